@@ -1,0 +1,36 @@
+// How the core builds the managers of the other engine areas. Each area
+// implements its own entry points; the core owns one reference to each
+// manager and releases them at its own end.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "selene/Selene.h"
+
+namespace Selene::impl {
+
+// file/: the pack file manager (no SDL needed).
+IFileManager* CreateFileManager();
+
+// audio/: opens the audio device when there is one; without a device every
+// object still works and stays silent.
+ISoundManager* CreateSoundManager();
+
+// input/: needs SDL's video, events and joystick subsystems initialised.
+IInputManager* CreateInputManager();
+// The core hands every SDL event it drains to the input manager.
+void InputHandleEvent(IInputManager* input, const SDL_Event& event);
+
+// graphics/: renderer on the core's window.
+IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync);
+
+// Image decoding used by textures (and fuzzed on its own): RGBA8 pixels,
+// rows top to bottom. False for anything that is not a readable image.
+bool DecodeImage(const void* data, size_t size, int& width, int& height,
+                 std::vector<uint8_t>& rgba);
+
+}  // namespace Selene::impl

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang and runs each for N seconds
+# (default 5) over its seed corpus in tests/fuzz/corpus/<harness>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER=${1:-5}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQV_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+shopt -s nullglob
+for exe in build-fuzz/bin/fuzz_*; do
+  name=$(basename "$exe")
+  seeds=tests/fuzz/corpus/$name
+  work=$(mktemp -d)
+  [[ -d $seeds ]] && cp -r "$seeds"/. "$work"/
+  echo "== $name (${SECONDS_PER}s)"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+    "$exe" -max_total_time="$SECONDS_PER" -print_final_stats=1 "$work" 2>&1 | tail -n 3
+  rm -rf "$work"
+done
