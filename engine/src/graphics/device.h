@@ -1,0 +1,35 @@
+// The drawing device shared by the graphics manager and every object it
+// hands out. The manager owns the renderer; textures and renderers hold the
+// device so that an object released after the manager finds the renderer
+// gone (null) instead of dangling, and does nothing.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace Selene::impl {
+
+// How one blend code is drawn on this renderer. `premultiplied` asks for the
+// source colour multiplied by its alpha before blending (the formulas that
+// scale a product by the source alpha need it).
+struct BlendChoice {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  bool premultiplied = false;
+};
+
+// Blend codes in use after folding: 0 opacity, 1 blend, 2 add, 4 sub, 6 mul,
+// 7 screen; 3, 5 and unknown codes fold to 1.
+int32_t FoldBlendCode(int32_t code);
+
+// The exact custom mode of each code where the renderer accepts it, else the
+// nearest built-in mode. Indexed by the folded code.
+std::array<BlendChoice, 8> ChooseBlendModes(SDL_Renderer* renderer);
+
+struct Device {
+  SDL_Renderer* renderer = nullptr;  // null once the manager is gone
+  std::array<BlendChoice, 8> blends{};
+};
+
+}  // namespace Selene::impl

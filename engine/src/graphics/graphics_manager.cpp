@@ -1,0 +1,111 @@
+// The graphics manager: the renderer on the core's window, render targets,
+// textures from image bytes, and the end of frame (captures, present).
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "common/factories.h"
+#include "common/hooks.h"
+#include "common/object.h"
+#include "graphics/capture.h"
+#include "graphics/color.h"
+#include "graphics/device.h"
+#include "graphics/inert_objects.h"
+#include "graphics/sprite_renderer.h"
+#include "graphics/texture.h"
+
+namespace Selene::impl {
+namespace {
+
+// "opengles2" draws every blend formula exactly; any other renderer is a
+// fallback (the software one refuses every custom blend mode).
+SDL_Renderer* OpenRenderer(SDL_Window* window, bool vsync) {
+  const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  // Draws are queued by SDL and sent to the GPU in batches.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengles2") == 0) {
+      if (SDL_Renderer* r = SDL_CreateRenderer(window, i, flags | SDL_RENDERER_ACCELERATED)) {
+        return r;
+      }
+    }
+  }
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+  return SDL_CreateRenderer(window, -1, 0);
+}
+
+class GraphicsManager final : public RefCounted<IGraphicsManager> {
+ public:
+  explicit GraphicsManager(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+
+  void Clear(int32_t, int32_t, const ColorF& c) override {
+    SDL_Renderer* r = device_->renderer;
+    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(r);
+  }
+
+  ITexture* CreateRenderTarget(const Point2DI& size, int32_t, int32_t, const char*) override {
+    if (size.x <= 0 || size.y <= 0) return nullptr;
+    return Texture::RenderTarget(device_, size.x, size.y);
+  }
+
+  void SetRenderTarget(ITexture* target) override {
+    auto* texture = static_cast<Texture*>(target);
+    if (texture != nullptr && !texture->IsRenderTarget()) return;
+    if (SDL_SetRenderTarget(device_->renderer, texture ? texture->Target() : nullptr) != 0) return;
+    // The selected target stays alive while selected.
+    if (texture != nullptr) texture->AddRef();
+    SafeRelease(target_);
+    target_ = texture;
+  }
+
+  ISpriteRenderer* CreateSpriteRenderer() override { return new SpriteRenderer(device_); }
+  ILineRenderer* CreateLineRenderer() override { return CreateInertLineRenderer(); }
+  IFont* CreateFont(const char*, int32_t, int32_t, int32_t) override { return CreateInertFont(); }
+
+  ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*,
+                                    int32_t) override {
+    if (size <= 0) return nullptr;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!DecodeImage(data, static_cast<size_t>(size), w, h, rgba)) return nullptr;
+    return Texture::FromPixels(device_, w, h, rgba.data());
+  }
+
+  void EndFrame() override {
+    const Hooks& hooks = GetHooks();
+    const int64_t frame = CurrentFrame();
+    if (hooks.WantsCapture(frame)) {
+      CaptureWindow(device_->renderer, CapturePath(hooks.captureDir, frame));
+    }
+    SDL_RenderPresent(device_->renderer);
+  }
+
+ private:
+  ~GraphicsManager() override {
+    SafeRelease(target_);
+    // Destroys every SDL texture with it; surviving texture objects see the
+    // null renderer.
+    SDL_DestroyRenderer(device_->renderer);
+    device_->renderer = nullptr;
+  }
+
+  std::shared_ptr<Device> device_;
+  Texture* target_ = nullptr;
+};
+
+}  // namespace
+
+IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync) {
+  SDL_Renderer* renderer = OpenRenderer(window, vsync);
+  if (renderer == nullptr) return nullptr;
+  auto device = std::make_shared<Device>();
+  device->renderer = renderer;
+  device->blends = ChooseBlendModes(renderer);
+  return new GraphicsManager(std::move(device));
+}
+
+}  // namespace Selene::impl

@@ -1,0 +1,85 @@
+#include "graphics/texture.h"
+
+#include <utility>
+#include <vector>
+
+namespace Selene::impl {
+namespace {
+
+SDL_Texture* Upload(SDL_Renderer* renderer, int width, int height, const uint8_t* rgba) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     width, height);
+  if (t == nullptr) return nullptr;
+  if (SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
+// Sets the sampling of `texture` if it differs. SDL applies a scale mode at
+// once, not in order with the draws it has queued, and rebinds the texture
+// behind its own back: queued draws are flushed first, and the caller draws
+// with this texture next, which restores SDL's idea of the bound texture.
+void SetSampling(SDL_Renderer* renderer, SDL_Texture* texture, bool linear, bool& current) {
+  if (current == linear) return;
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  current = linear;
+}
+
+}  // namespace
+
+Texture::Texture(std::shared_ptr<Device> device, int width, int height)
+    : device_(std::move(device)), width_(width), height_(height) {}
+
+Texture::~Texture() {
+  if (device_->renderer == nullptr) return;  // destroyed with the renderer
+  if (straight_ != nullptr) SDL_DestroyTexture(straight_);
+  if (premultiplied_ != nullptr) SDL_DestroyTexture(premultiplied_);
+}
+
+Texture* Texture::FromPixels(std::shared_ptr<Device> device, int width, int height,
+                             const uint8_t* rgba) {
+  if (device->renderer == nullptr) return nullptr;
+  SDL_Renderer* renderer = device->renderer;
+  auto* texture = new Texture(std::move(device), width, height);
+  std::vector<uint8_t> scaled(rgba, rgba + static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < scaled.size(); i += 4) {
+    const unsigned a = scaled[i + 3];
+    for (size_t c = 0; c < 3; ++c) scaled[i + c] = static_cast<uint8_t>((scaled[i + c] * a + 127) / 255);
+  }
+  texture->straight_ = Upload(renderer, width, height, rgba);
+  texture->premultiplied_ = Upload(renderer, width, height, scaled.data());
+  if (texture->straight_ == nullptr || texture->premultiplied_ == nullptr) {
+    texture->Release();
+    return nullptr;
+  }
+  return texture;
+}
+
+Texture* Texture::RenderTarget(std::shared_ptr<Device> device, int width, int height) {
+  if (device->renderer == nullptr) return nullptr;
+  SDL_Renderer* renderer = device->renderer;
+  auto* texture = new Texture(std::move(device), width, height);
+  texture->straight_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_TARGET, width, height);
+  if (texture->straight_ == nullptr) {
+    texture->Release();
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(texture->straight_, SDL_ScaleModeNearest);
+  return texture;
+}
+
+SDL_Texture* Texture::Prepare(bool premultiplied, bool linear) {
+  if (premultiplied && premultiplied_ != nullptr) {
+    SetSampling(device_->renderer, premultiplied_, linear, premultipliedLinear_);
+    return premultiplied_;
+  }
+  SetSampling(device_->renderer, straight_, linear, straightLinear_);
+  return straight_;
+}
+
+}  // namespace Selene::impl
