@@ -13,6 +13,7 @@
 #include "graphics/color.h"
 #include "graphics/device.h"
 #include "graphics/inert_objects.h"
+#include "graphics/read_back.h"
 #include "graphics/sprite_renderer.h"
 #include "graphics/texture.h"
 
@@ -93,11 +94,33 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
     device_->renderer = nullptr;
   }
 
+  friend SDL_Renderer* RendererOf(IGraphicsManager* manager);
+
   std::shared_ptr<Device> device_;
   Texture* target_ = nullptr;
 };
 
+SDL_Renderer* RendererOf(IGraphicsManager* manager) {
+  return static_cast<GraphicsManager*>(manager)->device_->renderer;
+}
+
 }  // namespace
+
+std::vector<uint8_t> ReadTargetPixels(IGraphicsManager* manager, const RectI& rect) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(rect.w) * rect.h * 4);
+  const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+  if (SDL_RenderReadPixels(RendererOf(manager), &r, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                           rect.w * 4) != 0) {
+    rgba.clear();
+  }
+  return rgba;
+}
+
+const char* RendererName(IGraphicsManager* manager) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(RendererOf(manager), &info) != 0) return "";
+  return info.name;
+}
 
 IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync) {
   SDL_Renderer* renderer = OpenRenderer(window, vsync);
