@@ -1,0 +1,108 @@
+// Textures from image bytes: alpha kept, bad bytes refused, lifetimes.
+#include <algorithm>
+#include <vector>
+
+#include "common/factories.h"
+#include "graphics_fixture.h"
+
+namespace gfxtest {
+namespace {
+
+using TextureTest = GraphicsTest;
+
+TEST_F(TextureTest, PngKeepsItsColoursAndAlpha) {
+  // Left texel opaque red, right texel green at alpha 0.4.
+  Selene::ITexture* tex = MakeTexture(2, 1, {255, 0, 0, 255, 0, 255, 0, 102});
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->GetSize().x, 2);
+  EXPECT_EQ(tex->GetSize().y, 1);
+  Clear({0, 0, 1, 1});
+  sprites_->Begin();
+  sprites_->DrawSquare({0, 0, 20, 10}, 0, {1, 1, 1, 1}, {0, 0, 2, 1}, tex, 0, 0, 1);
+  sprites_->End();
+  EXPECT_TRUE(Near(At(5, 5), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(At(15, 5), {0, 102, 153, 255}));
+}
+
+TEST_F(TextureTest, BadBytesGiveNull) {
+  const std::vector<uint8_t> png = EncodePng(4, 4, std::vector<uint8_t>(64, 200));
+  ASSERT_GT(png.size(), 40u);
+  std::vector<uint8_t> garbage(300);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+  std::vector<uint8_t> badCrc = png;
+  badCrc[png.size() / 2] ^= 0xFF;
+  struct Case {
+    const char* what;
+    const void* data;
+    int32_t size;
+  };
+  const Case cases[] = {
+      {"null data", nullptr, 100},
+      {"empty", png.data(), 0},
+      {"negative size", png.data(), -5},
+      {"signature only", png.data(), 8},
+      {"truncated", png.data(), static_cast<int32_t>(png.size() / 2)},
+      {"corrupted", badCrc.data(), static_cast<int32_t>(badCrc.size())},
+      {"garbage", garbage.data(), static_cast<int32_t>(garbage.size())},
+  };
+  for (const Case& c : cases) {
+    Selene::ITexture* t = gm_->CreateTextureFromMemory(c.data, c.size, "bad", 0);
+    EXPECT_EQ(t, nullptr) << c.what;
+    if (t != nullptr) t->Release();
+  }
+}
+
+TEST_F(TextureTest, TextureKeepsItsPixelsAfterTheBytesAreGone) {
+  auto bytes = std::make_unique<std::vector<uint8_t>>(EncodePng(1, 1, {10, 200, 30, 255}));
+  Selene::ITexture* tex = gm_->CreateTextureFromMemory(
+      bytes->data(), static_cast<int32_t>(bytes->size()), "t", 0);
+  ASSERT_NE(tex, nullptr);
+  textures_.push_back(tex);
+  std::fill(bytes->begin(), bytes->end(), 0);
+  bytes.reset();
+  Clear({0, 0, 0, 1});
+  sprites_->Begin();
+  sprites_->DrawSquare({0, 0, 10, 10}, 0, {1, 1, 1, 1}, {0, 0, 1, 1}, tex, 0, 0, 0);
+  sprites_->End();
+  EXPECT_TRUE(Near(At(5, 5), {10, 200, 30, 255}));
+}
+
+// A texture and a sprite renderer released after the core are still safe.
+TEST(TextureLifetime, ObjectsReleasedAfterTheCoreDoNothingHarmful) {
+  Selene::ICore* core = CreateCore();
+  ASSERT_TRUE(core->OpenWindow("test", 64, 64, 1, 1));
+  ASSERT_TRUE(core->CreateGraphicsManager({0, 3}, false));
+  Selene::IGraphicsManager* gm = core->GetGraphicsManager();
+  const std::vector<uint8_t> png = EncodePng(1, 1, {1, 2, 3, 255});
+  Selene::ITexture* tex =
+      gm->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()), "t", 0);
+  ASSERT_NE(tex, nullptr);
+  Selene::ITexture* target = gm->CreateRenderTarget({32, 32}, 11, 0, "rt");
+  gm->SetRenderTarget(target);
+  Selene::ISpriteRenderer* sprites = gm->CreateSpriteRenderer();
+  sprites->Begin();
+  sprites->DrawSquare({0, 0, 4, 4}, 0, {1, 1, 1, 1}, {0, 0, 1, 1}, tex, 0, 0, 0);
+  core->Release();
+  sprites->DrawSquare({0, 0, 4, 4}, 0, {1, 1, 1, 1}, {0, 0, 1, 1}, tex, 1, 0, 0);
+  sprites->End();
+  EXPECT_EQ(tex->GetSize().x, 1);
+  tex->Release();
+  target->Release();
+  sprites->Release();
+  EXPECT_EQ(SeleneLiveObjectCount(), 0);
+}
+
+TEST(DecodeImage, GivesRgbaRowsTopToBottom) {
+  const std::vector<uint8_t> rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                     17, 18, 19, 20, 21, 22, 23, 24};
+  const std::vector<uint8_t> png = EncodePng(3, 2, rgba);
+  int w = 0, h = 0;
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(out, rgba);
+}
+
+}  // namespace
+}  // namespace gfxtest
