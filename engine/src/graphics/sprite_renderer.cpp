@@ -42,8 +42,7 @@ void SpriteRenderer::DrawSquare(const RectF& dst, int32_t priority, const ColorF
   if (texture == nullptr) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
-  const ColorF colors[4] = {color, color, color, color};
-  Queue(priority, static_cast<Texture*>(texture), filter, blend, pos, colors, src);
+  Queue(priority, static_cast<Texture*>(texture), filter, blend, pos, &color, src);
 }
 
 void SpriteRenderer::DrawSquareRotate(const RectF& dst, int32_t priority, const ColorF& color,
@@ -63,58 +62,81 @@ void SpriteRenderer::DrawSquareRotate(const RectF& dst, int32_t priority, const 
     const float dy = p.y - py;
     p = {px + dx * c - dy * s, py + dx * s + dy * c};
   }
-  const ColorF colors[4] = {color, color, color, color};
-  Queue(priority, static_cast<Texture*>(texture), filter, blend, pos, colors, src);
+  Queue(priority, static_cast<Texture*>(texture), filter, blend, pos, &color, src);
 }
 
 void SpriteRenderer::DrawQuad(const Point2DF corners[4], int32_t priority, const ColorF colors[4],
                               const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                               int32_t blend) {
   if (texture == nullptr || corners == nullptr || colors == nullptr) return;
-  Queue(priority, static_cast<Texture*>(texture), filter, blend, corners, colors, src);
+  Queue(priority, static_cast<Texture*>(texture), filter, blend, corners, colors, src, true);
 }
 
 void SpriteRenderer::FillRect(const RectF& dst, int32_t priority, const ColorF& color,
                               int32_t blend) {
   Point2DF pos[4];
   RectCorners(dst, pos);
-  const ColorF colors[4] = {color, color, color, color};
-  Queue(priority, nullptr, 0, blend, pos, colors, RectF{});
+  Queue(priority, nullptr, 0, blend, pos, &color, RectF{});
 }
 
 void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, int32_t blend,
-                           const Point2DF pos[4], const ColorF colors[4], const RectF& src) {
+                           const Point2DF pos[4], const ColorF* colors, const RectF& src,
+                           bool perVertexColors) {
   const int32_t code = FoldBlendCode(blend);
   const bool premultiplied = device_->blends[code].premultiplied;
   float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+  bool ownsRef = false;
   if (texture != nullptr) {
     const Point2DI size = texture->GetSize();
-    u0 = src.x / static_cast<float>(size.x);
-    v0 = src.y / static_cast<float>(size.y);
-    u1 = (src.x + src.w) / static_cast<float>(size.x);
-    v1 = (src.y + src.h) / static_cast<float>(size.y);
-    texture->AddRef();
+    const float iw = 1.0f / static_cast<float>(size.x);
+    const float ih = 1.0f / static_cast<float>(size.y);
+    u0 = src.x * iw;
+    v0 = src.y * ih;
+    u1 = (src.x + src.w) * iw;
+    v1 = (src.y + src.h) * ih;
+    // A run of draws with one texture shares the first one's reference.
+    ownsRef = draws_.empty() || draws_.back().texture != texture;
+    if (ownsRef) texture->AddRef();
   }
   const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+  const size_t first = vertices_.size();
+  vertices_.resize(first + 4);
+  SDL_Vertex* v = vertices_.data() + first;
+  const SDL_Color uniform = ToVertexColor(colors[0], premultiplied);
   for (int i = 0; i < 4; ++i) {
-    vertices_.push_back({{pos[i].x, pos[i].y}, ToVertexColor(colors[i], premultiplied), uv[i]});
+    v[i].position = {pos[i].x, pos[i].y};
+    v[i].color = perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
+    v[i].tex_coord = uv[i];
   }
-  draws_.push_back({priority, texture, code, filter != 0});
+  draws_.push_back(
+      {static_cast<uint32_t>(priority) ^ 0x80000000u, texture, code, filter != 0, ownsRef});
+}
+
+// A stable radix sort on the biased priority, one byte at a time from the
+// lowest; passes where every draw shares the byte are skipped.
+void SpriteRenderer::SortByPriority() {
+  const size_t n = draws_.size();
+  order_.resize(n);
+  sortScratch_.resize(n);
+  for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
+  for (int shift = 0; shift < 32; shift += 8) {
+    size_t start[257] = {};
+    for (const Draw& d : draws_) ++start[((d.sortKey >> shift) & 0xFFu) + 1];
+    if (std::find(start + 1, start + 257, n) != start + 257) continue;
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (uint32_t index : order_) {
+      sortScratch_[start[(draws_[index].sortKey >> shift) & 0xFFu]++] = index;
+    }
+    order_.swap(sortScratch_);
+  }
 }
 
 void SpriteRenderer::Submit() {
   SDL_Renderer* renderer = device_->renderer;
-  // Ascending priority (higher drawn later, on top); the queue index in the
-  // low bits keeps call order within a priority.
-  order_.clear();
-  for (size_t i = 0; i < draws_.size(); ++i) {
-    const uint32_t biased = static_cast<uint32_t>(draws_[i].priority) ^ 0x80000000u;
-    order_.push_back((static_cast<uint64_t>(biased) << 32) | i);
-  }
-  std::sort(order_.begin(), order_.end());
-
+  // Ascending priority: higher ones are drawn later, on top.
+  SortByPriority();
   SDL_Texture* batchTexture = nullptr;
-  SDL_BlendMode batchMode = SDL_BLENDMODE_INVALID;
+  // SDL walks every vertex handed to it, so each batch gets its own.
   auto flush = [&] {
     if (batchIndices_.empty()) return;
     SDL_RenderGeometry(renderer, batchTexture, batchVertices_.data(),
@@ -124,21 +146,19 @@ void SpriteRenderer::Submit() {
     batchIndices_.clear();
   };
   const Draw* previous = nullptr;
-  for (uint64_t key : order_) {
-    const size_t index = static_cast<size_t>(key & 0xFFFFFFFFu);
+  for (uint32_t index : order_) {
     const Draw& d = draws_[index];
     const bool sameBatch = previous != nullptr && previous->texture == d.texture &&
                            previous->blend == d.blend && previous->linear == d.linear;
     if (!sameBatch) {
       flush();
       const BlendChoice& choice = device_->blends[d.blend];
-      batchMode = choice.mode;
       if (d.texture != nullptr) {
         batchTexture = d.texture->Prepare(choice.premultiplied, d.linear);
-        SDL_SetTextureBlendMode(batchTexture, batchMode);
+        SDL_SetTextureBlendMode(batchTexture, choice.mode);
       } else {
         batchTexture = nullptr;
-        SDL_SetRenderDrawBlendMode(renderer, batchMode);
+        SDL_SetRenderDrawBlendMode(renderer, choice.mode);
       }
     }
     previous = &d;
@@ -151,7 +171,9 @@ void SpriteRenderer::Submit() {
 }
 
 void SpriteRenderer::Discard() {
-  for (Draw& d : draws_) SafeRelease(d.texture);
+  for (Draw& d : draws_) {
+    if (d.ownsRef) d.texture->Release();
+  }
   draws_.clear();
   vertices_.clear();
 }

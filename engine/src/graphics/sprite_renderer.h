@@ -34,16 +34,22 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   ~SpriteRenderer() override;
 
   // One queued quad: vertices [4*index, 4*index+4) of `vertices_`, corners
-  // top-left, top-right, bottom-left, bottom-right; colours straight.
+  // top-left, top-right, bottom-left, bottom-right.
   struct Draw {
-    int32_t priority;
-    Texture* texture;  // a reference held until submitted; null for fills
+    uint32_t sortKey;  // the priority biased to sort as unsigned
+    Texture* texture;  // kept alive until submitted; null for fills
     int32_t blend;     // folded code
     bool linear;
+    bool ownsRef;      // holds the reference for its run of same-texture draws
   };
 
+  // `colors` is one colour for all four corners, or four with
+  // `perVertexColors`.
   void Queue(int32_t priority, Texture* texture, int32_t filter, int32_t blend,
-             const Point2DF pos[4], const ColorF colors[4], const RectF& src);
+             const Point2DF pos[4], const ColorF* colors, const RectF& src,
+             bool perVertexColors = false);
+  // Draw indices into `order_` by ascending priority, call order kept.
+  void SortByPriority();
   void Submit();
   void Discard();
 
@@ -51,7 +57,8 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   std::vector<Draw> draws_;
   std::vector<SDL_Vertex> vertices_;
   // Scratch of Submit, kept to avoid reallocating every frame.
-  std::vector<uint64_t> order_;
+  std::vector<uint32_t> order_;
+  std::vector<uint32_t> sortScratch_;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
 };
