@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "input/joystick.h"
-#include "input/keyboard.h"
 
 namespace Selene::impl {
 namespace {

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "common/object.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
 
 namespace Selene::impl {
 
 class Controller;
-class JoystickSlot;
-class Keyboard;
 
 using ControllerList = std::vector<Controller*>;
 
@@ -47,8 +47,8 @@ class Controller final : public RefCounted<IController> {
   static constexpr int32_t kButtons = 20;  // 0..9 used, 10..15 unused, 16..19
 
   struct Button {
-    std::bitset<256> keys;
-    std::bitset<64> pads;
+    std::bitset<Keyboard::kCodes> keys;
+    std::bitset<JoystickSlot::kCodes> pads;
     bool down = false;
     int32_t heldPolls = 0;  // polls since the push
     eInputState state = BUTTON_STATE_FREE;
