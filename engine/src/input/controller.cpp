@@ -1,8 +1,7 @@
 #include "input/controller.h"
 
-#include <algorithm>
 #include <utility>
-
+#include <vector>
 
 namespace Selene::impl {
 namespace {
