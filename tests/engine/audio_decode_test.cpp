@@ -103,6 +103,19 @@ TEST(AudioDecode, BytesThatAreNoSoundAreRefused) {
   EXPECT_FALSE(DecodeSound(nullptr, 100, pcm));
 }
 
+TEST(AudioDecode, WavSizesBeyondTheFileKeepWhatIsThere) {
+  // Sizes claiming gigabytes must not be believed (nor allocated).
+  std::vector<uint8_t> wav = MakeWav(44100, 1, 16, {16384, -16384, 8192});
+  for (size_t field : {size_t{4}, size_t{40}}) {  // the RIFF size, the data size
+    wav[field] = wav[field + 1] = wav[field + 2] = 0xF0;
+    wav[field + 3] = 0xDC;
+  }
+  std::vector<float> pcm;
+  ASSERT_TRUE(DecodeSound(wav.data(), wav.size(), pcm));
+  const std::vector<float> expected = {0.5f, 0.5f, -0.5f, -0.5f, 0.25f, 0.25f};
+  EXPECT_EQ(pcm, expected);
+}
+
 TEST(AudioDecode, OggCutInTheAudioKeepsWhatIsThere) {
   const Ogg ogg = EncodeOgg(44100, TestSignal(44100, 4 * 44100));
   const std::vector<uint8_t> cut(ogg.bytes.begin(), ogg.bytes.begin() + ogg.bytes.size() / 2);

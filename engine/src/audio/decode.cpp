@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "audio/mixer.h"
@@ -68,9 +70,38 @@ bool DecodeOgg(const void* data, size_t size, std::vector<float>& stereo) {
   return true;
 }
 
+uint32_t ReadLE32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+void WriteLE32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A copy of a RIFF file whose chunk sizes are cut to the bytes actually
+// there: SDL allocates a chunk's declared size before reading it, so a few
+// bytes declaring gigabytes would otherwise cost gigabytes.
+std::vector<uint8_t> WithChunkSizesClamped(const void* data, size_t size) {
+  std::vector<uint8_t> riff(static_cast<const uint8_t*>(data),
+                            static_cast<const uint8_t*>(data) + size);
+  size_t pos = 4;  // the RIFF size field, then each chunk's
+  while (pos + 4 <= riff.size()) {
+    const size_t available = riff.size() - (pos + 4);
+    const uint32_t length = ReadLE32(&riff[pos]);
+    if (length > available) WriteLE32(&riff[pos], static_cast<uint32_t>(available));
+    if (pos == 4) {
+      pos = 12 + 4;  // past "WAVE" and the first chunk's id
+    } else {
+      const size_t chunk = std::min<size_t>(length, available);
+      pos += 4 + chunk + (chunk & 1) + 4;
+    }
+  }
+  return riff;
+}
+
 bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
   if (size > INT_MAX) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  const std::vector<uint8_t> riff = WithChunkSizesClamped(data, size);
+  SDL_RWops* rw = SDL_RWFromConstMem(riff.data(), static_cast<int>(riff.size()));
   if (rw == nullptr) return false;
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
