@@ -82,6 +82,19 @@ TEST(SoundManager, WorksOnTheDummyDriver) {
   ASSERT_NE(manager, nullptr);
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   ExerciseManager(manager);
+
+  // The device's callback drives the mixer: a short sound ends by itself.
+  const std::vector<uint8_t> wav = ShortWav(441);
+  IStaticSound* sound =
+      manager->CreateStaticSound("x.wav", wav.data(), static_cast<int32_t>(wav.size()), 1, 0);
+  ASSERT_NE(sound, nullptr);
+  sound->Play(0, false);
+  for (int i = 0; i < 100 && sound->IsPlay(0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(sound->IsPlay(0));
+  sound->Release();
+
   manager->Release();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the manager quits the audio it started";
   EXPECT_EQ(Selene::impl::LiveObjects(), before);
