@@ -697,17 +697,19 @@ Image ChipSheet(const ChipTheme& t) {
   Rng rng(t.seed);
   for (int v = 0; v < 256; ++v) {
     if (v == 15 || v == 255) continue;  // empty chips
-    if (v >= 96 && v <= 100) {
-      // Animated water, five frames at (16k, 112).
-      const int k = v - 96;
-      for (int j = 0; j < 16; ++j)
-        for (int i = 0; i < 16; ++i) {
-          const double w = std::sin((i + 3.2 * k) * 0.8) + std::sin((j * 0.9 + i * 0.3 - 2.5 * k) * 0.7);
-          img.Set(16 * k + i, 112 + j, Mix(t.water, kWhite, 0.15 + 0.12 * w));
-        }
+    // Value 96 is the animated water chip: its five frames are drawn from
+    // (16k, 112), the cells of values 112..116; its own cell shows frame 0.
+    const int frame = v == 96 ? 0 : (v >= 112 && v <= 116 ? v - 112 : -1);
+    if (frame < 0) {
+      Chip(img, v, t, rng);
       continue;
     }
-    Chip(img, v, t, rng);
+    const int x = 16 * (v % 16), y = 16 * (v / 16);
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 16; ++i) {
+        const double w = std::sin((i + 3.2 * frame) * 0.8) + std::sin((j * 0.9 + i * 0.3 - 2.5 * frame) * 0.7);
+        img.Set(x + i, y + j, Mix(t.water, kWhite, 0.15 + 0.12 * w));
+      }
   }
   return img;
 }

@@ -103,7 +103,7 @@ void BuildSingle6(Image& img, const std::string& glyphFile) {
   std::string line;
   int code = 31, row = -1;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || line[0] == ';') continue;
     if (line.rfind("= ", 0) == 0) {
       ++code;
       row = 0;
