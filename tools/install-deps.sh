@@ -7,7 +7,7 @@ PKGS=(
   liblua5.1-0-dev lua5.1 libboost-dev libboost-iostreams-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev
-  fonts-misaki libfreetype-dev
+  fonts-misaki libfreetype-dev libpng-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

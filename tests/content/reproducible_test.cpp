@@ -1,0 +1,42 @@
+// The pack builds reproducibly: the generator run twice gives the same bytes
+// as the build's own pack.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pack_fixture.h"
+
+namespace content_test {
+namespace {
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(BinDir()).parent_path() / "tools" / "packgen" / "packgen";
+  ASSERT_TRUE(fs::exists(tool)) << tool;
+  const fs::path dir = fs::temp_directory_path() / ("qv_pack_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string content = SourceDir() + "/content";
+  const std::string font = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
+  for (const char* out : {"a.spb", "b.spb"}) {
+    const std::string cmd = "'" + tool.string() + "' '" + content + "' '" + font + "' '" + (dir / out).string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  const std::string a = Slurp(dir / "a.spb"), b = Slurp(dir / "b.spb");
+  fs::remove_all(dir);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "two runs differ";
+  EXPECT_TRUE(a == Slurp(PackPath())) << "the build's pack differs";
+}
+
+}  // namespace
+}  // namespace content_test
