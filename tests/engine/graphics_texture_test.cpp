@@ -31,6 +31,18 @@ TEST_F(TextureTest, BadBytesGiveNull) {
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
   std::vector<uint8_t> badCrc = png;
   badCrc[png.size() / 2] ^= 0xFF;
+  // A well-formed image in another format, and a well-formed PNG too wide.
+  std::vector<uint8_t> bmp(4096);
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_RWops* rw = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+    ASSERT_EQ(SDL_SaveBMP_RW(s, rw, 0), 0);
+    bmp.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+  }
+  const std::vector<uint8_t> tooWide = EncodePng(8193, 1, std::vector<uint8_t>(8193 * 4, 9));
+  ASSERT_FALSE(tooWide.empty());
   struct Case {
     const char* what;
     const void* data;
@@ -44,6 +56,8 @@ TEST_F(TextureTest, BadBytesGiveNull) {
       {"truncated", png.data(), static_cast<int32_t>(png.size() / 2)},
       {"corrupted", badCrc.data(), static_cast<int32_t>(badCrc.size())},
       {"garbage", garbage.data(), static_cast<int32_t>(garbage.size())},
+      {"BMP", bmp.data(), static_cast<int32_t>(bmp.size())},
+      {"8193 pixels wide", tooWide.data(), static_cast<int32_t>(tooWide.size())},
   };
   for (const Case& c : cases) {
     Selene::ITexture* t = gm_->CreateTextureFromMemory(c.data, c.size, "bad", 0);
@@ -90,6 +104,15 @@ TEST(TextureLifetime, ObjectsReleasedAfterTheCoreDoNothingHarmful) {
   target->Release();
   sprites->Release();
   EXPECT_EQ(SeleneLiveObjectCount(), 0);
+}
+
+TEST(DecodeImage, AcceptsSidesUpTo8192) {
+  const std::vector<uint8_t> png = EncodePng(1, 8192, std::vector<uint8_t>(8192 * 4, 7));
+  int w = 0, h = 0;
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
+  EXPECT_EQ(h, 8192);
+  EXPECT_EQ(out.size(), 8192u * 4);
 }
 
 TEST(DecodeImage, GivesRgbaRowsTopToBottom) {

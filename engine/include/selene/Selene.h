@@ -168,7 +168,8 @@ class IGraphicsManager : public IInterface {
   virtual ISpriteRenderer* CreateSpriteRenderer() = 0;
   virtual ILineRenderer* CreateLineRenderer() = 0;
   virtual IFont* CreateFont(const char* face, int32_t size, int32_t a, int32_t b) = 0;
-  // Decodes an image (PNG at least; alpha kept); the bytes are copied.
+  // Decodes a PNG image (alpha kept; at most 8192 pixels a side); the bytes
+  // are copied.
   virtual ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char* name,
                                             int32_t options) = 0;
   // Ends the frame: presents the window.
