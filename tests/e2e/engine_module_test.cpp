@@ -62,11 +62,10 @@ struct Probe {
 };
 
 const Probe kProbes[] = {
-    {30, 30, 255, 0, 0},     {50, 30, 0, 255, 0},   {30, 50, 0, 0, 255},
-    {50, 50, 255, 255, 255}, {70, 70, 255, 255, 0}, {120, 40, 255, 0, 255},
-    {230, 25, 255, 0, 0},    {230, 75, 255, 0, 0},  {250, 50, 0, 0, 64},
-    {110, 140, 0, 255, 0},   {110, 190, 0, 0, 64},  {220, 170, 128, 0, 64},
-    {5, 5, 0, 0, 64},        {319, 239, 0, 0, 64},
+    {30, 30, 255, 0, 0},   {50, 30, 0, 255, 0},    {30, 50, 0, 0, 255},  {50, 50, 255, 255, 255},
+    {70, 70, 255, 255, 0}, {120, 40, 255, 0, 255}, {230, 25, 255, 0, 0}, {230, 75, 255, 0, 0},
+    {250, 50, 0, 0, 64},   {110, 140, 0, 255, 0},  {110, 190, 0, 0, 64}, {220, 170, 128, 0, 64},
+    {5, 5, 0, 0, 64},      {319, 239, 0, 0, 64},
 };
 
 TEST(EngineModule, DrawsAPrioritisedSceneAtScaleTwoAndCapturesIt) {
@@ -96,8 +95,8 @@ TEST(EngineModule, DrawsAPrioritisedSceneAtScaleTwoAndCapturesIt) {
   ISpriteRenderer* sprites = gm->CreateSpriteRenderer();
   const std::vector<uint8_t> png =
       EncodePng(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
-  ITexture* quads = gm->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()),
-                                                "quads.png", 0);
+  ITexture* quads =
+      gm->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()), "quads.png", 0);
   ASSERT_NE(quads, nullptr);
 
   int frames = 0;
@@ -125,7 +124,8 @@ TEST(EngineModule, DrawsAPrioritisedSceneAtScaleTwoAndCapturesIt) {
   EXPECT_EQ(core->Release(), 0);
   EXPECT_EQ(liveCount(), 0);
   EXPECT_EQ(dlclose(module), 0);
-  for (const char* name : {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"})
+  for (const char* name :
+       {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"})
     unsetenv(name);
 
   SDL_Surface* raw = IMG_Load((dir / "frame-000001.png").c_str());

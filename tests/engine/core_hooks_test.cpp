@@ -83,9 +83,8 @@ TEST(CoreHooks, CapturesTheListedFramesAsNumberedPngs) {
   const fs::path dir = fs::temp_directory_path() / ("qv_capture_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  ScopedEnv env{{"QV_CAPTURE_DIR", dir.string()},
-                {"QV_CAPTURE_FRAMES", "4,2"},
-                {"QV_UNTHROTTLED", "1"}};
+  ScopedEnv env{
+      {"QV_CAPTURE_DIR", dir.string()}, {"QV_CAPTURE_FRAMES", "4,2"}, {"QV_UNTHROTTLED", "1"}};
   Selene::ICore* core = CreateCore();
   ASSERT_TRUE(core->OpenWindow("test", 64, 48, 1, 1));
   ASSERT_TRUE(core->CreateGraphicsManager({0, 3}, true));

@@ -7,8 +7,8 @@ namespace {
 
 using Selene::impl::FramePacer;
 using Clock = FramePacer::Clock;
-using std::chrono::milliseconds;
 using std::chrono::microseconds;
+using std::chrono::milliseconds;
 
 TEST(FramePacer, FramesStartOnePeriodApartAndLatenessIsNeverCaughtUp) {
   FramePacer pacer;
@@ -33,7 +33,8 @@ TEST(FramePacer, MeasuresFramesPerSecondOverEachSecond) {
   EXPECT_EQ(pacer.FramesPerSecond(), 0);
   for (int i = 0; i <= 60; ++i) pacer.CountFrame(t0 + microseconds(i * 1000000 / 60));
   EXPECT_EQ(pacer.FramesPerSecond(), 60);
-  for (int i = 1; i <= 30; ++i) pacer.CountFrame(t0 + milliseconds(1000) + microseconds(i * 1000000 / 30));
+  for (int i = 1; i <= 30; ++i)
+    pacer.CountFrame(t0 + milliseconds(1000) + microseconds(i * 1000000 / 30));
   EXPECT_EQ(pacer.FramesPerSecond(), 30);
 }
 

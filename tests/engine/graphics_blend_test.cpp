@@ -12,8 +12,8 @@ namespace {
 
 struct BlendCase {
   int32_t code;
-  std::array<float, 4> dst;  // r, g, b, a of the cleared target
-  std::array<float, 4> src;  // r, g, b, a of the source
+  std::array<float, 4> dst;   // r, g, b, a of the cleared target
+  std::array<float, 4> src;   // r, g, b, a of the source
   std::array<float, 3> want;  // resulting r, g, b; the alpha stays dst's
 };
 

@@ -88,9 +88,8 @@ inline ::testing::AssertionResult Near(const Pixel& got, const Pixel& want, int 
     if (want[i] < 0) continue;  // channel not checked
     if (std::abs(got[i] - want[i]) > tolerance) {
       return ::testing::AssertionFailure()
-             << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3]
-             << ") want (" << want[0] << "," << want[1] << "," << want[2] << "," << want[3]
-             << ")";
+             << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3] << ") want ("
+             << want[0] << "," << want[1] << "," << want[2] << "," << want[3] << ")";
     }
   }
   return ::testing::AssertionSuccess();

@@ -76,8 +76,7 @@ TEST_F(SpriteTest, PriorityOrderIsStableAcrossKindsAndTextures) {
     want[c.stackBottomToTop[0]] = 32;
     want[c.stackBottomToTop[1]] = 64;
     want[c.stackBottomToTop[2]] = 128;
-    EXPECT_TRUE(Near(At(10, 10), want, 2))
-        << "case with bottom channel " << c.stackBottomToTop[0];
+    EXPECT_TRUE(Near(At(10, 10), want, 2)) << "case with bottom channel " << c.stackBottomToTop[0];
   }
 }
 
@@ -114,8 +113,8 @@ TEST_F(SpriteTest, RotationTurnsClockwiseAboutTheOffsetCentre) {
       {kPi / 2, {0, 20}, {{{140, 115}, red}, {{140, 145}, green}, {{120, 110}, black}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " centre " << c.centre.x << ","
-                                      << c.centre.y);
+    SCOPED_TRACE(::testing::Message()
+                 << "angle " << c.angle << " centre " << c.centre.x << "," << c.centre.y);
     Clear({0, 0, 0, 1});
     sprites_->Begin();
     sprites_->DrawSquareRotate({100, 100, 40, 20}, 0, {1, 1, 1, 1}, {0, 0, 2, 1}, tex, 0, 0, 0,
@@ -183,8 +182,8 @@ TEST_F(SpriteTest, FilterChoosesNearestOrLinearPerDraw) {
 }
 
 TEST_F(SpriteTest, SourceRectanglePicksTexelsAndColourMultipliesThem) {
-  Selene::ITexture* strip = MakeTexture(
-      4, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 200, 100, 50, 255});
+  Selene::ITexture* strip =
+      MakeTexture(4, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 200, 100, 50, 255});
   ASSERT_NE(strip, nullptr);
   Clear({0, 0, 0, 1});
   sprites_->Begin();
@@ -202,8 +201,7 @@ TEST_F(SpriteTest, ColourComponentsAreClampedAndNaNIsZero) {
   Clear({0, 0, 0, 1});
   sprites_->Begin();
   sprites_->FillRect({0, 0, 10, 10}, 0, {2.0f, -1.0f, nan, 5.0f}, 0);
-  sprites_->DrawSquare({20, 0, 10, 10}, 0, {3.0f, 1.0f, -2.0f, 1.0f}, {0, 0, 1, 1}, grey, 0, 0,
-                       0);
+  sprites_->DrawSquare({20, 0, 10, 10}, 0, {3.0f, 1.0f, -2.0f, 1.0f}, {0, 0, 1, 1}, grey, 0, 0, 0);
   // Alpha above 1 blends as 1, below 0 as 0.
   sprites_->FillRect({40, 0, 10, 10}, 0, {0, 1, 0, 7.0f}, 1);
   sprites_->FillRect({60, 0, 10, 10}, 0, {0, 1, 0, -7.0f}, 1);

@@ -68,8 +68,8 @@ TEST_F(TextureTest, BadBytesGiveNull) {
 
 TEST_F(TextureTest, TextureKeepsItsPixelsAfterTheBytesAreGone) {
   auto bytes = std::make_unique<std::vector<uint8_t>>(EncodePng(1, 1, {10, 200, 30, 255}));
-  Selene::ITexture* tex = gm_->CreateTextureFromMemory(
-      bytes->data(), static_cast<int32_t>(bytes->size()), "t", 0);
+  Selene::ITexture* tex =
+      gm_->CreateTextureFromMemory(bytes->data(), static_cast<int32_t>(bytes->size()), "t", 0);
   ASSERT_NE(tex, nullptr);
   textures_.push_back(tex);
   std::fill(bytes->begin(), bytes->end(), 0);
@@ -116,8 +116,8 @@ TEST(DecodeImage, AcceptsSidesUpTo8192) {
 }
 
 TEST(DecodeImage, GivesRgbaRowsTopToBottom) {
-  const std::vector<uint8_t> rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                     17, 18, 19, 20, 21, 22, 23, 24};
+  const std::vector<uint8_t> rgba = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                     13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   const std::vector<uint8_t> png = EncodePng(3, 2, rgba);
   int w = 0, h = 0;
   std::vector<uint8_t> out;

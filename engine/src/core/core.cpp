@@ -74,8 +74,8 @@ class Core final : public RefCounted<ICore> {
 
     SDL_Event event;
     while (sdlReady_ && SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
-                                     event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      if (event.type == SDL_QUIT ||
+          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
         quit_ = true;
       }
       if (input_ != nullptr) InputHandleEvent(input_, event);

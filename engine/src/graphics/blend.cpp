@@ -20,7 +20,8 @@ struct Candidate {
 
 const Candidate kCandidates[] = {
     // d = s
-    {0, {Custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD), false},
+    {0,
+     {Custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD), false},
      {SDL_BLENDMODE_NONE, false}},
     // d = s*a + d*(1-a)
     {1,
@@ -29,7 +30,8 @@ const Candidate kCandidates[] = {
       false},
      {SDL_BLENDMODE_BLEND, false}},
     // d = d + s*a
-    {2, {Custom(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD), false},
+    {2,
+     {Custom(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD), false},
      {SDL_BLENDMODE_ADD, false}},
     // d = d - s*a; no built-in mode subtracts: modulate darkens at least.
     {4,

@@ -22,9 +22,8 @@ bool CaptureWindow(SDL_Renderer* renderer, const std::string& path) {
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
     image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   }
-  if (image != nullptr &&
-      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image->pixels,
-                           image->pitch) == 0) {
+  if (image != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                               image->pixels, image->pitch) == 0) {
     ok = IMG_SavePNG(image, path.c_str()) == 0;
   }
   if (!ok) std::fprintf(stderr, "capture %s failed: %s\n", path.c_str(), SDL_GetError());

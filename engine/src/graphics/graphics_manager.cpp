@@ -67,8 +67,7 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   ILineRenderer* CreateLineRenderer() override { return CreateInertLineRenderer(); }
   IFont* CreateFont(const char*, int32_t, int32_t, int32_t) override { return CreateInertFont(); }
 
-  ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*,
-                                    int32_t) override {
+  ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*, int32_t) override {
     if (size <= 0) return nullptr;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

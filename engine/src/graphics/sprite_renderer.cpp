@@ -12,8 +12,7 @@ namespace {
 SDL_Color ToVertexColor(const ColorF& c, bool premultiplied) {
   const float a = Clamp01(c.a);
   const float k = premultiplied ? a : 1.0f;
-  return {ToByte(Clamp01(c.r) * k), ToByte(Clamp01(c.g) * k), ToByte(Clamp01(c.b) * k),
-          ToByte(a)};
+  return {ToByte(Clamp01(c.r) * k), ToByte(Clamp01(c.g) * k), ToByte(Clamp01(c.b) * k), ToByte(a)};
 }
 
 void RectCorners(const RectF& r, Point2DF out[4]) {

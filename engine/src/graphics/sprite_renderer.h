@@ -23,8 +23,8 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   void DrawSquare(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
                   ITexture* texture, int32_t filter, int32_t arg, int32_t blend) override;
   void DrawSquareRotate(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
-                        ITexture* texture, int32_t filter, int32_t arg, int32_t blend,
-                        float angle, const Point2DF& centre) override;
+                        ITexture* texture, int32_t filter, int32_t arg, int32_t blend, float angle,
+                        const Point2DF& centre) override;
   void DrawQuad(const Point2DF corners[4], int32_t priority, const ColorF colors[4],
                 const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                 int32_t blend) override;
@@ -40,7 +40,7 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
     Texture* texture;  // kept alive until submitted; null for fills
     int32_t blend;     // folded code
     bool linear;
-    bool ownsRef;      // holds the reference for its run of same-texture draws
+    bool ownsRef;  // holds the reference for its run of same-texture draws
   };
 
   // `colors` is one colour for all four corners, or four with

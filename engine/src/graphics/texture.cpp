@@ -7,8 +7,8 @@ namespace Selene::impl {
 namespace {
 
 SDL_Texture* Upload(SDL_Renderer* renderer, int width, int height, const uint8_t* rgba) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     width, height);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t == nullptr) return nullptr;
   if (SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
     SDL_DestroyTexture(t);
@@ -48,7 +48,8 @@ Texture* Texture::FromPixels(std::shared_ptr<Device> device, int width, int heig
   std::vector<uint8_t> scaled(rgba, rgba + static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < scaled.size(); i += 4) {
     const unsigned a = scaled[i + 3];
-    for (size_t c = 0; c < 3; ++c) scaled[i + c] = static_cast<uint8_t>((scaled[i + c] * a + 127) / 255);
+    for (size_t c = 0; c < 3; ++c)
+      scaled[i + c] = static_cast<uint8_t>((scaled[i + c] * a + 127) / 255);
   }
   texture->straight_ = Upload(renderer, width, height, rgba);
   texture->premultiplied_ = Upload(renderer, width, height, scaled.data());
@@ -63,8 +64,8 @@ Texture* Texture::RenderTarget(std::shared_ptr<Device> device, int width, int he
   if (device->renderer == nullptr) return nullptr;
   SDL_Renderer* renderer = device->renderer;
   auto* texture = new Texture(std::move(device), width, height);
-  texture->straight_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_TARGET, width, height);
+  texture->straight_ =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture->straight_ == nullptr) {
     texture->Release();
     return nullptr;
