@@ -3,7 +3,9 @@
 // colour, and a texture carrying the colour with a white tint.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "graphics_fixture.h"
 
@@ -88,6 +90,8 @@ TEST_F(BlendTest, EachFormulaOnKnownPixels) {
 // codes with a built-in equivalent still draw exactly; subtraction and screen
 // fall back to the nearest built-in modes.
 TEST(BlendFallback, SoftwareRendererKeepsTheBuiltInFormulas) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string driver = previous != nullptr ? previous : "";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   Selene::ICore* core = CreateCore();
   ASSERT_TRUE(core->OpenWindow("test", 64, 64, 1, 1));
@@ -110,7 +114,11 @@ TEST(BlendFallback, SoftwareRendererKeepsTheBuiltInFormulas) {
   }
   sprites->Release();
   core->Release();
-  unsetenv("SDL_VIDEODRIVER");
+  if (previous != nullptr) {
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
   EXPECT_EQ(SeleneLiveObjectCount(), 0);
 }
 
