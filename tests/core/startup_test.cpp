@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <lua.hpp>
 
 #include "core/game.h"
 #include "core/registry.h"
 #include "fake_engine.h"
 #include "script/script.h"
-
-#include <lua.hpp>
 
 namespace {
 
@@ -114,14 +113,17 @@ TEST_F(Startup, PrintsDirectoryRunsAndShutsDown) {
   const auto lastRun = std::find(engine.log.rbegin(), engine.log.rend(), "run 60").base();
   Events shutdown;
   for (auto it = lastRun; it != engine.log.end(); ++it) shutdown.push_back(*it);
-  EXPECT_EQ(shutdown, (Events{"release line", "release se:s0.wav", "release se:s1.wav",
-                              "release bgm:hoozuki_rc2.ogg", "release bgm:bgm2.ogg",
-                              "release bgm:bgm3_2.ogg", "release bgm:bgm3_1.ogg",
-                              "release bgm:bgm4.ogg", "release bgm:bgmED.ogg", "release target",
-                              "release controller:0", "release font", "release tex:t0.png",
-                              "release tex:t1.png", "release tex:t2.png", "release tex:t3.png",
-                              "release reader", "release sprites", "release core",
-                              "release core", "unload library"}));
+  EXPECT_EQ(shutdown, (Events{"release line",           "release se:s0.wav",
+                              "release se:s1.wav",      "release bgm:hoozuki_rc2.ogg",
+                              "release bgm:bgm2.ogg",   "release bgm:bgm3_2.ogg",
+                              "release bgm:bgm3_1.ogg", "release bgm:bgm4.ogg",
+                              "release bgm:bgmED.ogg",  "release target",
+                              "release controller:0",   "release font",
+                              "release tex:t0.png",     "release tex:t1.png",
+                              "release tex:t2.png",     "release tex:t3.png",
+                              "release reader",         "release sprites",
+                              "release core",           "release core",
+                              "unload library"}));
   for (const char* lent : {"keyboard", "joystick:0", "mouse"}) {
     EXPECT_EQ(engine.Count(std::string("release ") + lent), 0) << lent;
   }
@@ -224,12 +226,9 @@ TEST_F(Startup, VsyncOffBelowSixtyHertzOnly) {
     const char* rate;  // nullptr: unknown
     int32_t configured;
     const char* expected;
-  } cases[] = {{"50", 1, "graphics vsync=0"},
-               {"59", 1, "graphics vsync=0"},
-               {"60", 1, "graphics vsync=1"},
-               {"75", 1, "graphics vsync=1"},
-               {nullptr, 1, "graphics vsync=1"},
-               {nullptr, 0, "graphics vsync=0"}};
+  } cases[] = {{"50", 1, "graphics vsync=0"},    {"59", 1, "graphics vsync=0"},
+               {"60", 1, "graphics vsync=1"},    {"75", 1, "graphics vsync=1"},
+               {nullptr, 1, "graphics vsync=1"}, {nullptr, 0, "graphics vsync=0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate != nullptr ? c.rate : "unknown");
     engine = fake::Engine();
