@@ -109,7 +109,9 @@ Bytes MakeFontPng(int cellW, int cellH, int rows) {
   std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 0);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      if (x % cellW == 0 || y % cellH == 0) {
+      const int cx = x % cellW, cy = y % cellH;
+      const int column = x / cellW, row = y / cellH;
+      if (cx == 0 || cy == 0 || (cx == 1 + column % 5 && cy == 1 + row)) {
         uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
         p[0] = p[1] = p[2] = p[3] = 255;
       }

@@ -18,7 +18,9 @@ Bytes MakeOgg();
 // A short 8-bit mono WAV sound.
 Bytes MakeWav();
 // A PNG bitmap font of 16 × rows cells of cellW × cellH: in every cell the
-// top row and the left column are opaque white, the rest transparent.
+// top row and the left column are opaque white, and so is one marker pixel
+// at (1 + column mod 5, 1 + row) that tells the cells apart; the rest is
+// transparent.
 Bytes MakeFontPng(int cellW, int cellH, int rows);
 
 // Writes a zip archive of the entries (name -> bytes).
