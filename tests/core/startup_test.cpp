@@ -37,6 +37,7 @@ void ClearRegistries() {
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
+    script::Script::Instance().Init();  // Run builds it before Initialize
     ClearRegistries();
     unsetenv("QV_REFRESH_RATE");
     for (const char* music : kMusicFiles) engine.pack[std::string("snd/") + music] = "ogg";
