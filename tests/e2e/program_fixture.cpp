@@ -1,0 +1,199 @@
+#include "program_fixture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <vorbis/vorbisenc.h>
+#include <zip.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+void AppendPage(Bytes& out, const ogg_page& page) {
+  out.insert(out.end(), page.header, page.header + page.header_len);
+  out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+Bytes MakeOgg() {
+  constexpr int kRate = 8000;
+  constexpr int kFrames = 2000;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.1f) != 0) throw std::runtime_error("vorbisenc");
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 7);
+
+  Bytes out;
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  ogg_page page;
+  while (ogg_stream_flush(&os, &page) != 0) AppendPage(out, page);
+
+  float** buffer = vorbis_analysis_buffer(&vd, kFrames);
+  for (int i = 0; i < kFrames; ++i) buffer[0][i] = 0.05f * std::sin(0.1f * static_cast<float>(i));
+  vorbis_analysis_wrote(&vd, kFrames);
+  vorbis_analysis_wrote(&vd, 0);
+  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+    vorbis_analysis(&vb, nullptr);
+    vorbis_bitrate_addblock(&vb);
+    ogg_packet packet;
+    while (vorbis_bitrate_flushpacket(&vd, &packet) != 0) {
+      ogg_stream_packetin(&os, &packet);
+      while (ogg_stream_pageout(&os, &page) != 0) AppendPage(out, page);
+    }
+  }
+  while (ogg_stream_flush(&os, &page) != 0) AppendPage(out, page);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+Bytes MakeWav() {
+  const int samples = 800;
+  Bytes out;
+  auto put = [&out](const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+  };
+  auto le = [&out](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put("RIFF");
+  le(36 + samples, 4);
+  put("WAVE");
+  put("fmt ");
+  le(16, 4);
+  le(1, 2);     // PCM
+  le(1, 2);     // mono
+  le(8000, 4);  // rate
+  le(8000, 4);  // bytes a second
+  le(1, 2);     // block align
+  le(8, 2);     // bits
+  put("data");
+  le(samples, 4);
+  for (int i = 0; i < samples; ++i) out.push_back(static_cast<uint8_t>(128 + (i % 16) - 8));
+  return out;
+}
+
+Bytes MakeFontPng(int cellW, int cellH, int rows) {
+  const int w = 16 * cellW, h = rows * cellH;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int cx = x % cellW, cy = y % cellH;
+      const int column = x / cellW, row = y / cellH;
+      if (cx == 0 || cy == 0 || (cx == 1 + column % 5 && cy == 1 + row)) {
+        uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+        p[0] = p[1] = p[2] = p[3] = 255;
+      }
+    }
+  }
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  Bytes out(static_cast<size_t>(w * h * 4 + 4096));
+  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+  const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
+  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  if (!ok) throw std::runtime_error("IMG_SavePNG_RW");
+  return out;
+}
+
+void WriteZip(const std::string& path, const std::map<std::string, Bytes>& entries) {
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (zip == nullptr) throw std::runtime_error("zip_open");
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    if (source == nullptr || zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+      zip_source_free(source);
+      zip_discard(zip);
+      throw std::runtime_error("zip_file_add");
+    }
+  }
+  if (zip_close(zip) != 0) throw std::runtime_error("zip_close");
+}
+
+std::map<std::string, Bytes> FixturePack() {
+  const Bytes ogg = MakeOgg();
+  std::map<std::string, Bytes> pack;
+  for (const char* music :
+       {"hoozuki_rc2.ogg", "bgm2.ogg", "bgm3_2.ogg", "bgm3_1.ogg", "bgm4.ogg", "bgmED.ogg"}) {
+    pack[std::string("snd/") + music] = ogg;
+  }
+  pack["snd/se0.wav"] = MakeWav();
+  pack["snd/se1.wav"] = MakeWav();
+  pack["img/font.png"] = MakeFontPng(6, 8, 8);
+  return pack;
+}
+
+ProgramDir::ProgramDir(bool withModule) {
+  char pattern[] = "/tmp/qv_e2e_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = std::string(pattern) + "/";
+  const char* bin = std::getenv("QV_BIN_DIR");
+  if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
+  std::vector<const char*> files{"quorveltan"};
+  if (withModule) files.push_back("Selene.so");
+  for (const char* file : files) {
+    std::error_code ec;
+    fs::create_hard_link(fs::path(bin) / file, path_ + file, ec);
+    if (ec) fs::copy_file(fs::path(bin) / file, path_ + file);
+  }
+}
+
+ProgramDir::~ProgramDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+bool ProgramDir::Exists(const std::string& name) const { return fs::exists(path_ + name); }
+
+ProgramDir::Result ProgramDir::Run(const std::vector<std::string>& env,
+                                   const std::vector<std::string>& args) const {
+  std::string command = "cd / && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1";
+  for (const std::string& kv : env) command += " '" + kv + "'";
+  command += " '" + path_ + "quorveltan'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " >'" + path_ + "stdout.txt' 2>'" + path_ + "stderr.txt'";
+  const int status = std::system(command.c_str());
+  Result result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(path_ + "stdout.txt");
+  result.err = ReadFile(path_ + "stderr.txt");
+  fs::remove(path_ + "stdout.txt");
+  fs::remove(path_ + "stderr.txt");
+  return result;
+}
+
+}  // namespace e2e

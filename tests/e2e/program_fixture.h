@@ -1,0 +1,58 @@
+// Material for end-to-end runs of the real program: a temporary directory
+// holding the program and its engine module, a pack made on the fly (Ogg
+// Vorbis music, WAV sounds, PNG font textures), and a run of the program
+// there with its standard output, standard error and exit code.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Bytes = std::vector<uint8_t>;
+
+// A short Ogg Vorbis track (mono, silence with a faint tone).
+Bytes MakeOgg();
+// A short 8-bit mono WAV sound.
+Bytes MakeWav();
+// A PNG bitmap font of 16 × rows cells of cellW × cellH: in every cell the
+// top row and the left column are opaque white, and so is one marker pixel
+// at (1 + column mod 5, 1 + row) that tells the cells apart; the rest is
+// transparent.
+Bytes MakeFontPng(int cellW, int cellH, int rows);
+
+// Writes a zip archive of the entries (name -> bytes).
+void WriteZip(const std::string& path, const std::map<std::string, Bytes>& entries);
+
+// The fixture pack: the six music streams, two sound effects and a font
+// texture, by their names in the pack.
+std::map<std::string, Bytes> FixturePack();
+
+// A fresh temporary directory with the program, and the engine module unless
+// `withModule` is false. Removed by the destructor.
+class ProgramDir {
+ public:
+  explicit ProgramDir(bool withModule = true);
+  ~ProgramDir();
+  ProgramDir(const ProgramDir&) = delete;
+  ProgramDir& operator=(const ProgramDir&) = delete;
+
+  const std::string& path() const { return path_; }  // ends in '/'
+  bool Exists(const std::string& name) const;
+
+  struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+  };
+  // Runs the program with its headless hooks; `env` adds "NAME=value" pairs.
+  Result Run(const std::vector<std::string>& env = {},
+             const std::vector<std::string>& args = {}) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace e2e
