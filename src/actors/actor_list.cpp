@@ -1,0 +1,3 @@
+#include "actors/actor_list.h"
+
+void ClearActorList(ActorList& list) { list.clear(); }
