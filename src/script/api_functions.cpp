@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/game.h"
 #include "core/registry.h"
 #include "script/api.h"
 #include "script/bind/overload.h"
@@ -39,6 +40,27 @@ void RegisterTextureSetting(int32_t id, const TextureSetting& s) {
 
 void RegisterSoundSetting(int32_t id, const char* file) { GetSoundSettings()[id] = file; }
 
+// Slots outside the table or without a loaded sound are ignored.
+void PlaySound(int32_t id) {
+  if (Selene::IStaticSound* s = Game::Instance().GetSound(id)) s->Play(0, false);
+}
+
+void StopSound(int32_t id) {
+  if (Selene::IStaticSound* s = Game::Instance().GetSound(id)) s->Stop(-1);
+}
+
+void SquareRequestBlend(float x, float y, float w, float h, int32_t priority,
+                        const Selene::ColorF& color, int32_t blend) {
+  if (Selene::ISpriteRenderer* r = Game::Instance().spriteRenderer) {
+    r->FillRect(Selene::RectF{x, y, w, h}, priority, color, blend);
+  }
+}
+
+void SquareRequest(float x, float y, float w, float h, int32_t priority,
+                   const Selene::ColorF& color) {
+  SquareRequestBlend(x, y, w, h, priority, color, Selene::AB_BLEND);
+}
+
 void PrintText(const char* s) {
   std::printf("%s\n", s);
   std::fflush(stdout);
@@ -60,7 +82,11 @@ void RegisterUtilityFunctions(lua_State* L) {
   Function(L, "RegisterBulletSetting", &RegisterBulletSetting);
   Function(L, "RegisterTextureSetting", &RegisterTextureSetting);
   Function(L, "RegisterSoundSetting", &RegisterSoundSetting);
+  Function(L, "SquareRequest", &SquareRequest);
+  Function(L, "SquareRequest", &SquareRequestBlend);
   Function(L, "GetRatioTextColor", &GetRatioTextColor);
+  Function(L, "PlaySound", &PlaySound);
+  Function(L, "StopSound", &StopSound);
   Function(L, "random", &RandomRange);
   Function(L, "random", [](int32_t a) { return RandomRange(1, a); });
   Function(L, "Distance", static_cast<float (*)(float, float, float, float)>(&Distance));

@@ -9,13 +9,19 @@ namespace {
 // List helpers for several tables read the global `max`, and icat/cat the
 // global `values`: both come from the base module, loaded last.
 constexpr char kTable2[] = R"lua(
-local table, select, type, assert, error, next, unpack, setmetatable, getmetatable, tostring =
-      table, select, type, assert, error, next, unpack, setmetatable, getmetatable, tostring
+local table, select, type, error, next, unpack, setmetatable, getmetatable, tostring =
+      table, select, type, error, next, unpack, setmetatable, getmetatable, tostring
 
 function table.transpose(t)
   local tt = { }
   for k, v in pairs(t) do tt[v] = k end
   return tt
+end
+
+-- Failures carry no position, as from a chunk without debug information.
+local function assert(c, msg)
+  if not c then error(msg or "assertion failed!", 0) end
+  return c
 end
 
 -- The tables of a list operation, and the index to run up to.
@@ -24,7 +30,7 @@ local function lists(nargs, ...)
   if nargs == 0 then assert(false) end
   if type(first) == "number" then
     if nargs == 2 then assert(false) end
-    error("attempt to compare nil with number")
+    error("attempt to compare nil with number", 0)
   end
   if nargs == 1 then
     assert(type(first) == "table")
@@ -294,7 +300,7 @@ function string.split(str, pat)
   local s, e, cap = string.find(str, fpat, 1)
   while s ~= nil do
     if e + 1 <= last_end then
-      error("string.split: the pattern matches the empty string")
+      error("string.split: the pattern matches the empty string", 0)
     end
     if s ~= 1 or cap ~= "" then t[#t + 1] = cap end
     last_end = e + 1
@@ -311,13 +317,19 @@ function string.undump(str)
     local f = (lua_loadstring or loadstring)(str)
     return f
   end
-  error("Not a chunk dump")
+  error("Not a chunk dump", 0)
 end
 
 return string
 )lua";
 
 constexpr char kBase[] = R"lua(
+-- Failures carry no position, as from a chunk without debug information.
+local function assert(c, msg)
+  if not c then error(msg or "assertion failed!", 0) end
+  return c
+end
+
 if not metalua then rawset(getfenv(), "metalua", { }) end
 metalua.version = "v-0.5"
 
