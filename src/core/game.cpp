@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/screen.h"
-#include "core/startup_platform.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/random.h"
 #include "screens/scene_title.h"
 #include "script/script.h"
@@ -27,16 +29,17 @@ void StartupBox(unsigned line, const std::string& text, const std::string& name 
   if (at != std::string::npos) message.replace(at, 2, name);
   char caption[64];
   std::snprintf(caption, sizeof caption, ".\\game (line %u)", line);
-  startup::ShowInfoBox(caption, message);
+  platform::ShowMessageBox(caption, message, platform::MessageBoxKind::Information);
 }
 
 void EngineLibraryBox() {
-  startup::ShowErrorBox("Selene.so",
-                        "エンジンモジュールが開けませんでした。\n"
-                        "考えられる理由\n"
-                        " ・Selene.soが存在しない\n"
-                        " ・DirectXのバージョンが古い\n"
-                        " ・SSEをサポートしていない");
+  platform::ShowMessageBox("Selene.so",
+                           "エンジンモジュールが開けませんでした。\n"
+                           "考えられる理由\n"
+                           " ・Selene.soが存在しない\n"
+                           " ・DirectXのバージョンが古い\n"
+                           " ・SSEをサポートしていない",
+                           platform::MessageBoxKind::Error);
 }
 
 template <class T>
@@ -65,8 +68,8 @@ void Game::SetEngineLibrary(std::unique_ptr<EngineLibrary> library) {
 void Game::Run() {
   platform::SeedRandom(0);
 
-  const std::string directory = startup::ProgramDirectory();
-  startup::ChangeDirectory(directory);
+  const std::string directory = platform::ProgramDirectory();
+  platform::SetCurrentDirectory(directory);
   std::printf("%s\n", directory.c_str());
   std::fflush(stdout);
 
@@ -77,7 +80,7 @@ void Game::Run() {
     liveInput->LoadConfig();
     replayData = new Replay();
     replayInput = new ReplayInput(replayData);
-    startup::MakeDirectory("replay");
+    platform::CreateDirectory("replay");
     replaying = 0;
     input = liveInput;
     RefreshInputDevices();
@@ -108,12 +111,12 @@ void Game::Run() {
 }
 
 bool Game::Initialize() {
-  const int32_t refreshRate = startup::DisplayRefreshRate();
+  const int refreshRate = platform::ProbeRefreshRate();
 
   if (engineLibrary_ != nullptr) return false;
   engineLibrary_ = nextLibrary_ != nullptr
                        ? std::move(nextLibrary_)
-                       : MakeSharedLibrary(startup::ProgramDirectory() + "Selene.so");
+                       : MakeSharedLibrary(platform::ProgramDirectory() + "Selene.so");
   if (!engineLibrary_->Load()) {
     engineLibrary_.reset();
     EngineLibraryBox();
@@ -150,9 +153,9 @@ bool Game::Initialize() {
   for (const char* chunk : kScriptChunks) {
     if (!packReader->IsExist(chunk)) continue;
     Selene::IFile* file = packReader->Open(chunk);
-    const bool ran = file != nullptr &&
-                     script::Script::Instance().RunChunk(
-                         file->GetData(), static_cast<size_t>(file->GetSize()), "chunknamea");
+    const bool ran =
+        file != nullptr && script::Script::Instance().RunChunk(
+                               file->GetData(), static_cast<size_t>(file->GetSize()), "chunknamea");
     ReleaseAndClear(file);
     if (!ran) {
       StartupBox(360, "スクリプトを読み込めませんでした");

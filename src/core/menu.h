@@ -11,11 +11,11 @@ struct MenuItem {
   MenuItem(int32_t id, std::string text, int32_t value = 0)
       : id(id), text(std::move(text)), value(value) {}
 
-  int32_t id;          // what the item stands for
-  std::string text;    // label
-  int32_t value;       // a number kept for the owner
-  int32_t value2 = 0;  // a second number kept for the owner
-  bool enabled = true; // a decision on a disabled item is ignored by its screen
+  int32_t id;           // what the item stands for
+  std::string text;     // label
+  int32_t value;        // a number kept for the owner
+  int32_t value2 = 0;   // a second number kept for the owner
+  bool enabled = true;  // a decision on a disabled item is ignored by its screen
 };
 
 class Menu {

@@ -23,8 +23,13 @@ struct BulletSetting {
   BulletSetting() = default;
   BulletSetting(int32_t life_, int32_t score_, int32_t item_, int32_t sitem_, bool land_,
                 std::string name_, std::string dispname_ = std::string())
-      : life(life_), score(score_), item(item_), sitem(sitem_), land(land_),
-        name(std::move(name_)), dispname(std::move(dispname_)) {}
+      : life(life_),
+        score(score_),
+        item(item_),
+        sitem(sitem_),
+        land(land_),
+        name(std::move(name_)),
+        dispname(std::move(dispname_)) {}
 };
 
 // A texture registration made by a script: file name and slot id.
@@ -76,8 +81,8 @@ void StoreBulletSetting(int32_t type, const BulletSetting& setting);
 BulletSetting& LookupBulletSetting(int32_t type);
 
 // File names of the six music slots.
-inline constexpr const char* kMusicFiles[6] = {"hoozuki_rc2.ogg", "bgm2.ogg",  "bgm3_2.ogg",
-                                                "bgm3_1.ogg",      "bgm4.ogg", "bgmED.ogg"};
+inline constexpr const char* kMusicFiles[6] = {"hoozuki_rc2.ogg", "bgm2.ogg", "bgm3_2.ogg",
+                                               "bgm3_1.ogg",      "bgm4.ogg", "bgmED.ogg"};
 inline constexpr int32_t kTextureSlots = 16;
 inline constexpr int32_t kSoundSlots = 32;
 inline constexpr int32_t kMusicSlots = 6;

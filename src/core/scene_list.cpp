@@ -108,8 +108,8 @@ void SceneList::DrawUnlockNotice() {
 
   Selene::ISpriteRenderer* sprites = game.spriteRenderer;
   const float w = static_cast<float>(width);
-  sprites->FillRect(Selene::RectF{x, y, w, 30.0f}, 20, Selene::ColorF{0.0f, 0.0f, 0.0f, 0.7f * alpha},
-                    1);
+  sprites->FillRect(Selene::RectF{x, y, w, 30.0f}, 20,
+                    Selene::ColorF{0.0f, 0.0f, 0.0f, 0.7f * alpha}, 1);
   sprites->FillRect(Selene::RectF{x + 1.0f, y + 1.0f, w - 2.0f, 28.0f}, 20,
                     Selene::ColorF{0.2f, 0.2f, 0.2f, 0.7f * alpha}, 1);
   DrawAchievementIcon(id, x + 3.0f, y + 4.0f,

@@ -12,7 +12,7 @@ struct GameSettings {
   int32_t vsync = 1;
   int32_t effect = 0;
   int32_t showFps = 0;
-  int32_t extra = 0;       // 1 once the extra stage is unlocked
+  int32_t extra = 0;  // 1 once the extra stage is unlocked
   char name[16] = {'A', 'A', 'A'};
 };
 static_assert(sizeof(GameSettings) == 48);

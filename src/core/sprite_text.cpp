@@ -69,8 +69,7 @@ void SpriteText::RenderP(std::string_view text, float x, float y, const Selene::
   });
 }
 
-void SpriteText::RenderFont4(std::string_view text, float x, float y,
-                             const Selene::ColorF& color) {
+void SpriteText::RenderFont4(std::string_view text, float x, float y, const Selene::ColorF& color) {
   Game& game = Game::Instance();
   const float startX = x;
   const float lineHeight = static_cast<float>(height) * size;

@@ -135,8 +135,8 @@ class StaticSound final : public Obj<Selene::IStaticSound> {
 
 class StreamSound final : public Obj<Selene::IStreamSound> {
  public:
-  StreamSound(Engine* engine, File* file) : Obj(engine, "bgm:" + std::string(file->GetName())),
-                                            file_(file) {
+  StreamSound(Engine* engine, File* file)
+      : Obj(engine, "bgm:" + std::string(file->GetName())), file_(file) {
     file_->AddRef();
   }
   ~StreamSound() override { file_->Drop(); }
@@ -273,8 +273,7 @@ class Core final : public Obj<Selene::ICore> {
     delete sounds_;
     delete inputs_;
   }
-  bool OpenWindow(const char* title, int32_t width, int32_t height, int32_t a,
-                  int32_t b) override {
+  bool OpenWindow(const char* title, int32_t width, int32_t height, int32_t a, int32_t b) override {
     Record(std::string("window '") + title + "' " + std::to_string(width) + "x" +
            std::to_string(height));
     return engine_->openWindowOk;

@@ -19,8 +19,8 @@ TEST(GetFrameRect, FramesLieSideBySide) {
   info.frames = 4;
   info.interval = 3;
   const FrameCase cases[] = {
-      {true, 0, 10},   {true, 2, 10},   {true, 3, 26},    {true, 5, 26},   {true, 11, 58},
-      {true, 12, 10},  {true, -1, 10},  {true, -4, -6},   {false, 12, 58}, {false, 100, 58},
+      {true, 0, 10},   {true, 2, 10},   {true, 3, 26},  {true, 5, 26},   {true, 11, 58},
+      {true, 12, 10},  {true, -1, 10},  {true, -4, -6}, {false, 12, 58}, {false, 100, 58},
       {false, -5, 10}, {false, 11, 58}, {false, 6, 42},
   };
   for (const FrameCase& c : cases) {

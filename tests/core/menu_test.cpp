@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/menu.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -12,8 +12,8 @@ using Events = std::vector<std::string>;
 // A scene that logs its phases and runs a callback from NextScene.
 class LoggingScene : public Scene {
  public:
-  LoggingScene(std::string name, Events* events) : Scene(SCENE_TEST), name_(std::move(name)),
-                                                   events_(events) {}
+  LoggingScene(std::string name, Events* events)
+      : Scene(SCENE_TEST), name_(std::move(name)), events_(events) {}
   void Update() override {
     events_->push_back(name_ + " update " + std::to_string(frame));
     if (onUpdate) onUpdate(*this);
@@ -48,7 +48,7 @@ TEST_F(FrameLoop, PushedSceneUpdatesNextFrameAndEmptyStackEndsLoop) {
       };
       Game::Instance().sceneList->Push(top);
       EXPECT_EQ(Game::Instance().sceneList->Top(), top);  // the top at once
-    } else if (s.frame == 2) {  // B's frame did not advance A's
+    } else if (s.frame == 2) {                            // B's frame did not advance A's
       Game::Instance().sceneList->Pop();
     }
   };
@@ -71,10 +71,10 @@ TEST_F(FrameLoop, EngineQuitEndsLoopAndFrameDrawsInOrder) {
   engine.framesToRun = 1;
   game().RunFrameLoop();
   EXPECT_EQ(engine.Count("run 60"), 2);
-  EXPECT_EQ(engine.log, (Events{"run 60", "sound update", "clear", "begin drawing",
-                                "select target", "clear", "line begin", "sprites begin",
-                                "sprites end", "line end", "select window", "sprites begin",
-                                "sprites end", "end drawing", "end frame", "run 60"}));
+  EXPECT_EQ(engine.log,
+            (Events{"run 60", "sound update", "clear", "begin drawing", "select target", "clear",
+                    "line begin", "sprites begin", "sprites end", "line end", "select window",
+                    "sprites begin", "sprites end", "end drawing", "end frame", "run 60"}));
   ASSERT_EQ(sprites().calls.size(), 1u);  // the target stretched to the window
   const fake::SpriteCall& blit = sprites().calls[0];
   EXPECT_EQ(blit.texture, game().renderTarget);
@@ -98,8 +98,8 @@ TEST_F(FrameLoop, CrowdedStageThresholds) {
     size_t bullets, effects, items, enemies;
     bool crowded;
   } cases[] = {
-      {70, 0, 0, 0, false},   {71, 0, 0, 0, true},    {0, 90, 0, 0, false}, {0, 91, 0, 0, true},
-      {0, 0, 90, 0, false},   {0, 0, 91, 0, true},    {0, 0, 0, 40, false}, {0, 0, 0, 41, true},
+      {70, 0, 0, 0, false},    {71, 0, 0, 0, true},    {0, 90, 0, 0, false}, {0, 91, 0, 0, true},
+      {0, 0, 90, 0, false},    {0, 0, 91, 0, true},    {0, 0, 0, 40, false}, {0, 0, 0, 41, true},
       {40, 40, 40, 30, false}, {40, 40, 40, 31, true},
   };
   for (const auto& c : cases) {
@@ -124,8 +124,8 @@ TEST_F(FrameLoop, WaitSkipsEveryThirdCrowdedFrameAndKeepsCounting) {
   for (int i = 0; i < 3; ++i) skips.push_back(game().SkipCrowdedFrame(crowded));
   Fill(game().enemyBulletList, 71);
   for (int i = 0; i < 2; ++i) skips.push_back(game().SkipCrowdedFrame(crowded));
-  EXPECT_EQ(skips, (std::vector<bool>{false, false, true, false, false, false, false, false,
-                                      true}));
+  EXPECT_EQ(skips,
+            (std::vector<bool>{false, false, true, false, false, false, false, false, true}));
 
   game().settings.wait = 0;
   crowded = 0;
@@ -245,9 +245,9 @@ TEST_F(UnlockNotice, FadesByTimeAndByPlayerProximity) {
     int32_t timer;
     float alpha;
   } cases[] = {
-      {128, 200, 100, 1.0f},  {128, 200, 160, 1.0f}, {128, 200, 170, 0.55f},
-      {128, 200, 179, 0.1f},  {256, 0, 50, 0.1f},    {256, 0, 170, 0.055f},
-      {256, 50, 50, 0.5f},    {256, 5, 50, 0.1f},    {356, 0, 50, 1.0f},
+      {128, 200, 100, 1.0f}, {128, 200, 160, 1.0f}, {128, 200, 170, 0.55f},
+      {128, 200, 179, 0.1f}, {256, 0, 50, 0.1f},    {256, 0, 170, 0.055f},
+      {256, 50, 50, 0.5f},   {256, 5, 50, 0.1f},    {356, 0, 50, 1.0f},
   };
   for (const auto& c : cases) {
     game().player->x = c.px;
@@ -275,7 +275,8 @@ TEST_F(UnlockNotice, TitleFlashesEveryTwoFrames) {
 TEST_F(UnlockNotice, ShowsThreeSecondsAndNextWaitsForFrameMultipleOf80) {
   Events events;
   game().unlockQueue.push_back(6);
-  game().sounds[16] = game().engineCore->GetSoundManager()->CreateStaticSound("unlock", "", 0, 1, 0);
+  game().sounds[16] =
+      game().engineCore->GetSoundManager()->CreateStaticSound("unlock", "", 0, 1, 0);
   game().sceneList->Push(std::make_shared<LoggingScene>("A", &events));
 
   engine.framesToRun = 1;

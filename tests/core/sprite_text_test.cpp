@@ -1,8 +1,9 @@
+#include "core/sprite_text.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game.h"
 #include "core/shift_jis.h"
-#include "core/sprite_text.h"
 #include "fake_engine.h"
 
 namespace {
@@ -113,7 +114,10 @@ TEST_F(SpriteTextTest, RenderStopsAtDanglingFirstByteAndDrawsNothingForEmptyText
 
 TEST_F(SpriteTextTest, RenderPUsesEightPixelCellsForTwoByteCharacters) {
   text.size = 1.5f;
-  text.RenderP("A\x82\xA0" "B", 0.25f, 0.5f, white);
+  text.RenderP(
+      "A\x82\xA0"
+      "B",
+      0.25f, 0.5f, white);
   ExpectGlyphs({
       {0.25f, 0.5f, 9, 12, 6, 16, 6, 8, 3},
       {9.25f, 0.5f, 12, 12, 8, 24, 8, 8, 5},
@@ -137,7 +141,9 @@ TEST(ShiftJis, ConvertsProgramTextsForTheFont) {
   EXPECT_EQ(ToShiftJis("SCORE アイテム"), "SCORE \x83\x41\x83\x43\x83\x65\x83\x80");
   EXPECT_EQ(ToShiftJis("〜"), "\x81\x60");
   EXPECT_EQ(ToShiftJis(""), "");
-  EXPECT_EQ(ToShiftJis("A\xFF" "B"), "A?B");  // not UTF-8
+  EXPECT_EQ(ToShiftJis("A\xFF"
+                       "B"),
+            "A?B");  // not UTF-8
 }
 
 }  // namespace

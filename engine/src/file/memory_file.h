@@ -1,0 +1,27 @@
+// IFile over bytes held in memory: a file read from a pack, or a pack file
+// read from disk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/object.h"
+
+namespace Selene::impl {
+
+class MemoryFile final : public RefCounted<IFile> {
+ public:
+  // The size must fit an int32_t (GetSize).
+  MemoryFile(std::string name, std::vector<uint8_t> bytes);
+
+  const void* GetData() override;  // never null, even when empty
+  int32_t GetSize() override;
+  const char* GetName() override;
+
+ private:
+  std::string name_;
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace Selene::impl

@@ -1,0 +1,53 @@
+// Reads the entries of a ZIP pack held in memory by an IFile.
+#pragma once
+
+#include <zip.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "common/object.h"
+
+namespace Selene::impl {
+
+// Entries that would decompress to more than this are refused.
+inline constexpr uint64_t kMaxPackEntrySize = 256u << 20;
+
+// State the file manager shares with every reader it made, so that a change
+// of the current directory reaches readers already handed out.
+struct PackLookupState {
+  std::string currentDirectory;
+};
+
+class PackReader final : public RefCounted<IPackReader> {
+ public:
+  // Null when the pack's bytes are not a readable ZIP archive. The reader
+  // keeps a reference to `pack`, whose bytes it reads in place.
+  static PackReader* Create(IFile* pack, std::shared_ptr<const PackLookupState> state);
+
+  bool IsExist(const char* name) override;
+  IFile* Open(const char* name) override;
+
+ private:
+  PackReader(IFile* pack, zip_t* archive, std::shared_ptr<const PackLookupState> state);
+  ~PackReader() override;
+
+  struct Entry {
+    std::string name;
+    zip_uint64_t index;
+  };
+  // "<current directory>/<name>" first, then "<name>" at the root.
+  std::optional<Entry> Find(const char* name) const;
+
+  IFile* pack_;
+  zip_t* archive_;
+  std::shared_ptr<const PackLookupState> state_;
+  // Canonical entry name → archive index; directories and entries whose
+  // names leave the pack are not listed.
+  std::unordered_map<std::string, zip_uint64_t> entries_;
+};
+
+}  // namespace Selene::impl

@@ -1,0 +1,291 @@
+// The pack file manager: lookup rules, escaping names, object lifetimes and
+// damaged packs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/factories.h"
+#include "common/object.h"
+#include "engine/file_zip_builder.h"
+#include "file/memory_file.h"
+#include "file/pack_name.h"
+#include "file/pack_reader.h"
+
+namespace {
+
+using Selene::IFile;
+using Selene::IFileManager;
+using Selene::IPackReader;
+using filetest::ScratchDir;
+using filetest::ZipEntry;
+
+std::string Contents(IFile* file) {
+  return {static_cast<const char*>(file->GetData()), static_cast<size_t>(file->GetSize())};
+}
+
+// Opens `name` and returns "<entry name>=<contents>", or "null".
+std::string OpenToText(IPackReader* reader, const char* name) {
+  IFile* file = reader->Open(name);
+  if (file == nullptr) return "null";
+  std::string text = std::string(file->GetName()) + "=" + Contents(file);
+  file->Release();
+  return text;
+}
+
+class PackTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    liveBefore_ = Selene::impl::LiveObjects().load();
+    manager_ = Selene::impl::CreateFileManager();
+    ASSERT_NE(manager_, nullptr);
+  }
+  void TearDown() override {
+    Selene::impl::SafeRelease(reader_);
+    Selene::impl::SafeRelease(manager_);
+    EXPECT_EQ(Selene::impl::LiveObjects().load(), liveBefore_) << "engine objects leaked";
+  }
+
+  void UseRoots(const std::vector<std::string>& roots) {
+    std::vector<const char*> ptrs;
+    for (const auto& r : roots) ptrs.push_back(r.c_str());
+    manager_->SetRootDirectories(ptrs.data(), static_cast<int32_t>(ptrs.size()));
+  }
+
+  // Writes the pack into the scratch directory and opens a reader over it;
+  // the pack object itself is released at once, as the program does.
+  void OpenReader(const std::vector<ZipEntry>& entries) {
+    ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb", entries));
+    UseRoots({dir_.path().string()});
+    IFile* pack = manager_->OpenPack("pack.spb", 0);
+    ASSERT_NE(pack, nullptr);
+    reader_ = manager_->CreatePackReader(pack);
+    pack->Release();
+    ASSERT_NE(reader_, nullptr);
+  }
+
+  ScratchDir dir_;
+  IFileManager* manager_ = nullptr;
+  IPackReader* reader_ = nullptr;
+  int32_t liveBefore_ = 0;
+};
+
+TEST(PackName, CanonicalFormsAndEscapes) {
+  struct Case {
+    const char* in;
+    const char* out;  // nullptr: refused
+  } cases[] = {
+      {"a.png", "a.png"},
+      {"img/a.png", "img/a.png"},
+      {"img\\a.png", "img/a.png"},
+      {"./img//a.png", "img/a.png"},
+      {"img/", "img"},
+      {"..a/b..", "..a/b.."},
+      {"", nullptr},
+      {".", nullptr},
+      {"/etc/passwd", nullptr},
+      {"\\x.png", nullptr},
+      {"C:/x.png", nullptr},
+      {"c:x.png", nullptr},
+      {"..", nullptr},
+      {"../x.png", nullptr},
+      {"img/../x.png", nullptr},
+      {"img\\..\\..\\x.png", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto got = Selene::impl::NormalisePackName(c.in);
+    if (c.out == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.in << " gave " << got.value_or("");
+    } else {
+      EXPECT_EQ(got.value_or("<refused>"), c.out) << c.in;
+    }
+  }
+}
+
+TEST_F(PackTest, CurrentDirectoryFirstThenRoot) {
+  OpenReader({{"img", "", true},
+              {"a.txt", "root-a"},
+              {"b.txt", "root-b"},
+              {"img/a.txt", "img-a"},
+              {"img/only.txt", "img-only"},
+              {"snd/a.txt", "snd-a"}});
+  struct Case {
+    const char* dir;
+    const char* name;
+    const char* expect;
+  } cases[] = {
+      // The directory changes after the reader exists and reaches it.
+      {"", "a.txt", "a.txt=root-a"},
+      {"", "img/a.txt", "img/a.txt=img-a"},
+      {"", "only.txt", "null"},
+      {"img", "a.txt", "img/a.txt=img-a"},
+      {"img", "only.txt", "img/only.txt=img-only"},
+      {"img", "b.txt", "b.txt=root-b"},
+      {"img", "snd/a.txt", "snd/a.txt=snd-a"},
+      {"snd", "a.txt", "snd/a.txt=snd-a"},
+      {"snd", "only.txt", "null"},
+      {"snd", "img\\only.txt", "img/only.txt=img-only"},
+      {"snd", "missing.txt", "null"},
+      {"snd", "", "null"},
+      {"", "img", "null"},  // a directory entry is not a file
+      {"", nullptr, "null"},
+  };
+  for (const Case& c : cases) {
+    manager_->SetCurrentDirectory(c.dir);
+    const std::string label = std::string(c.dir) + " | " + (c.name ? c.name : "(null)");
+    EXPECT_EQ(OpenToText(reader_, c.name), c.expect) << label;
+    EXPECT_EQ(reader_->IsExist(c.name), std::string(c.expect) != "null") << label;
+  }
+}
+
+TEST_F(PackTest, NamesAndEntriesThatEscapeThePackAreRefused) {
+  OpenReader({{"../evil.txt", "up"},
+              {"/abs.txt", "absolute"},
+              {"img/../../deep.txt", "deep"},
+              {"C:/drive.txt", "drive"},
+              {"a.txt", "root-a"},
+              {"img/a.txt", "img-a"}});
+  const char* names[] = {"../evil.txt", "evil.txt",      "/abs.txt",   "abs.txt",
+                         "deep.txt",    "../../deep.txt", "drive.txt",  "C:/drive.txt",
+                         "../a.txt",    "img/../a.txt",  "/a.txt",     "..\\a.txt"};
+  for (const char* dir : {"", "img"}) {
+    manager_->SetCurrentDirectory(dir);
+    for (const char* name : names) {
+      EXPECT_FALSE(reader_->IsExist(name)) << dir << " | " << name;
+      EXPECT_EQ(OpenToText(reader_, name), "null") << dir << " | " << name;
+    }
+  }
+  // A current directory that escapes is skipped; the root lookup remains.
+  manager_->SetCurrentDirectory("..");
+  EXPECT_EQ(OpenToText(reader_, "a.txt"), "a.txt=root-a");
+}
+
+TEST_F(PackTest, ReaderAndFilesOutliveThePackAndTheManager) {
+  OpenReader({{"img/a.txt", "img-a"}, {"b.txt", "root-b"}});  // the pack is released already
+  manager_->SetCurrentDirectory("img");
+  Selene::impl::SafeRelease(manager_);  // readers keep the shared current directory
+
+  IFile* a = reader_->Open("a.txt");
+  IFile* b = reader_->Open("b.txt");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  Selene::impl::SafeRelease(reader_);  // the last holder of the pack's bytes
+  EXPECT_EQ(Contents(a), "img-a");
+  EXPECT_STREQ(a->GetName(), "img/a.txt");
+  EXPECT_EQ(Contents(b), "root-b");
+  a->Release();
+  b->Release();
+}
+
+TEST_F(PackTest, OpenPackSearchesTheRootsInOrder) {
+  ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb", {{"x.txt", "x"}}));
+  std::filesystem::create_directory(dir_ / "first");
+  std::filesystem::create_directory(dir_ / "first" / "dir.spb");
+  filetest::WriteBytes(dir_ / "first" / "plain.spb", {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
+  std::filesystem::copy_file(dir_ / "pack.spb", dir_ / "first" / "second.spb");
+
+  UseRoots({(dir_ / "missing").string(), (dir_ / "first").string() + "/", dir_.path().string()});
+  struct Case {
+    const char* name;
+    bool found;
+  } cases[] = {{"pack.spb", true},    {"second.spb", true}, {"nothing.spb", false},
+               {"plain.spb", false},  {"dir.spb", false}};
+  for (const Case& c : cases) {
+    IFile* pack = manager_->OpenPack(c.name, 0);
+    EXPECT_EQ(pack != nullptr, c.found) << c.name;
+    if (pack != nullptr) pack->Release();
+  }
+
+  // The empty root is the process's current directory.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  UseRoots({""});
+  IFile* pack = manager_->OpenPack("pack.spb", 0);
+  std::filesystem::current_path(cwd);
+  ASSERT_NE(pack, nullptr);
+  reader_ = manager_->CreatePackReader(pack);
+  pack->Release();
+  ASSERT_NE(reader_, nullptr);
+  EXPECT_EQ(OpenToText(reader_, "x.txt"), "x.txt=x");
+}
+
+TEST_F(PackTest, CorruptPacksGiveNull) {
+  ASSERT_TRUE(filetest::WriteZip(dir_ / "good.spb", {{"a.txt", std::string(300, 'a')},
+                                                       {"b.txt", "bbbb"}}));
+  const std::vector<uint8_t> good = filetest::ReadBytes(dir_ / "good.spb");
+  ASSERT_GT(good.size(), 100u);
+  const auto centralAt = [&] {
+    const uint8_t sig[] = {'P', 'K', 1, 2};
+    return static_cast<size_t>(std::search(good.begin(), good.end(), sig, sig + 4) - good.begin());
+  }();
+  ASSERT_LT(centralAt, good.size());
+
+  auto truncated = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + n); };
+  auto flipped = [&](size_t at) {
+    auto bytes = good;
+    bytes[at] ^= 0xFF;
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"local header only", truncated(30)},
+      {"half", truncated(good.size() / 2)},
+      {"end record cut", truncated(good.size() - 1)},
+      {"no end record", truncated(good.size() - 22)},
+      {"central signature", flipped(centralAt)},
+      {"central offset field", flipped(good.size() - 22 + 16)},
+      {"entry count", flipped(good.size() - 22 + 10)},
+      {"junk", std::vector<uint8_t>(64, 'P')},
+  };
+  for (const Case& c : cases) {
+    filetest::WriteBytes(dir_ / "bad.spb", c.bytes);
+    UseRoots({dir_.path().string()});
+    IFile* pack = manager_->OpenPack("bad.spb", 0);
+    EXPECT_EQ(pack, nullptr) << c.what;
+    if (pack != nullptr) pack->Release();
+
+    auto* memory = new Selene::impl::MemoryFile("bad", c.bytes);
+    IPackReader* reader = manager_->CreatePackReader(memory);
+    memory->Release();
+    EXPECT_EQ(reader, nullptr) << c.what;
+    if (reader != nullptr) reader->Release();
+  }
+  EXPECT_EQ(manager_->CreatePackReader(nullptr), nullptr);
+}
+
+TEST_F(PackTest, DamagedAndOversizedEntriesGiveNull) {
+  const std::string payload = "HELLO-PAYLOAD-0123456789";
+  // Just over the limit; compresses to about a megabyte.
+  const std::string bomb(Selene::impl::kMaxPackEntrySize + 1, '\0');
+  ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb",
+                                 {{"ok.txt", "fine"},
+                                  {"damaged.txt", payload, false, ZIP_CM_STORE},
+                                  {"bomb.bin", bomb, false, ZIP_CM_DEFLATE, 1}}));
+
+  // Damaged data of a stored entry: the CRC check fails.
+  std::vector<uint8_t> bytes = filetest::ReadBytes(dir_ / "pack.spb");
+  auto at = std::search(bytes.begin(), bytes.end(), payload.begin(), payload.end());
+  ASSERT_NE(at, bytes.end());
+  at[5] ^= 0x20;
+  filetest::WriteBytes(dir_ / "pack.spb", bytes);
+
+  UseRoots({dir_.path().string()});
+  IFile* pack = manager_->OpenPack("pack.spb", 0);
+  ASSERT_NE(pack, nullptr);
+  reader_ = manager_->CreatePackReader(pack);
+  pack->Release();
+  ASSERT_NE(reader_, nullptr);
+  EXPECT_TRUE(reader_->IsExist("damaged.txt"));
+  EXPECT_EQ(OpenToText(reader_, "damaged.txt"), "null");
+  EXPECT_TRUE(reader_->IsExist("bomb.bin"));
+  EXPECT_EQ(OpenToText(reader_, "bomb.bin"), "null");
+  EXPECT_EQ(OpenToText(reader_, "ok.txt"), "ok.txt=fine");
+}
+
+}  // namespace
