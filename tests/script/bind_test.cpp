@@ -42,6 +42,27 @@ struct Tracked {
 };
 int Tracked::live = 0;
 
+// An engine sound recording its calls.
+struct FakeSound : Selene::IStaticSound {
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 0; }
+  void Play(int32_t layer, bool loop) override {
+    ++plays;
+    lastLayer = layer;
+    lastLoop = loop;
+  }
+  void Stop(int32_t) override {}
+  void Pause(int32_t) override {}
+  bool IsPause(int32_t) override { return false; }
+  bool IsPlay(int32_t) override { return plays > 0; }
+  void SetVolume(int32_t, float v) override { volume = v; }
+  int plays = 0;
+  int32_t lastLayer = -2;
+  bool lastLoop = true;
+  float volume = 0.0f;
+};
+FakeSound g_sound;
+
 Base g_base;
 Derived g_derived;
 NotBound g_notBound;
@@ -75,6 +96,7 @@ class BindTest : public LuaFixture {
     Function(L, "Get", [](int32_t which) -> Base* {
       return which == 0 ? &g_base : which == 1 ? static_cast<Base*>(&g_derived) : &g_notBound;
     });
+    Function(L, "GetSound", []() -> Selene::IStaticSound* { return &g_sound; });
     Function(L, "GetHolder", []() { return &g_holder; });
     Function(L, "GetShared", []() { return shared; });
 
@@ -270,6 +292,18 @@ TEST_F(BindTest, FailingCallsDestroyTheirCppObjects) {
   EXPECT_EQ(Run("ThrowHolding(string.rep('q', 100))"),
             "std::exception: '" + std::string(100, 'q') + "y'");
   EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST_F(BindTest, EngineInterfaceMethods) {
+  EXPECT_EQ(Run("GetSound():Play(0, 1)").rfind("No matching overload found", 0), 0u);
+  EXPECT_EQ(g_sound.plays, 0);
+  EXPECT_EQ(Run("local s = GetSound(); s:Play(0, false); s:SetVolume(0, 0.25); assert(s:IsPlay(0))"), "");
+  EXPECT_EQ(g_sound.plays, 1);
+  EXPECT_EQ(g_sound.lastLayer, 0);
+  EXPECT_FALSE(g_sound.lastLoop);
+  EXPECT_EQ(g_sound.volume, 0.25f);
+  // A name stored on one hand-over is gone on the next.
+  EXPECT_EQ(Run("GetSound().note = 1; assert(GetSound().note == nil)"), "");
 }
 
 TEST_F(BindTest, EngineValueTypes) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "lua_fixture.h"
+#include "script/bind/overload.h"
 #include "script/constant_table.h"
 
 namespace {
@@ -101,6 +102,17 @@ TEST_F(HostTest, ProgramGoesOnAfterFailuresAndCastFailure) {
   lua_pop(L, 1);
   EXPECT_EQ(script::bind::CallInt(g, 1), 8);
   EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(HostTest, ValueTakenInsideACoroutineIsCalledLater) {
+  static LuaRef kept;
+  script::bind::Function(L, "Keep", [](LuaRef f) { kept = f; });
+  ASSERT_EQ(Run("local co = coroutine.create(function() Keep(function(n) return n * 2 end) end)\n"
+                "assert(coroutine.resume(co))\n"
+                "assert(coroutine.status(co) == 'dead')"),
+            "");
+  EXPECT_EQ(script::bind::CallInt(kept, 21), 42);
+  kept = LuaRef();
 }
 
 TEST_F(HostTest, ResumeYieldsAndFails) {

@@ -1,5 +1,7 @@
 // A reference from the program to any Lua value, kept in the registry of the
-// state it was taken from ("any value" parameters and results).
+// state it was taken from ("any value" parameters and results). It belongs to
+// the state's main thread, so that a value taken inside a coroutine can be
+// called after the coroutine has ended.
 #pragma once
 
 #include <lua.hpp>
@@ -8,11 +10,13 @@
 
 namespace script::bind {
 
+lua_State* MainThread(lua_State* L);  // object.cpp
+
 class LuaRef {
  public:
   LuaRef() = default;
   // References the value at `idx`.
-  LuaRef(lua_State* L, int idx) : L_(L) {
+  LuaRef(lua_State* L, int idx) : L_(MainThread(L)) {
     lua_pushvalue(L, idx);
     ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
   }

@@ -39,8 +39,12 @@ Registry& Registry::Of(lua_State* L) {
   lua_rawset(L, LUA_REGISTRYINDEX);
   lua_newtable(L);
   (*box)->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
+  // Created by the host on the main thread; a thread falls back to itself.
+  (*box)->main = L;
   return **box;
 }
+
+lua_State* MainThread(lua_State* L) { return Registry::Of(L).main; }
 
 ClassInfo* Registry::Add(const std::type_info& t, const char* name) {
   auto& slot = classes_[std::type_index(t)];

@@ -68,6 +68,7 @@ class Registry {
   }
   ClassInfo* Add(const std::type_info& t, const char* name);
 
+  lua_State* main = nullptr;  // the state's main thread
   int emptyEnv = LUA_NOREF;
   int messageHandler = LUA_NOREF;  // registry reference, or LUA_NOREF
 
