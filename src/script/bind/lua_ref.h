@@ -48,13 +48,6 @@ class LuaRef {
       lua_rawgeti(to, LUA_REGISTRYINDEX, ref_);
     }
   }
-  int type() const {
-    if (!valid()) return LUA_TNIL;
-    Push();
-    const int t = lua_type(L_, -1);
-    lua_pop(L_, 1);
-    return t;
-  }
 
  private:
   lua_State* L_ = nullptr;
