@@ -1,0 +1,157 @@
+// The binding layer on the hottest path (actor scripts reading and writing
+// properties and calling methods every frame), against a hand-written
+// __index/__newindex pair that switches on the member name.
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <cstring>
+#include <string>
+
+#include "script/bind/class.h"
+
+namespace {
+
+struct Actor {
+  float x = 0.0f, y = 0.0f, speed = 1.0f, angle = 0.0f;
+  int32_t life = 10, type = 0, frame = 0, state = 0;
+  void Move(float dx) { x += dx; }
+};
+
+Actor g_actor;
+
+// ---- hand-written binding
+
+Actor* Self(lua_State* L) { return *static_cast<Actor**>(lua_touserdata(L, 1)); }
+
+int HandMove(lua_State* L) {
+  Self(L)->Move(static_cast<float>(luaL_checknumber(L, 2)));
+  return 0;
+}
+
+int HandIndex(lua_State* L) {
+  Actor* a = Self(L);
+  const char* k = lua_tostring(L, 2);
+  if (std::strcmp(k, "type") == 0) {
+    lua_pushnumber(L, a->type);
+  } else if (std::strcmp(k, "frame") == 0) {
+    lua_pushnumber(L, a->frame);
+  } else if (std::strcmp(k, "state") == 0) {
+    lua_pushnumber(L, a->state);
+  } else if (std::strcmp(k, "life") == 0) {
+    lua_pushnumber(L, a->life);
+  } else if (std::strcmp(k, "x") == 0) {
+    lua_pushnumber(L, a->x);
+  } else if (std::strcmp(k, "y") == 0) {
+    lua_pushnumber(L, a->y);
+  } else if (std::strcmp(k, "speed") == 0) {
+    lua_pushnumber(L, a->speed);
+  } else if (std::strcmp(k, "angle") == 0) {
+    lua_pushnumber(L, a->angle);
+  } else if (std::strcmp(k, "Move") == 0) {
+    lua_pushcfunction(L, &HandMove);
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+int HandNewIndex(lua_State* L) {
+  Actor* a = Self(L);
+  const char* k = lua_tostring(L, 2);
+  if (std::strcmp(k, "type") == 0) {
+    a->type = static_cast<int32_t>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "frame") == 0) {
+    a->frame = static_cast<int32_t>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "state") == 0) {
+    a->state = static_cast<int32_t>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "life") == 0) {
+    a->life = static_cast<int32_t>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "x") == 0) {
+    a->x = static_cast<float>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "y") == 0) {
+    a->y = static_cast<float>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "speed") == 0) {
+    a->speed = static_cast<float>(luaL_checknumber(L, 3));
+  } else if (std::strcmp(k, "angle") == 0) {
+    a->angle = static_cast<float>(luaL_checknumber(L, 3));
+  } else {
+    return luaL_error(L, "no member %s", k);
+  }
+  return 0;
+}
+
+int PushHand(lua_State* L) {
+  *static_cast<Actor**>(lua_newuserdata(L, sizeof(Actor*))) = &g_actor;
+  luaL_getmetatable(L, "HandActor");
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+lua_State* MakeState() {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luaL_newmetatable(L, "HandActor");
+  lua_pushcfunction(L, &HandIndex);
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, &HandNewIndex);
+  lua_setfield(L, -2, "__newindex");
+  lua_pop(L, 1);
+  lua_register(L, "HandActor", &PushHand);
+
+  script::bind::Class<Actor>(L, "Actor")
+      .Property("type", &Actor::type)
+      .Property("frame", &Actor::frame)
+      .Property("state", &Actor::state)
+      .Property("life", &Actor::life)
+      .Property("x", &Actor::x)
+      .Property("y", &Actor::y)
+      .Property("speed", &Actor::speed)
+      .Property("angle", &Actor::angle)
+      .Method("Move", &Actor::Move);
+  script::bind::Function(L, "BoundActor", []() { return &g_actor; });
+  return L;
+}
+
+constexpr int kLoop = 1000;
+
+// Runs `body` kLoop times per benchmark iteration on actor `a`.
+void RunLoop(benchmark::State& state, const char* make, const char* body) {
+  lua_State* L = MakeState();
+  const std::string code = std::string("local a = ") + make + "() local s = 0 return function() for i = 1, " +
+                           std::to_string(kLoop) + " do " + body + " end end";
+  if (luaL_dostring(L, code.c_str()) != 0) {
+    state.SkipWithError(lua_tostring(L, -1));
+    lua_close(L);
+    return;
+  }
+  const int fn = lua_gettop(L);
+  for (auto _ : state) {
+    lua_pushvalue(L, fn);
+    if (lua_pcall(L, 0, 0, 0) != 0) {
+      state.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLoop);
+  lua_close(L);
+}
+
+void BM_HandRead(benchmark::State& s) { RunLoop(s, "HandActor", "s = s + a.x"); }
+void BM_BoundRead(benchmark::State& s) { RunLoop(s, "BoundActor", "s = s + a.x"); }
+void BM_HandWrite(benchmark::State& s) { RunLoop(s, "HandActor", "a.life = i"); }
+void BM_BoundWrite(benchmark::State& s) { RunLoop(s, "BoundActor", "a.life = i"); }
+void BM_HandMethod(benchmark::State& s) { RunLoop(s, "HandActor", "a:Move(0.5)"); }
+void BM_BoundMethod(benchmark::State& s) { RunLoop(s, "BoundActor", "a:Move(0.5)"); }
+void BM_EmptyLoop(benchmark::State& s) { RunLoop(s, "HandActor", "s = s + i"); }
+
+BENCHMARK(BM_EmptyLoop);
+BENCHMARK(BM_HandRead);
+BENCHMARK(BM_BoundRead);
+BENCHMARK(BM_HandWrite);
+BENCHMARK(BM_BoundWrite);
+BENCHMARK(BM_HandMethod);
+BENCHMARK(BM_BoundMethod);
+
+}  // namespace
+
+BENCHMARK_MAIN();
