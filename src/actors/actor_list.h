@@ -1,0 +1,16 @@
+// The actor lists that Game holds (enemies, enemy bullets, effects, items,
+// shots, options, bombs): drawing and update order, appending puts an actor
+// last. A walk sees actors appended during it; erasing during a walk is safe.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "actors/bullet.h"
+
+using ActorList = std::list<std::shared_ptr<Bullet>>;
+
+// A copy of the first entry, or empty.
+std::shared_ptr<Bullet> FrontActor(const ActorList& list);
+// Every actor back to its pool (marked dead without its death), list emptied.
+void ClearActorList(ActorList& list);
