@@ -1,8 +1,9 @@
 // Program entry: reads the window scale and runs the game.
-#include <cstdio>
+#include "core/game.h"
+#include "core/screen.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  SetWindowScale(ParseWindowScale(argc, argv));
+  Game::Instance().Run();
   return 0;
 }

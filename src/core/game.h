@@ -1,0 +1,141 @@
+// The single application object: owns the engine objects, the resources, the
+// actor lists, the player, the scene stack, the inputs and the records, and
+// runs the program from start-up through the frame loop to shut-down.
+//
+// Ownership: the sub-objects are owned by plain pointers and deleted in
+// Finalize; engine objects are released there, except the keyboard, the
+// joystick and the mouse, which the engine's input manager only lends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/actor_list.h"
+#include "actors/player.h"
+#include "core/achievement.h"
+#include "core/engine_library.h"
+#include "core/hiscore.h"
+#include "core/input.h"
+#include "core/registry.h"
+#include "core/replay.h"
+#include "core/scene_list.h"
+#include "core/settings.h"
+#include "core/sprite_text.h"
+#include "selene/Selene.h"
+
+class Game {
+ public:
+  // Created on first use; destroyed at process exit.
+  static Game& Instance();
+
+  // The whole life of the program: start-up, frame loop, shut-down.
+  void Run();
+  // The engine start-up: loads the engine, opens the window and the pack,
+  // runs the pack's script chunks and loads every resource. False after a
+  // failure that has been reported in a message box; false without a message
+  // while the engine library is already loaded.
+  bool Initialize();
+  // Releases everything that exists, in order; safe on a partly built object.
+  void Finalize();
+  // Runs frames until the engine asks to quit or the scene stack is empty.
+  void RunFrameLoop();
+  // Counts a crowded frame while WAIT is on; true for every third one, which
+  // then does no work. `crowded` is the loop's running count.
+  bool SkipCrowdedFrame(int32_t& crowded) const;
+
+  // Loads `name` from the pack's current directory into texture `slot`. A
+  // name missing from the pack keeps what the slot holds; an empty slot
+  // afterwards is reported (line 599) and gives false.
+  bool LoadTexture(const std::string& name, int32_t slot);
+  // Stores the SE volume in the settings and applies it to every sound held.
+  void SetVolumeSE(int32_t volume);
+  // The sound of slot `id`, null when out of range or empty.
+  Selene::IStaticSound* GetSound(int32_t id) const;
+  Selene::IStreamSound* GetBGM(int32_t id) const;
+
+  void LoadConfig();
+  void LoadHiscore();
+  // Re-acquires the joystick and a new controller for the live input's pad.
+  void RefreshInputDevices();
+  // Drops the front id of the unlock queue.
+  void PopUnlockNotice();
+
+  // Replaces the source of the engine core for the next Initialize (tests).
+  void SetEngineLibrary(std::unique_ptr<EngineLibrary> library);
+
+  // Engine objects.
+  Selene::ICore* engineCore = nullptr;
+  Selene::ISpriteRenderer* spriteRenderer = nullptr;
+  Selene::ITexture* textures[kTextureSlots] = {};
+  Selene::IFile* currentFile = nullptr;
+  Selene::IPackReader* packReader = nullptr;
+  Selene::IFont* font = nullptr;
+  Selene::IKeyboard* keyboard = nullptr;  // lent
+  Selene::IJoystick* joystick = nullptr;  // lent
+  Selene::IController* controller = nullptr;
+  Selene::IMouse* mouse = nullptr;  // lent
+  Selene::ITexture* renderTarget = nullptr;
+  Selene::IStaticSound* sounds[kSoundSlots] = {};
+  Selene::IStreamSound* bgms[kMusicSlots] = {};
+  Selene::ILineRenderer* line = nullptr;
+
+  // Actors, scenes and text.
+  ActorList* enemyBulletList = nullptr;
+  ActorList* enemyList = nullptr;
+  ActorList* itemList = nullptr;
+  ActorList* effectList = nullptr;
+  ActorList* shotList = nullptr;
+  ActorList* optionList = nullptr;
+  ActorList* bombList = nullptr;
+  std::shared_ptr<Player> player;
+  SceneList* sceneList = nullptr;
+  SpriteText* spriteText = nullptr;
+
+  // Input and replay.
+  int32_t replaying = 0;
+  Input* input = nullptr;
+  Input* liveInput = nullptr;
+  ReplayInput* replayInput = nullptr;
+  Replay* replayData = nullptr;
+
+  // Stage state shared with the scripts.
+  float scrollX = 0.0f, scrollY = 0.0f, scrollSpeed = 0.0f, scrollAngle = 0.0f;
+  int32_t ratio = 1;
+  int32_t ratioBoost = 0;
+  int32_t point = 0;
+
+  // Records, settings and counters.
+  std::vector<HiscoreEntry> rankingTables[3];
+  Selene::ColorF bgcolor{1.0f, 1.0f, 1.0f, 1.0f};
+  int32_t quake = 0;
+  bool titleSeen = false;
+  int32_t lastHitSoundFrame = 0;
+  int32_t demoIndex = 0;
+  int32_t bgmStartFrame = -1;
+  int32_t frameRate = 60;
+  int32_t rank = 0;
+  int32_t continueCredits = 1;
+  GameSettings settings;
+  int32_t savedMild = 0;
+  int32_t exMildBackup = -1;
+  std::shared_ptr<Achievement> achievements;
+  std::deque<int32_t> unlockQueue;
+  int32_t stageMisses[7] = {};
+  bool stageBombed[7] = {};
+  bool stageAttacked[7] = {};
+
+ private:
+  Game() = default;
+  ~Game() = default;
+
+  bool LoadSounds();
+  bool LoadMusic();
+  // Frees the engine library and the process-wide core reference.
+  void UnloadEngine();
+
+  std::unique_ptr<EngineLibrary> engineLibrary_;  // loaded while set
+  std::unique_ptr<EngineLibrary> nextLibrary_;    // given by SetEngineLibrary
+};
