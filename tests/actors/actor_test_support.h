@@ -82,6 +82,10 @@ class ActorTest : public ::testing::Test {
     script::Script::Instance().Init();
     L = script::Script::Instance().state();
     Game& g = Game::Instance();
+    for (ActorList** l : {&g.enemyBulletList, &g.enemyList, &g.itemList, &g.effectList,
+                          &g.shotList, &g.optionList, &g.bombList}) {
+      if (*l == nullptr) *l = new ActorList();
+    }
     g.spriteRenderer = &sprites;
     for (auto& t : g.textures) t = nullptr;
     g.textures[0] = &tex0;
