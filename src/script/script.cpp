@@ -1,12 +1,38 @@
 #include "script/script.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include <lua.hpp>
 
+#include "script/api.h"
+#include "script/bind/call.h"
+#include "script/constant_table.h"
+#include "script/runtime_modules.h"
+
 namespace script {
+
+namespace {
+
+// The source macros: `repl` turns "@SLEEP(n)" into a loop of n one-frame
+// waits and "@SLEEP" into one wait; a wait returns 1 from the enclosing
+// function when the yield answers true or the actor `b` has a next update.
+constexpr char kMacroSource[] =
+    "repl_from = { \"@SLEEP%((.+)%)\", \"@SLEEP\" }\n"
+    "repl_to = {\n"
+    "  \"for ii = 1, %1 do\\n"
+    "if coyield(0) or b.nextupdate ~= \\\"\\\" then return 1 end\\n"
+    "end\",\n"
+    "  \"if coyield(0) or b.nextupdate ~= \\\"\\\" then return 1 end\",\n"
+    "}\n"
+    "function repl(line)\n"
+    "  for i = 1, #repl_from do\n"
+    "    line = string.gsub(line, repl_from[i], repl_to[i])\n"
+    "  end\n"
+    "  return line\n"
+    "end\n";
+
+}  // namespace
 
 Script& Script::Instance() {
   static Script instance;
@@ -15,9 +41,20 @@ Script& Script::Instance() {
 
 void Script::Init() {
   if (state_ != nullptr) return;
-  state_ = luaL_newstate();
-  luaL_openlibs(state_);
-  lua_checkstack(state_, 2048);
+  lua_State* L = luaL_newstate();
+  state_ = L;
+  luaL_openlibs(L);
+  lua_checkstack(L, 2048);
+  RunRuntimeModules(L);
+  bind::SetMessageHandler(L, &Script::ErrorHandler);
+  RegisterScriptApi(L);
+  // The outcome of the macro text is not examined: it is fixed data.
+  const int top = lua_gettop(L);
+  if (luaL_loadbuffer(L, kMacroSource, sizeof(kMacroSource) - 1, "=macros") == 0) {
+    lua_pcall(L, 0, 0, 0);
+  }
+  lua_settop(L, top);
+  PublishConstants(L, ConstantTable::Instance());
 }
 
 void Script::DoFile() {
@@ -30,16 +67,29 @@ void Script::DoFile() {
 
 bool Script::RunChunk(const void* data, size_t size, const char* chunkName) {
   const int top = lua_gettop(state_);
-  bool ok = luaL_loadbuffer(state_, static_cast<const char*>(data), size, chunkName) == 0 &&
-            lua_pcall(state_, 0, 0, 0) == 0;
+  const bool ok = luaL_loadbuffer(state_, static_cast<const char*>(data), size, chunkName) == 0 &&
+                  lua_pcall(state_, 0, 0, 0) == 0;
   lua_settop(state_, top);
   return ok;
 }
 
+void Script::CallGlobal(const char* name) { bind::CallGlobal(state_, name); }
+
+int32_t Script::CallGlobalInt(const char* name) { return bind::CallGlobalInt(state_, name); }
+
+int32_t Script::CallGlobalInt(const char* name, int32_t arg) {
+  return bind::CallGlobalInt(state_, name, arg);
+}
+
 int Script::ErrorHandler(lua_State* L) {
   std::string report = "ERROR: ";
-  const char* msg = lua_tostring(L, -1);
-  report += msg != nullptr ? msg : "";
+  if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+    size_t n = 0;
+    const char* msg = lua_tolstring(L, -1, &n);
+    report.append(msg, n);
+  } else {
+    report += std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+  }
   report += "\n\nBacktrace:\n";
   lua_Debug ar;
   for (int level = 1; lua_getstack(L, level, &ar) != 0; ++level) {
@@ -61,64 +111,10 @@ int Script::ErrorHandler(lua_State* L) {
     report += ")\n";
   }
   lua_pop(L, 1);
-  lua_pushstring(L, report.c_str());
+  lua_pushlstring(L, report.data(), report.size());
   std::printf("%s\n", report.c_str());
   std::fflush(stdout);
   return 1;
-}
-
-namespace {
-
-// Calls the global `name` with `nargs` arguments already pushed above it.
-void ProtectedCall(lua_State* L, int nargs, int nresults) {
-  lua_pushcfunction(L, &Script::ErrorHandler);
-  const int handler = lua_gettop(L) - nargs - 1;
-  lua_insert(L, handler);
-  const int rc = lua_pcall(L, nargs, nresults, handler);
-  lua_remove(L, handler);
-  if (rc != 0) {
-    const char* msg = lua_tostring(L, -1);
-    std::string text = msg != nullptr ? msg : "";
-    lua_pop(L, 1);
-    throw Error(text);
-  }
-}
-
-int32_t PopInt(lua_State* L) {
-  if (lua_type(L, -1) != LUA_TNUMBER) {
-    lua_pop(L, 1);
-    throw CastFailed("unable to make cast");
-  }
-  const int32_t v = NumberToInt(lua_tonumber(L, -1));
-  lua_pop(L, 1);
-  return v;
-}
-
-}  // namespace
-
-void Script::CallGlobal(const char* name) {
-  lua_getglobal(state_, name);
-  ProtectedCall(state_, 0, 0);
-}
-
-int32_t Script::CallGlobalInt(const char* name) {
-  lua_getglobal(state_, name);
-  ProtectedCall(state_, 0, 1);
-  return PopInt(state_);
-}
-
-int32_t Script::CallGlobalInt(const char* name, int32_t arg) {
-  lua_getglobal(state_, name);
-  lua_pushnumber(state_, arg);
-  ProtectedCall(state_, 1, 1);
-  return PopInt(state_);
-}
-
-int32_t NumberToInt(double v) {
-  if (!std::isfinite(v)) return INT32_MIN;
-  const double r = std::nearbyint(v);  // default rounding mode: nearest, ties to even
-  if (r < -2147483648.0 || r > 2147483647.0) return INT32_MIN;
-  return static_cast<int32_t>(r);
 }
 
 }  // namespace script

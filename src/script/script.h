@@ -3,33 +3,23 @@
 // Call forms used by the rest of the program:
 //   A  CallGlobal / CallGlobalInt: a global function by name, protected, with
 //      ErrorHandler writing the report to standard output;
-//   B  a Lua value held by the program, the same way (see the binding layer);
-//   C  resuming an actor's thread (see the coroutines).
+//   B  a Lua value held by the program, the same way (bind::Call, bind::CallInt);
+//   C  resuming an actor's thread (bind::Resume).
 // A failing call of form A or B throws script::Error after its report; a
 // result that is not a number where an integer is wanted throws
-// script::CastFailed without a report.
+// script::CastFailed without a report. Neither ends the program: the caller
+// keeps its own values and goes on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
+
+#include "script/bind/errors.h"
+#include "script/bind/number.h"
 
 struct lua_State;
 
 namespace script {
-
-// A protected call into Lua failed; what() is the error value (the report).
-class Error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A Lua result could not be converted to the type the program asked for.
-class CastFailed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class Script {
  public:
@@ -48,23 +38,18 @@ class Script {
   // handler. False when loading or running failed.
   bool RunChunk(const void* data, size_t size, const char* chunkName);
 
-  // Form A without results / with one integer result (`arg` passed when >= 0
-  // is given through the overload with an argument).
+  // Form A without results / with one integer result.
   void CallGlobal(const char* name);
   int32_t CallGlobalInt(const char* name);
   int32_t CallGlobalInt(const char* name, int32_t arg);
 
-  // Message handler of every protected call of forms A and B.
+  // Message handler of every protected call of forms A and B: replaces the
+  // error value by the report and writes the report to standard output.
   static int ErrorHandler(lua_State* L);
 
  private:
   Script() = default;
   lua_State* state_ = nullptr;
 };
-
-// Converts a Lua number to a 32-bit integer the way the scripts were written
-// for: round to nearest, ties to even; NaN, infinities and values outside the
-// 32-bit range give INT32_MIN.
-int32_t NumberToInt(double v);
 
 }  // namespace script

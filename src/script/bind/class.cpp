@@ -1,0 +1,167 @@
+#include "script/bind/class.h"
+
+namespace script::bind {
+
+namespace {
+
+inline void* SelfFor(Object* o, ClassInfo* owner) {
+  if (o->cls == owner) return o->ptr;
+  int d = 0;
+  return CastTo(o->ptr, o->cls, *owner->type, &d);
+}
+
+int IndexGuarded(lua_State* L) {
+  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    try {
+      return p->Get(L, SelfFor(o, p->owner));
+    } catch (...) {
+      return PushCurrentError(L);
+    }
+  }
+  // A method or nothing; a name stored on the object comes first.
+  lua_getfenv(L, 1);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  if (!lua_isnil(L, -1)) return 1;
+  lua_pop(L, 2);
+  return 1;
+}
+
+int Index(lua_State* L) {
+  const int r = IndexGuarded(L);
+  return r >= 0 ? r : lua_error(L);
+}
+
+int NewIndexGuarded(lua_State* L) {
+  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (!p->writable()) {
+      lua_pushfstring(L, "property '%s' is read only", p->name.c_str());
+      return -1;
+    }
+    try {
+      return p->Set(L, SelfFor(o, p->owner), 3);
+    } catch (...) {
+      return PushCurrentError(L);
+    }
+  }
+  lua_pop(L, 1);
+  // Any other name is stored on this Lua object alone.
+  lua_getfenv(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
+  if (lua_rawequal(L, -1, -2)) {
+    lua_pop(L, 2);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, 1);
+  } else {
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, 2);
+  lua_pushvalue(L, 3);
+  lua_rawset(L, -3);
+  return 0;
+}
+
+int NewIndex(lua_State* L) {
+  const int r = NewIndexGuarded(L);
+  return r >= 0 ? r : lua_error(L);
+}
+
+int Collect(lua_State* L) {
+  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+  if (o->destroy != nullptr) {
+    o->destroy(o);
+    o->destroy = nullptr;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Property::PushSetterMismatch(lua_State* L, const std::string& valueType) const {
+  const std::string text = "No matching overload found, candidates:\nvoid " + name + "(" +
+                           owner->name + "&, " + valueType + ")";
+  lua_pushlstring(L, text.data(), text.size());
+  return -1;
+}
+
+void CreateClass(lua_State* L, ClassInfo* info) {
+  Registry& r = Registry::Of(L);
+  // Members, with those of the bases copied in.
+  lua_newtable(L);
+  for (const BaseLink& b : info->bases) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, b.base->members);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, -5);
+    }
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, -1);
+  info->members = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  // The metatable of the objects.
+  lua_newtable(L);
+  lua_pushvalue(L, -2);
+  lua_pushcclosure(L, &Index, 1);
+  lua_setfield(L, -2, "__index");
+  lua_pushvalue(L, -2);
+  lua_pushcclosure(L, &NewIndex, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushcfunction(L, &Collect);
+  lua_setfield(L, -2, "__gc");
+  info->metatable = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+
+  // The class itself: a global table whose call runs the constructors.
+  info->constructors = r.Keep(std::make_unique<OverloadSet>());
+  info->constructors->name = info->name;
+  info->constructors->skip = 1;
+  lua_newtable(L);
+  lua_newtable(L);
+  PushOverloadSet(L, info->constructors);
+  lua_setfield(L, -2, "__call");
+  lua_setmetatable(L, -2);
+  lua_setglobal(L, info->name.c_str());
+}
+
+void AddProperty(lua_State* L, ClassInfo* info, const char* name, std::unique_ptr<Property> p) {
+  Property* prop = Registry::Of(L).Keep(std::move(p));
+  prop->name = name;
+  prop->owner = info;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, info->members);
+  lua_pushlightuserdata(L, prop);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
+void AddMethod(lua_State* L, ClassInfo* info, const char* name, std::unique_ptr<Overload> form) {
+  OverloadSet*& set = info->methods[name];
+  if (set == nullptr) {
+    set = Registry::Of(L).Keep(std::make_unique<OverloadSet>());
+    set->name = name;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info->members);
+    PushOverloadSet(L, set);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+  }
+  set->forms.push_back(std::move(form));
+}
+
+void AddConstructor(lua_State*, ClassInfo* info, std::unique_ptr<Overload> form) {
+  info->constructors->forms.push_back(std::move(form));
+}
+
+}  // namespace script::bind

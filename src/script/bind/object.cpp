@@ -1,0 +1,105 @@
+#include "script/bind/object.h"
+
+#include <stdexcept>
+
+#include "script/bind/convert.h"
+
+namespace script::bind {
+
+namespace {
+
+char g_registryKey;
+
+int CollectRegistry(lua_State* L) {
+  auto** box = static_cast<Registry**>(lua_touserdata(L, 1));
+  delete *box;
+  *box = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+Registry& Registry::Of(lua_State* L) {
+  lua_pushlightuserdata(L, &g_registryKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_type(L, -1) == LUA_TUSERDATA) {
+    Registry* r = *static_cast<Registry**>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return *r;
+  }
+  lua_pop(L, 1);
+  auto** box = static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*)));
+  *box = new Registry();
+  lua_newtable(L);
+  lua_pushcfunction(L, &CollectRegistry);
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, -2);
+  lua_pushlightuserdata(L, &g_registryKey);
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  (*box)->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
+  return **box;
+}
+
+ClassInfo* Registry::Add(const std::type_info& t, const char* name) {
+  auto& slot = classes_[std::type_index(t)];
+  slot = std::make_unique<ClassInfo>();
+  slot->name = name;
+  slot->type = &t;
+  return slot.get();
+}
+
+void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* distance) {
+  if (*from->type == to) {
+    *distance = 0;
+    return p;
+  }
+  for (const BaseLink& b : from->bases) {
+    int d = 0;
+    if (void* q = CastTo(b.up(p), b.base, to, &d)) {
+      *distance = d + 1;
+      return q;
+    }
+  }
+  return nullptr;
+}
+
+Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
+  auto* o = static_cast<Object*>(lua_newuserdata(L, size));
+  o->magic = kObjectMagic;
+  o->ptr = nullptr;
+  o->cls = cls;
+  o->destroy = nullptr;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+  lua_setmetatable(L, -2);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
+  lua_setfenv(L, -2);
+  return o;
+}
+
+void PushReference(lua_State* L, ClassInfo* cls, void* p) {
+  Object* o = NewObject(L, cls, sizeof(Object));
+  o->ptr = p;
+}
+
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner) {
+  using H = std::shared_ptr<void>;
+  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>)));
+  new (&box->held) H(std::move(owner));
+  box->head.ptr = box->held.get();
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
+}
+
+std::string ClassName(lua_State* L, const std::type_info& t) {
+  ClassInfo* c = Registry::Of(L).Find(t);
+  return c != nullptr ? c->name : std::string("custom [") + t.name() + "]";
+}
+
+ClassInfo* RequireClass(lua_State* L, const std::type_info& t) {
+  ClassInfo* c = Registry::Of(L).Find(t);
+  if (c == nullptr) throw std::runtime_error(kUnregistered);
+  return c;
+}
+
+}  // namespace script::bind

@@ -1,0 +1,119 @@
+// Bound objects in Lua: every object of a bound class that reaches Lua is a
+// full userdata that starts with an `Object` header. The header points at the
+// program's object as an instance of `cls`; owning objects (values made or
+// copied for Lua, shared pointers) also carry what they own and a destroy
+// function run by the garbage collector.
+//
+// Each class has one `ClassInfo` per Lua state, kept by the state's
+// `Registry`, with its Lua metatable and its direct bases.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace script::bind {
+
+struct ClassInfo;
+struct OverloadSet;
+
+struct BaseLink {
+  ClassInfo* base;
+  void* (*up)(void*);  // derived pointer to base pointer
+};
+
+struct ClassInfo {
+  std::string name;
+  const std::type_info* type = nullptr;
+  std::vector<BaseLink> bases;
+  int metatable = LUA_NOREF;  // registry reference
+  int members = LUA_NOREF;    // registry reference: name -> method or property
+  std::unordered_map<std::string, OverloadSet*> methods;  // declared by this class
+  OverloadSet* constructors = nullptr;
+};
+
+inline constexpr uint32_t kObjectMagic = 0x42564f51u;
+
+struct Object {
+  uint32_t magic;
+  void* ptr;                   // the object as an instance of cls
+  ClassInfo* cls;
+  void (*destroy)(Object*);    // null when Lua does not own anything
+};
+
+// Lua-owned storage after the header.
+template <class Held>
+struct Box {
+  Object head;
+  Held held;
+};
+
+// Per-state registry of classes, free-function overload sets and the shared
+// empty table that stands for "no names stored on this object yet".
+class Registry {
+ public:
+  static Registry& Of(lua_State* L);
+
+  ClassInfo* Find(const std::type_info& t) const {
+    auto it = classes_.find(std::type_index(t));
+    return it == classes_.end() ? nullptr : it->second.get();
+  }
+  ClassInfo* Add(const std::type_info& t, const char* name);
+
+  int emptyEnv = LUA_NOREF;
+  int messageHandler = LUA_NOREF;  // registry reference, or LUA_NOREF
+
+  // Anything the closures of this state refer to (overload sets, properties).
+  template <class T>
+  T* Keep(std::unique_ptr<T> p) {
+    T* raw = p.get();
+    kept_.push_back(std::unique_ptr<void, void (*)(void*)>(
+        p.release(), [](void* q) { delete static_cast<T*>(q); }));
+    return raw;
+  }
+  std::unordered_map<std::string, OverloadSet*> functions;
+
+ private:
+  std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
+  std::vector<std::unique_ptr<void, void (*)(void*)>> kept_;
+};
+
+// The bound object at `idx`, or null when the value is not one.
+inline Object* ToObject(lua_State* L, int idx) {
+  if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) < sizeof(Object)) return nullptr;
+  auto* o = static_cast<Object*>(lua_touserdata(L, idx));
+  return o->magic == kObjectMagic ? o : nullptr;
+}
+
+// `p` (an instance of `from`) as an instance of the class of type `to`;
+// null when `from` is not that class or derived from it. `distance` receives
+// the number of derivation steps.
+void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* distance);
+
+// Pushes a new userdata of `extra` more bytes with the class's metatable and
+// the empty per-object table; returns its header.
+Object* NewObject(lua_State* L, ClassInfo* cls, size_t size);
+
+// Pushes a non-owning object.
+void PushReference(lua_State* L, ClassInfo* cls, void* p);
+
+template <class T>
+void PushValue(lua_State* L, ClassInfo* cls, T value) {
+  auto* box = reinterpret_cast<Box<T>*>(NewObject(L, cls, sizeof(Box<T>)));
+  new (&box->held) T(std::move(value));
+  box->head.ptr = &box->held;
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<T>*>(o)->held.~T(); };
+}
+
+// Pushes an object that shares ownership through `owner`.
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner);
+
+}  // namespace script::bind
