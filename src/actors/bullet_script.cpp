@@ -24,7 +24,7 @@ std::shared_ptr<Coroutine> StartField(const std::string& table, const char* fiel
 void Bullet::SetType(BulletType t) {
   type = t;
   typeSetting = LookupBulletSetting(t);
-  tag = ConstantTable::Instance().FindBulletName(t);
+  tag = script::ConstantTable::Instance().FindBulletName(t);
   if (typeSetting.land) priority = PRIORITY_LAND;
   if (typeSetting.name.empty()) {
     ReplaceScript(nullptr);
@@ -72,7 +72,7 @@ void Bullet::ReplaceScript(std::shared_ptr<Coroutine> co) {
 void Bullet::SetTypeWithScript(BulletType t, const std::string* func) {
   type = t;
   typeSetting = LookupBulletSetting(t);
-  tag = ConstantTable::Instance().FindBulletName(t);
+  tag = script::ConstantTable::Instance().FindBulletName(t);
   if (typeSetting.land) priority = PRIORITY_LAND;
   if (func != nullptr) {
     StartScript(*func);
