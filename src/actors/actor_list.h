@@ -1,5 +1,6 @@
 // The actor lists that Game holds (enemies, enemy bullets, effects, items,
-// shots, options, bombs).
+// shots, options, bombs): drawing and update order, appending puts an actor
+// last. A walk sees actors appended during it; erasing during a walk is safe.
 #pragma once
 
 #include <list>
@@ -9,6 +10,7 @@
 
 using ActorList = std::list<std::shared_ptr<Bullet>>;
 
-// Empties a list. Minimal for now: the pools that the actors go back to come
-// with the actor code.
+// A copy of the first entry, or empty.
+std::shared_ptr<Bullet> FrontActor(const ActorList& list);
+// Every actor back to its pool (marked dead without its death), list emptied.
 void ClearActorList(ActorList& list);

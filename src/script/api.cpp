@@ -1,10 +1,13 @@
 #include "script/api.h"
 
+#include "actors/actor_bind.h"
+
 namespace script {
 
 void RegisterScriptApi(lua_State* L) {
   RegisterUtilityFunctions(L);
   RegisterEngineTypes(L);
+  RegisterActorClasses(L);
   RegisterRegistryClasses(L);
   InstallMathRandom(L);
 }

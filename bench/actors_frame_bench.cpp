@@ -1,0 +1,107 @@
+// One update pass and one draw pass over a full bullet pool of scripted
+// actors (each script reads and writes a few properties and yields every
+// frame) plus a full item pool.
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include "actors/actor_pool.h"
+#include "core/game.h"
+#include "script/script.h"
+
+namespace {
+
+class NullSprites final : public Selene::ISpriteRenderer {
+ public:
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  void Begin() override {}
+  void End() override {}
+  void DrawSquare(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
+                  Selene::ITexture*, int32_t, int32_t, int32_t) override {
+    ++draws;
+  }
+  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&,
+                        const Selene::RectF&, Selene::ITexture*, int32_t, int32_t, int32_t, float,
+                        const Selene::Point2DF&) override {
+    ++draws;
+  }
+  void DrawQuad(const Selene::Point2DF[4], int32_t, const Selene::ColorF[4], const Selene::RectF&,
+                Selene::ITexture*, int32_t, int32_t, int32_t) override {}
+  void FillRect(const Selene::RectF&, int32_t, const Selene::ColorF&, int32_t) override {}
+  int64_t draws = 0;
+};
+
+constexpr const char* kScript = R"(
+  Orbiter = { update = function(b)
+    while true do
+      b.angle = b.angle + 1
+      if b.x > 200 then b.speed = -b.speed end
+      b.flag = b.flag + 1
+      if coroutine.yield(0) then return 1 end
+    end
+  end }
+)";
+
+struct Scene {
+  NullSprites sprites;
+  ActorList* bullets;
+  ActorList* items;
+  Scene() {
+    script::Script::Instance().Init();
+    luaL_dostring(script::Script::Instance().state(), kScript);
+    Game& g = Game::Instance();
+    g.enemyList = bullets = new ActorList();
+    g.itemList = items = new ActorList();
+    g.effectList = new ActorList();
+    g.bombList = new ActorList();
+    g.spriteRenderer = &sprites;
+    AnimationInfo anim;
+    anim.w = anim.h = 8;
+    anim.frames = 4;
+    anim.interval = 5;
+    AnimationSetting::Instance().Register(5000, anim);
+    StoreBulletSetting(5000, BulletSetting(1, 0, 0, 1, false, "Orbiter"));
+    for (int i = 0; i < 1024; ++i) {
+      auto b = SpawnBullet(*bullets, 5000, 5000, 100, 100, static_cast<float>(i), 0.0f);
+      b->noosdead = true;
+    }
+    for (int i = 0; i < 768; ++i) {
+      auto it = SpawnItem(*items, 513, 5000, 100, 100, static_cast<float>(i), 0.0f);
+      it->noosdead = true;
+    }
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void BM_UpdatePass(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    for (ActorList* l : {s.bullets, s.items}) {
+      for (auto& a : *l) a->Update();
+    }
+    for (ActorList* l : {s.bullets, s.items}) {
+      for (auto& a : *l) a->PostUpdate();
+    }
+  }
+}
+BENCHMARK(BM_UpdatePass)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawPass(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    for (ActorList* l : {s.bullets, s.items}) {
+      for (auto& a : *l) a->Render();
+    }
+  }
+  benchmark::DoNotOptimize(s.sprites.draws);
+}
+BENCHMARK(BM_DrawPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+// Fixed pools of pooled actors, built when the program loads, and the spawn
+// functions that take an actor, reset, place and type it and append it to an
+// actor list. An exhausted pool spawns nothing and gives an empty reference.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/actor_classes.h"
+#include "actors/actor_list.h"
+
+// A stack of pre-built actors of one class.
+template <class T>
+class ActorPool {
+ public:
+  explicit ActorPool(int32_t capacity) : slots_(static_cast<size_t>(capacity)) {
+    for (auto& s : slots_) s = std::make_shared<T>();
+  }
+  // The next free actor, or empty when every actor is out.
+  std::shared_ptr<T> Take() {
+    if (index_ + 1 >= capacity()) return {};
+    ++index_;
+    return std::move(slots_[static_cast<size_t>(index_)]);
+  }
+  void Release(std::shared_ptr<T> a) {
+    if (index_ < 0) return;
+    slots_[static_cast<size_t>(index_)] = std::move(a);
+    --index_;
+  }
+  int32_t capacity() const { return static_cast<int32_t>(slots_.size()); }
+  int32_t index() const { return index_; }  // -1 when every actor is in the pool
+
+ private:
+  std::vector<std::shared_ptr<T>> slots_;
+  int32_t index_ = -1;
+};
+
+struct ActorPools {
+  static ActorPools& Instance();
+
+  ActorPool<Bullet> bullets{1024};
+  ActorPool<BulletLaser> lasers{256};
+  ActorPool<BulletShot> shots{64};
+  ActorPool<Option> options{8};
+  ActorPool<Bomb> bombs{8};
+  ActorPool<BulletItem> items{768};
+};
+
+// Takes from the pool of `poolKind` (0, 1, 2, 4, 5, 6); empty for any other.
+std::shared_ptr<Bullet> CreateActorOfKind(int32_t poolKind);
+// Back to the pool its poolKind names; the player and the snow only drop it.
+void ReleaseActorToPool(std::shared_ptr<Bullet> actor);
+
+std::shared_ptr<Bullet> SpawnBullet(ActorList& list, BulletType type, AnimationType anim,
+                                    float x, float y, float angle, float speed);
+// The update function is named by `func` (a global, or table.field).
+std::shared_ptr<Bullet> SpawnScriptBullet(ActorList& list, BulletType type, AnimationType anim,
+                                          const std::string& func, float x, float y, float angle,
+                                          float speed);
+std::shared_ptr<BulletLaser> SpawnLaser(ActorList& list, BulletType type, AnimationType anim,
+                                        float x, float y, float angle, float speed, float width,
+                                        float length);
+std::shared_ptr<BulletShot> SpawnShot(ActorList& list, AnimationType anim, float x, float y,
+                                      float angle, float speed);
+// The bomb's own Reset places it.
+std::shared_ptr<Bomb> SpawnBomb(ActorList& list, BulletType type);
+std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, AnimationType anim,
+                                      float x, float y, float angle, float speed);

@@ -1,0 +1,166 @@
+// Drawing an actor through the sprite renderer: its animation frame with the
+// damage flash, the side-panel displays, the glow under enemy bullets and the
+// trail of shots.
+#include <cmath>
+
+#include "actors/player.h"
+#include "actors/script_call.h"
+#include "core/game.h"
+#include "core/sprite_text.h"
+
+namespace {
+
+float Nearest(float v) { return std::round(v); }  // halves away from zero
+float ToRadians(float deg) { return deg / 180.0f * kPi; }
+bool HasFrames(const AnimationInfo& info) {
+  return static_cast<int64_t>(info.frames) * info.interval > 0;
+}
+Selene::ITexture* Texture(int32_t slot) {
+  if (slot < 0 || slot >= kTextureSlots) return nullptr;
+  return Game::Instance().textures[slot];
+}
+
+}  // namespace
+
+void Bullet::Render() {
+  Game& game = Game::Instance();
+  if (funcRender) {
+    CallActorFunction(funcRender, this);
+    return;
+  }
+  Player* player = game.player.get();
+  switch (type) {
+    case BULLET_EFFECT_LIFE: {
+      if (player == nullptr) return;
+      const int32_t n = player->life;
+      for (int32_t i = 0; i < n; ++i) {
+        if (n < 5) {
+          x = static_cast<float>(270 + 12 * i);
+        } else if (n == 5) {
+          x = static_cast<float>(265 + 12 * i);
+        } else {
+          filter = true;
+          scale = 0.85f;
+          x = static_cast<float>(264 + 10 * i);
+        }
+        RenderActor(Selene::AB_BLEND);
+      }
+      x = 0.0f;
+      scale = 1.0f;
+      filter = false;
+      return;
+    }
+    case BULLET_EFFECT_BOMBGAUGE: {
+      if (player == nullptr || !HasFrames(animInfo) || spriteRenderer == nullptr) return;
+      const int32_t b = player->bomb;
+      if (b < 1 || b > 255) return;
+      const int32_t width = b * 41 / 256 + 1;
+      spriteRenderer->DrawSquareRotate(
+          {267.0f, std::trunc(y), static_cast<float>(width), std::trunc(animInfo.h)}, priority,
+          color, animInfo.GetFrameRect(animFrame), Texture(animInfo.texture), filter ? 1 : 0, 0,
+          Selene::AB_BLEND, ToRadians(drawAngle), {0.0f, 0.0f});
+      return;
+    }
+    case BULLET_EFFECT_LIFEGAUGE: {
+      if (parent == nullptr) return;
+      const int32_t full = LookupBulletSetting(parent->type).life;
+      if (full != 0 && HasFrames(animInfo) && spriteRenderer != nullptr) {
+        int32_t life = parent->typeSetting.life;
+        if (frame < 100) life = full * frame / 100;
+        const int32_t width = life * 67 / full;
+        spriteRenderer->DrawSquareRotate(
+            {4.0f, 2.0f, static_cast<float>(width), std::trunc(animInfo.h)}, priority, color,
+            animInfo.GetFrameRect(animFrame), Texture(animInfo.texture), filter ? 1 : 0, 0,
+            Selene::AB_BLEND, ToRadians(drawAngle), {0.0f, 0.0f});
+      }
+      if (game.spriteText != nullptr) {
+        game.spriteText->size = 1;
+        game.spriteText->Render(parent->typeSetting.dispname, 75.0f, 1.0f,
+                                {1.0f, 1.0f, 1.0f, 1.0f});
+      }
+      return;
+    }
+    case BULLET_EFFECT_PLAYERRATIOTEXT:
+    case BULLET_EFFECT_RATIOTEXT: {
+      SpriteText* st = game.spriteText;
+      if (st == nullptr) return;
+      const int32_t oldPriority = st->priority;
+      st->size = flag >= 56 ? 2 : 1;
+      st->priority = 16;
+      st->Render(text, x, y, color);
+      st->size = 1;
+      st->priority = oldPriority;
+      return;
+    }
+    default:
+      RenderActor(Selene::AB_BLEND);
+  }
+}
+
+void Bullet::RenderActor(int32_t blend) {
+  if (!HasFrames(animInfo) || spriteRenderer == nullptr) return;
+  Selene::ColorF c = color;
+  if (flashCount > 0) {
+    if ((flashCount / 2) % 2 == 1) {
+      c = {1.0f, 0.0f, 0.0f, color.a};
+    } else {
+      c = {1.0f, 1.0f, 1.0f, color.a};
+    }
+  }
+  const float w = animInfo.w * scale;
+  const float h = animInfo.h * scale;
+  const Selene::RectF dst{Nearest(x - w / 2.0f), Nearest(y - h / 2.0f), std::trunc(w),
+                          std::trunc(h)};
+  spriteRenderer->DrawSquareRotate(dst, priority, c, animInfo.GetFrameRect(animFrame),
+                                   Texture(animInfo.texture), filter ? 1 : 0, 0, blend,
+                                   ToRadians(drawAngle), {0.0f, 0.0f});
+}
+
+void Bullet::RenderGlow() {
+  int32_t k = animType & 0x20F;
+  if ((k & 0x207) == 0x207) k -= 2;
+  if ((k & 0x20A) == 0x20A) k -= 8;
+  if (k - 0x200 < 0 || k - 0x200 > 5) return;
+  const AnimationInfo& gi = AnimationSetting::Instance().Get(k + 0x200);
+  if (!HasFrames(gi) || spriteRenderer == nullptr) return;
+  const float gw = gi.w * 1.2f;
+  const float gh = gi.h * 1.2f;
+  const Selene::RectF dst{x - gw / 2.0f, y - gh / 2.0f, gw, gh};
+  Selene::ColorF c{1.0f, 1.0f, 1.0f, 0.0f};
+  switch (animType & 0x3C0) {
+    case 576: c = {0.8f, 0.8f, 0.0f, 0.0f}; break;
+    case 640: c = {1.0f, 0.1f, 0.1f, 0.0f}; break;
+    case 704: c = {0.1f, 0.1f, 1.0f, 0.0f}; break;
+    case 768: c = {0.9f, 0.1f, 0.8f, 0.0f}; break;
+    case 832: c = {0.0f, 0.75f, 0.0f, 0.0f}; break;
+    default: break;
+  }
+  c.a = static_cast<float>((frame / 2) % 3 + 1) * 0.05f + 0.25f;
+  const Selene::RectF src = gi.GetFrameRect(animFrame);
+  for (int i = 0; i < 2; ++i) {
+    spriteRenderer->DrawSquareRotate(dst, priority, c, src, Texture(TEXTURE_EXPLOSION), 1, 0,
+                                     Selene::AB_ADD, ToRadians(drawAngle), {0.0f, 0.0f});
+  }
+}
+
+void Bullet::UpdateTrail() {
+  if (trail.size() >= kTrailLength) trail.erase(trail.begin());
+  trail.push_back({x, y, drawAngle, scale});
+}
+
+void Bullet::RenderTrail() {
+  if (!HasFrames(animInfo) || spriteRenderer == nullptr) return;
+  const float w = animInfo.w * scale;
+  const float h = animInfo.h * scale;
+  const float iw = std::trunc(w);
+  const float ih = std::trunc(h);
+  const Selene::RectF src = animInfo.GetFrameRect(animFrame);
+  for (size_t i = trail.size(); i-- > 1;) {
+    const TrailPoint& p = trail[i];
+    const Selene::RectF dst{Nearest(p.x - w / 2.0f), Nearest(p.y - h / 2.0f), iw, ih};
+    const float alpha = static_cast<float>(i) / 7.0f * 0.5f;
+    spriteRenderer->DrawSquareRotate(dst, priority, {1.0f, 0.5f, 0.5f, alpha}, src,
+                                     Texture(animInfo.texture), 1, 0, Selene::AB_BLEND,
+                                     ToRadians(drawAngle), {0.0f, 0.0f});
+  }
+}

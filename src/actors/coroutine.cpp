@@ -1,0 +1,170 @@
+#include "actors/coroutine.h"
+
+#include <cstdio>
+
+#include <lua.hpp>
+
+#include "actors/actor_bind.h"
+#include "actors/bullet.h"
+#include "script/script.h"
+
+namespace {
+
+lua_State* MainState() { return script::Script::Instance().state(); }
+
+// The report of a failed coroutine: as the script host's reports, with the
+// levels of the coroutine's own stack (level 0 is where it failed).
+std::string Backtrace(lua_State* thread, const std::string& message) {
+  std::string report = "ERROR: " + message + "\n\nBacktrace:\n";
+  lua_Debug ar;
+  for (int level = 0; lua_getstack(thread, level, &ar) != 0; ++level) {
+    lua_getinfo(thread, "Sln", &ar);
+    report += "#" + std::to_string(level) + " ";
+    if (ar.name != nullptr) {
+      report += std::string("<") + ar.namewhat + "> \"" + ar.name + "\"";
+    } else {
+      report += "--";
+    }
+    report += " (called";
+    if (ar.currentline > 0) report += " at line " + std::to_string(ar.currentline);
+    report += " in ";
+    if (ar.linedefined > 0) {
+      report += "function block between line " + std::to_string(ar.linedefined) + ".." +
+                std::to_string(ar.lastlinedefined) + " of ";
+    }
+    report += ar.short_src;
+    report += ")\n";
+  }
+  return report;
+}
+
+}  // namespace
+
+Coroutine::Coroutine() : main_(MainState()) { NewThread(); }
+
+Coroutine::~Coroutine() {
+  if (threadRef_ >= 0) luaL_unref(main_, LUA_REGISTRYINDEX, threadRef_);
+}
+
+void Coroutine::NewThread() {
+  if (threadRef_ >= 0) luaL_unref(main_, LUA_REGISTRYINDEX, threadRef_);
+  thread_ = lua_newthread(main_);
+  threadRef_ = luaL_ref(main_, LUA_REGISTRYINDEX);
+}
+
+void Coroutine::Start(const std::string& name, Bullet* target) {
+  lua_getglobal(thread_, name.c_str());
+  func_ = LuaRef::FromStack(thread_, -1);
+  lua_pop(thread_, 1);
+  target_ = target;
+  finished_ = false;
+}
+
+void Coroutine::Start(const std::string& table, const std::string& key, Bullet* target) {
+  target_ = target;
+  lua_getglobal(thread_, table.c_str());
+  if (!lua_istable(thread_, -1)) {
+    const std::string message =
+        "attempt to index global '" + table + "' (a " + luaL_typename(thread_, -1) + " value)";
+    lua_pop(thread_, 1);
+    func_.Reset();
+    Fail(message);
+    return;
+  }
+  lua_getfield(thread_, -1, key.c_str());
+  func_ = LuaRef::FromStack(thread_, -1);
+  lua_pop(thread_, 2);
+  finished_ = false;
+}
+
+void Coroutine::Step() {
+  if (finished_ || running_) return;
+  if (!started_) {
+    FirstStep();
+  } else {
+    Resume();
+  }
+}
+
+void Coroutine::FirstStep() {
+  started_ = true;
+  func_.Push(thread_);
+  PushActor(thread_, target_);
+  running_ = true;
+  const int rc = lua_resume(thread_, 1);
+  running_ = false;
+  if (rc != 0 && rc != LUA_YIELD) {
+    const char* msg = lua_tostring(thread_, -1);
+    Fail(msg != nullptr ? msg : "(error object is not a string)");
+    return;
+  }
+  lua_settop(thread_, 0);
+}
+
+void Coroutine::Resume() {
+  if (lua_status(thread_) != LUA_YIELD) {
+    Fail("cannot resume dead coroutine");
+    return;
+  }
+  lua_pushboolean(thread_, target_ != nullptr && target_->isdead);
+  running_ = true;
+  const int rc = lua_resume(thread_, 1);
+  running_ = false;
+  if (rc != 0 && rc != LUA_YIELD) {
+    const char* msg = lua_tostring(thread_, -1);
+    Fail(msg != nullptr ? msg : "(error object is not a string)");
+    return;
+  }
+  const int n = lua_gettop(thread_);
+  if (n == 0 || lua_type(thread_, n) != LUA_TNUMBER) {
+    Fail("the script's yield or return value is not a number");
+    return;
+  }
+  const int32_t v = script::NumberToInt(lua_tonumber(thread_, n));
+  lua_settop(thread_, 0);
+  if (v != 0) finished_ = true;
+}
+
+void Coroutine::Fail(const std::string& message) {
+  const std::string report = Backtrace(thread_, message);
+  std::printf("%s\n", report.c_str());
+  std::fflush(stdout);
+  lua_settop(thread_, 0);
+  finished_ = true;
+}
+
+void Coroutine::Recycle() {
+  // A suspended or failed thread cannot start a new function; a thread whose
+  // function returned (or that never ran) can.
+  if (lua_status(thread_) != 0) {
+    NewThread();
+  } else {
+    lua_settop(thread_, 0);
+  }
+  started_ = false;
+  target_ = nullptr;
+  finished_ = true;
+  running_ = false;
+}
+
+CoroutinePool& CoroutinePool::Instance() {
+  static CoroutinePool instance;
+  return instance;
+}
+
+CoroutinePool::CoroutinePool() {
+  for (int32_t i = 0; i < kSize; ++i) free_.push_back(std::make_shared<Coroutine>());
+}
+
+std::shared_ptr<Coroutine> CoroutinePool::Acquire() {
+  if (free_.empty()) return {};
+  std::shared_ptr<Coroutine> co = std::move(free_.front());
+  free_.pop_front();
+  return co;
+}
+
+void CoroutinePool::Release(std::shared_ptr<Coroutine> co) {
+  if (!co) return;
+  co->Recycle();
+  free_.push_back(std::move(co));
+}

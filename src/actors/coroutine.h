@@ -1,0 +1,87 @@
+// Actor update scripts as Lua coroutines: one Lua thread per running script,
+// from a pool of 1024 created once, so no thread is made during play.
+//
+// Protocol: Acquire, Start, one Step per frame while not finished, Release.
+// The first step calls the function with its actor and ignores what it
+// yields; each later step hands the script the actor's `isdead` as the
+// result of its yield and finishes when the yielded or returned number is
+// not 0.
+//
+// Failures never escape: a failing resume (a runtime error, a dead or
+// non-function value, a result that is not a number) writes "ERROR: ", the
+// message and the backtrace of the coroutine's own stack to standard output
+// and stops the script (finished). A thread that comes back to the pool
+// suspended or failed is replaced by a fresh one in the same slot; a thread
+// whose function returned is reused as it is.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "actors/lua_ref.h"
+
+struct lua_State;
+class Bullet;
+
+class Coroutine {
+ public:
+  Coroutine();
+  virtual ~Coroutine();
+  Coroutine(const Coroutine&) = delete;
+  Coroutine& operator=(const Coroutine&) = delete;
+
+  // Runs the global function `name` for `target`.
+  void Start(const std::string& name, Bullet* target);
+  // Runs field `key` of the global table `table`; a global that is not a
+  // table is reported as a script error and the coroutine stays finished.
+  void Start(const std::string& table, const std::string& key, Bullet* target);
+
+  // One step: the first resume or a later one. Does nothing when finished.
+  void Step();
+
+  bool finished() const { return finished_; }
+  void set_finished(bool f) { finished_ = f; }
+  bool running() const { return running_; }
+  bool started() const { return started_; }
+  const LuaRef& func() const { return func_; }
+  Bullet* target() const { return target_; }
+  lua_State* thread() const { return thread_; }
+
+  // Back to the free state; replaces the thread unless its function
+  // returned normally. Called by the pool only.
+  void Recycle();
+
+ private:
+  void FirstStep();
+  void Resume();
+  // Reports a failed resume with the thread's backtrace and stops the script.
+  void Fail(const std::string& message);
+  void NewThread();
+
+  lua_State* main_ = nullptr;  // the script host's state; never closed
+  lua_State* thread_ = nullptr;
+  int threadRef_ = -1;  // registry reference that keeps thread_ alive
+  bool started_ = false;  // the first step has run
+  LuaRef func_;
+  bool finished_ = true;
+  bool running_ = false;
+  Bullet* target_ = nullptr;
+};
+
+class CoroutinePool {
+ public:
+  static constexpr int32_t kSize = 1024;
+  static CoroutinePool& Instance();
+
+  // The front free coroutine, or empty when none is free.
+  std::shared_ptr<Coroutine> Acquire();
+  // Back to the end of the free list.
+  void Release(std::shared_ptr<Coroutine> co);
+  int32_t FreeCount() const { return static_cast<int32_t>(free_.size()); }
+
+ private:
+  CoroutinePool();
+  std::deque<std::shared_ptr<Coroutine>> free_;
+};

@@ -1,0 +1,247 @@
+// Update scripts as coroutines: protocol, chaining, death rules, failures.
+#include "actor_test_support.h"
+
+#include "actors/player.h"
+
+namespace {
+
+using ActorScriptTest = ActorTest;
+
+std::shared_ptr<Bullet> SpawnScripted(const std::string& func) {
+  return SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, func, 100, 100, 0, 0);
+}
+
+// One frame of an actor as the stage runs it.
+void Frame(Bullet& b) {
+  if (!b.isdead) b.Update();
+  if (!b.isdead) b.PostUpdate();
+}
+
+TEST_F(ActorScriptTest, ProtocolFirstResumeYieldsAndFinish) {
+  Run(R"(
+    log = {}
+    function counter(b)
+      log[#log + 1] = "start"
+      local r = coroutine.yield(1)  -- ignored: the first yield never finishes
+      for i = 1, 3 do
+        log[#log + 1] = tostring(r)
+        b.x = b.x + 1
+        r = coroutine.yield(0)
+      end
+      return 1
+    end)");
+  auto a = SpawnScripted("counter");
+  ASSERT_TRUE(a && a->updateScript);
+  EXPECT_EQ(a->tag, "counter");
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize - 1);
+  for (int f = 0; f < 4; ++f) a->StepScript();
+  EXPECT_EQ(a->x, 103.0f);
+  EXPECT_FALSE(a->updateScript->finished());
+  a->StepScript();
+  EXPECT_TRUE(a->updateScript->finished());
+  a->StepScript();  // released the frame after it ended
+  EXPECT_FALSE(a->updateScript);
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+  Run("assert(table.concat(log, ',') == 'start,false,false,false', table.concat(log, ','))");
+}
+
+TEST_F(ActorScriptTest, ChainedFunctionFirstRunsTwoFramesLater) {
+  Run(R"(
+    ran = {}
+    function first(b)
+      coroutine.yield(0)
+      ran[#ran + 1] = "first:" .. b.frame
+      b.nextupdate = "tbl.second"
+      return 1
+    end
+    tbl = { second = function(b)
+      ran[#ran + 1] = "second:" .. b.frame
+      coroutine.yield(0)
+      return 1
+    end })");
+  auto a = SpawnScripted("first");
+  for (int f = 0; f < 4; ++f) Frame(*a);
+  // first ends in frame 1 (k), is released in 2, second first runs in 3.
+  Run("assert(table.concat(ran, ',') == 'first:1,second:3', table.concat(ran, ','))");
+  EXPECT_EQ(a->tag, "tbl.second");
+  EXPECT_TRUE(a->nextupdate.empty());
+}
+
+TEST_F(ActorScriptTest, OwnIsdeadGivesOneDeadOtherScriptsNone) {
+  Run(R"(
+    deaths = 0
+    function suicide(b)
+      coroutine.yield(0)
+      b.isdead = true
+      local dead = coroutine.yield(0)
+      assert(dead == true)
+      return 1
+    end
+    victim = nil
+    function killer(b)
+      coroutine.yield(0)
+      victim.isdead = true
+      coroutine.yield(0)
+      return 1
+    end
+    function idle(b) while not coroutine.yield(0) do end return 1 end
+    countDeath = function(b) deaths = deaths + 1 end)");
+  auto self = SpawnScripted("suicide");
+  lua_getglobal(L, "countDeath");
+  self->funcDead = LuaRef::FromStack(L, -1);
+  auto victim = SpawnScripted("idle");
+  victim->funcDead = self->funcDead;
+  PushActor(L, victim.get());
+  lua_setglobal(L, "victim");
+  auto killer = SpawnScripted("killer");
+  for (int f = 0; f < 3; ++f) {
+    for (auto* a : {&self, &victim, &killer}) Frame(**a);
+  }
+  EXPECT_TRUE(self->isdead);
+  EXPECT_TRUE(victim->isdead);
+  lua_getglobal(L, "deaths");
+  EXPECT_EQ(lua_tointeger(L, -1), 1);
+  lua_pop(L, 1);
+  EXPECT_FALSE(self->updateScript);  // Dead stopped the script
+}
+
+TEST_F(ActorScriptTest, DyingBeforeTheFirstResumeStillRunsToTheFirstYield) {
+  Run(R"(
+    seen = {}
+    function early(b)
+      seen[#seen + 1] = "body"
+      local dead = coroutine.yield(0)
+      seen[#seen + 1] = tostring(dead)
+      return 1
+    end)");
+  auto a = SpawnScripted("early");
+  a->Dead();
+  Run("assert(table.concat(seen, ',') == 'body,true', table.concat(seen, ','))");
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+  EXPECT_TRUE(a->tag.empty());
+}
+
+TEST_F(ActorScriptTest, ScriptKillingItsOwnActorIsNotResumedFromInside) {
+  Run(R"(
+    steps = 0
+    function selfkill(b)
+      coroutine.yield(0)
+      steps = steps + 1
+      b:Dead()           -- stops the running script: deferred to its yield
+      steps = steps + 1
+      coroutine.yield(0)
+      steps = 100
+      return 1
+    end)");
+  auto a = SpawnScripted("selfkill");
+  Frame(*a);
+  Frame(*a);
+  EXPECT_TRUE(a->isdead);
+  EXPECT_FALSE(a->updateScript);
+  lua_getglobal(L, "steps");
+  EXPECT_EQ(lua_tointeger(L, -1), 2);
+  lua_pop(L, 1);
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+}
+
+TEST_F(ActorScriptTest, FailuresAreReportedAndStopOnlyThatScript) {
+  Run(R"(
+    function broken(b) coroutine.yield(0) error("boom") end
+    function wrongvalue(b) coroutine.yield(0) coroutine.yield("x") end
+    function returnsEarly(b) return 1 end
+    function stubborn(b) while true do coroutine.yield(0) end end
+    notatable = 5
+    function fine(b) while not coroutine.yield(0) do b.x = b.x + 1 end return 1 end)");
+  testing::internal::CaptureStdout();
+  auto broken = SpawnScripted("broken");
+  auto wrong = SpawnScripted("wrongvalue");
+  auto early = SpawnScripted("returnsEarly");
+  auto missing = SpawnScripted("nosuchfunction");
+  auto badTable = SpawnScripted("notatable.update");
+  auto fine = SpawnScripted("fine");
+  for (int f = 0; f < 3; ++f) {
+    for (auto* a : {&broken, &wrong, &early, &missing, &badTable, &fine}) Frame(**a);
+  }
+  auto stubborn = SpawnScripted("stubborn");
+  Frame(*stubborn);
+  stubborn->Dead();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR: [string"), std::string::npos) << out;
+  EXPECT_NE(out.find("boom\n\nBacktrace:\n#0 "), std::string::npos) << out;
+  EXPECT_NE(out.find("not a number"), std::string::npos) << out;
+  EXPECT_NE(out.find("cannot resume dead coroutine"), std::string::npos) << out;
+  EXPECT_NE(out.find("attempt to call a nil value"), std::string::npos) << out;
+  EXPECT_NE(out.find("attempt to index global 'notatable' (a number value)"), std::string::npos);
+  EXPECT_NE(out.find("after 1000 resumes"), std::string::npos) << out;
+  EXPECT_EQ(fine->x, 102.0f);  // the others go on
+  EXPECT_FALSE(stubborn->updateScript);
+}
+
+TEST_F(ActorScriptTest, PoolGivesOutAtMost1024AndReleasesInOrder) {
+  CoroutinePool& pool = CoroutinePool::Instance();
+  std::vector<std::shared_ptr<Coroutine>> held;
+  while (auto co = pool.Acquire()) held.push_back(std::move(co));
+  EXPECT_EQ(held.size(), 1024u);
+  EXPECT_FALSE(pool.Acquire());
+  // An actor started with the pool empty lives without a script.
+  auto a = SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, "f", 0, 0, 0, 0);
+  EXPECT_FALSE(a->updateScript);
+  EXPECT_EQ(a->tag, "f");
+  Coroutine* first = held[5].get();
+  Coroutine* second = held[9].get();
+  pool.Release(held[5]);
+  pool.Release(held[9]);
+  EXPECT_EQ(pool.Acquire().get(), first);
+  EXPECT_EQ(pool.Acquire().get(), second);
+  for (size_t i = 0; i < held.size(); ++i) pool.Release(held[i]);
+}
+
+TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
+  Run(R"(
+    inits = 0
+    T1 = {
+      update = function(b) coroutine.yield(0) b.flag = 1 return 1 end,
+      updatex = function(b) coroutine.yield(0) b.flag = 2 return 1 end,
+      init = function(b) inits = inits + 1; assert(b.isdead); b.speed = 7 end,
+      render = function(b) end,
+      dead = 5,
+    }
+    T2 = { updatex = function(b) coroutine.yield(0) return 1 end })");
+  StoreBulletSetting(3200, BulletSetting(10, 0, 0, 1, false, "T1"));
+  StoreBulletSetting(3201, BulletSetting(10, 0, 0, 1, false, "T2"));
+  StoreBulletSetting(3202, BulletSetting(10, 0, 0, 1, false, "NoSuchTable"));
+  ActorList& list = *Game::Instance().enemyList;
+  struct Case {
+    BulletType type;
+    int32_t rank;
+    const char* tag;
+    bool script;
+    int32_t flag;
+  } cases[] = {
+      {3200, 0, "T1.update", true, 1},
+      {3200, 1, "T1.updatex", true, 2},
+      {3201, 0, "", false, 0},
+      {3201, 1, "T2.updatex", true, 0},
+      {3202, 0, "", false, 0},
+  };
+  for (const Case& c : cases) {
+    Game::Instance().rank = c.rank;
+    auto a = SpawnBullet(list, c.type, -1, 100, 100, 0, 1);
+    EXPECT_EQ(a->tag, c.tag);
+    EXPECT_EQ(static_cast<bool>(a->updateScript), c.script) << c.tag;
+    Frame(*a);
+    Frame(*a);
+    EXPECT_EQ(a->flag, c.flag) << c.tag;
+  }
+  Game::Instance().rank = 0;
+  auto a = SpawnBullet(list, 3200, -1, 0, 0, 0, 0);
+  EXPECT_EQ(a->speed, 7.0f);  // init ran before the spawn's own settings were final
+  EXPECT_TRUE(a->funcRender);
+  EXPECT_FALSE(a->funcDead);
+  lua_getglobal(L, "inits");
+  EXPECT_EQ(lua_tointeger(L, -1), 3);
+  lua_pop(L, 1);
+  EXPECT_EQ(SpawnBullet(list, 0, -1, 0, 0, 0, 0)->tag, "BULLET_NONAME");
+}
+
+}  // namespace

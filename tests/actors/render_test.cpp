@@ -1,0 +1,193 @@
+#include "actor_test_support.h"
+
+#include <cmath>
+
+#include "actors/player.h"
+
+namespace {
+
+using RenderTest = ActorTest;
+
+std::shared_ptr<Bullet> Spawn(float x, float y, AnimationType anim, BulletType type = 300) {
+  return SpawnBullet(*Game::Instance().enemyList, type, anim, x, y, 0, 0);
+}
+
+TEST_F(RenderTest, ActorDrawRoundsPositionAndFlashes) {
+  AnimationInfo anim = MakeAnim(0, 16, 16, 2, 3, true);
+  anim.x = 32;
+  AnimationSetting::Instance().Register(3100, anim);
+  auto a = Spawn(100.5f, 50.25f, 3100);
+  a->drawAngle = 90;
+  a->animFrame = 4;  // second frame of the strip
+  a->SetColor(0.2f, 0.3f, 0.4f, 0.6f);
+  struct Case {
+    int32_t flash;
+    float r, g, b;
+  } cases[] = {{0, 0.2f, 0.3f, 0.4f}, {16, 1, 1, 1}, {15, 1, 0, 0}, {14, 1, 0, 0},
+               {13, 1, 1, 1},         {12, 1, 1, 1}, {1, 1, 1, 1}};
+  for (const Case& c : cases) {
+    sprites.calls.clear();
+    a->flashCount = c.flash;
+    a->Render();
+    ASSERT_EQ(sprites.calls.size(), 1u);
+    const DrawCall& d = sprites.calls[0];
+    EXPECT_EQ(d.color.r, c.r) << c.flash;
+    EXPECT_EQ(d.color.g, c.g) << c.flash;
+    EXPECT_EQ(d.color.b, c.b) << c.flash;
+    EXPECT_EQ(d.color.a, 0.6f);
+    EXPECT_EQ(d.dst.x, 93.0f);  // nearest(92.5)
+    EXPECT_EQ(d.dst.y, 42.0f);  // nearest(42.25)
+    EXPECT_EQ(d.dst.w, 16.0f);
+    EXPECT_EQ(d.src.x, 48.0f);
+    EXPECT_EQ(d.texture, &tex0);
+    EXPECT_EQ(d.blend, Selene::AB_BLEND);
+    EXPECT_FLOAT_EQ(d.angle, 90.0f / 180.0f * 3.1416f);
+  }
+  // Scaled: the size is truncated, the corner rounded.
+  a->flashCount = 0;
+  a->scale = 1.3f;
+  sprites.calls.clear();
+  a->RenderActor(Selene::AB_ADD);
+  EXPECT_EQ(sprites.calls[0].dst.w, 20.0f);  // trunc(20.8)
+  EXPECT_EQ(sprites.calls[0].dst.x, 90.0f);  // nearest(90.1)
+  EXPECT_EQ(sprites.calls[0].blend, Selene::AB_ADD);
+
+  // No frames: nothing is drawn.
+  auto none = Spawn(10, 10, 3101);
+  sprites.calls.clear();
+  none->Render();
+  none->RenderTrail();
+  none->RenderGlow();
+  EXPECT_TRUE(sprites.calls.empty());
+}
+
+TEST_F(RenderTest, GlowOfEnemyBullets) {
+  for (int32_t k = 1024; k <= 1029; ++k) {
+    AnimationInfo g = MakeAnim(5, 10, 20, 1, 1, true);
+    g.x = static_cast<float>(k);
+    AnimationSetting::Instance().Register(k, g);
+  }
+  struct Case {
+    AnimationType anim;
+    int glowAnim;  // 0: no glow
+    float r, g, b;
+  } cases[] = {
+      {579, 1027, 0.8f, 0.8f, 0.0f},  {582, 0, 0, 0, 0},           {640, 1024, 1.0f, 0.1f, 0.1f},
+      {711, 1029, 0.1f, 0.1f, 1.0f},  {773, 1029, 0.9f, 0.1f, 0.8f}, {842, 1026, 0.0f, 0.75f, 0.0f},
+      {712, 0, 0, 0, 0},              {777, 0, 0, 0, 0},            {300, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto a = Spawn(100, 100, c.anim);
+    a->frame = 2;  // alpha 0.35
+    sprites.calls.clear();
+    a->RenderGlow();
+    if (c.glowAnim == 0) {
+      EXPECT_TRUE(sprites.calls.empty()) << c.anim;
+      continue;
+    }
+    ASSERT_EQ(sprites.calls.size(), 2u) << c.anim;
+    const DrawCall& d = sprites.calls[1];
+    EXPECT_EQ(d.src.x, static_cast<float>(c.glowAnim)) << c.anim;
+    EXPECT_EQ(d.color.r, c.r);
+    EXPECT_EQ(d.color.g, c.g);
+    EXPECT_EQ(d.color.b, c.b);
+    EXPECT_FLOAT_EQ(d.color.a, 0.35f);
+    EXPECT_FLOAT_EQ(d.dst.x, 100.0f - 6.0f);
+    EXPECT_FLOAT_EQ(d.dst.h, 24.0f);
+    EXPECT_EQ(d.texture, &tex2);
+    EXPECT_EQ(d.blend, Selene::AB_ADD);
+    EXPECT_EQ(d.filter, 1);
+  }
+}
+
+TEST_F(RenderTest, TrailKeepsEightPointsAndDrawsGhosts) {
+  AnimationSetting::Instance().Register(3110, MakeAnim(0, 8, 8, 1, 1, true));
+  auto shot = Spawn(10, 10, 3110);
+  for (int i = 0; i < 3; ++i) {
+    shot->UpdateTrail();
+    shot->y -= 10;
+  }
+  sprites.calls.clear();
+  shot->RenderTrail();
+  ASSERT_EQ(sprites.calls.size(), 2u);
+  EXPECT_FLOAT_EQ(sprites.calls[0].color.a, 2.0f / 7.0f * 0.5f);
+  EXPECT_EQ(sprites.calls[0].dst.y, -14.0f);  // point 2 at y = -10
+  EXPECT_FLOAT_EQ(sprites.calls[1].color.a, 1.0f / 7.0f * 0.5f);
+  EXPECT_EQ(sprites.calls[1].color.g, 0.5f);
+  for (int i = 0; i < 10; ++i) shot->UpdateTrail();
+  EXPECT_EQ(shot->trail.size(), 8u);
+  sprites.calls.clear();
+  shot->RenderTrail();
+  EXPECT_EQ(sprites.calls.size(), 7u);
+  EXPECT_FLOAT_EQ(sprites.calls[0].color.a, 0.5f);
+}
+
+TEST_F(RenderTest, PanelEffects) {
+  Game& g = Game::Instance();
+  auto player = std::make_shared<PlayerOA>();
+  g.player = player;
+  AnimationSetting::Instance().Register(3120, MakeAnim(0, 8, 6.5f, 1, 1, true));
+  auto icons = Spawn(0, 30, 3120, BULLET_EFFECT_LIFE);
+  struct LifeCase {
+    int32_t lives;
+    std::vector<float> xs;
+  } lifeCases[] = {{0, {}}, {2, {266, 278}}, {5, {261, 273, 285, 297, 309}},
+                   {6, {260.6f, 270.6f, 280.6f, 290.6f, 300.6f, 310.6f}}};
+  for (const LifeCase& c : lifeCases) {
+    player->life = c.lives;
+    sprites.calls.clear();
+    icons->Render();
+    ASSERT_EQ(sprites.calls.size(), c.xs.size());
+    for (size_t i = 0; i < c.xs.size(); ++i) {
+      // Icon centres 270 + 12i, 265 + 12i, or 264 + 10i at scale 0.85.
+      EXPECT_NEAR(sprites.calls[i].dst.x, std::round(c.xs[i]), 0.01) << c.lives;
+    }
+    EXPECT_EQ(icons->x, 0.0f);
+    EXPECT_EQ(icons->scale, 1.0f);
+  }
+
+  auto gauge = Spawn(0, 100.7f, 3120, BULLET_EFFECT_BOMBGAUGE);
+  struct GaugeCase {
+    int32_t bomb;
+    float width;  // 0: not drawn
+  } gaugeCases[] = {{0, 0}, {1, 1}, {128, 21}, {255, 40.0f + 1.0f}, {256, 0}};
+  for (const GaugeCase& c : gaugeCases) {
+    player->bomb = c.bomb;
+    sprites.calls.clear();
+    gauge->Render();
+    if (c.width == 0) {
+      EXPECT_TRUE(sprites.calls.empty()) << c.bomb;
+      continue;
+    }
+    ASSERT_EQ(sprites.calls.size(), 1u);
+    EXPECT_EQ(sprites.calls[0].dst.w, c.width) << c.bomb;
+    EXPECT_EQ(sprites.calls[0].dst.x, 267.0f);
+    EXPECT_EQ(sprites.calls[0].dst.y, 100.0f);
+    EXPECT_EQ(sprites.calls[0].dst.h, 6.0f);
+  }
+
+  LookupBulletSetting(3121) = BulletSetting(200, 0, 0, 1, false, "", "BOSS");
+  auto boss = Spawn(50, 50, 3120, 3121);
+  auto bar = Spawn(0, 0, 3120, BULLET_EFFECT_LIFEGAUGE);
+  bar->parent = boss.get();
+  boss->typeSetting.life = 20;
+  struct BarCase {
+    int32_t frame;
+    float width;
+  } barCases[] = {{50, 33}, {0, 0}, {100, 6}};
+  for (const BarCase& c : barCases) {
+    bar->frame = c.frame;
+    sprites.calls.clear();
+    bar->Render();
+    ASSERT_GE(sprites.calls.size(), 1u);
+    EXPECT_EQ(sprites.calls[0].dst.w, c.width) << c.frame;
+    EXPECT_EQ(sprites.calls[0].dst.x, 4.0f);
+  }
+  g.player.reset();
+  sprites.calls.clear();
+  icons->Render();
+  gauge->Render();
+  EXPECT_TRUE(sprites.calls.empty());
+}
+
+}  // namespace
