@@ -296,7 +296,7 @@ Selene::IStreamSound* Game::GetBGM(int32_t id) const {
 void Game::RefreshInputDevices() {
   ReleaseAndClear(controller);
   Selene::IInputManager* inputs = engineCore->GetInputManager();
-  const int32_t pad = liveInput != nullptr ? liveInput->padIndex : 0;
+  const int32_t pad = liveInput != nullptr ? liveInput->padId : 0;
   joystick = inputs->GetJoystickCount() > 0 ? inputs->GetJoystick(pad) : nullptr;
   controller = inputs->CreateController(pad);
 }

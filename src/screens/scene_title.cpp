@@ -1,11 +1,243 @@
 #include "screens/scene_title.h"
 
-SceneTitle::SceneTitle() : Scene(SCENE_TITLE) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-void SceneTitle::Update() {}
+#include "core/game.h"
+
+namespace {
+
+constexpr int32_t kMenuFrame = 119;     // first frame that reads the menu
+constexpr int32_t kFadeFrame = 145;     // the menu shows from here; later titles start here
+constexpr int32_t kSettledFrame = 205;  // the fade from white is over
+constexpr int32_t kIdleDemoFrames = 1200;
+
+constexpr int32_t kTitleTexture = 11;
+constexpr int32_t kSoundDecide = 1;
+constexpr int32_t kSoundCursor = 3;
+
+constexpr int32_t kItemExtra = 4;
+
+// Item id -> request, and whether deciding it sets the menu inactive.
+struct Decision {
+  int32_t id;
+  Scenes request;
+  bool deactivate;
+};
+constexpr Decision kDecisions[] = {
+    {0, SCENE_ACTORSTEST1, true},
+    {1, SCENE_ACTORSTEST1_STAGE2, true},
+    {2, SCENE_ACTORSTEST1_STAGE3, true},
+    {3, SCENE_ACTORSTEST1_STAGE0, true},
+    {4, SCENE_ACTORSTEST1_STAGEEX, true},
+    {5, kSceneTutorialRequest, true},
+    {6, SCENE_SELECTREPLAY, true},
+    {7, SCENE_RANKING, true},
+    {8, SCENE_KEYCONFIG, false},
+    {9, SCENE_ACV, false},
+    {10, SCENE_TEST, false},
+    {12, SCENE_END, false},
+};
+
+// Logo cells: 45 × 49, ten side by side in two rows of the title texture.
+constexpr float kLogoX[10] = {15, 43, 70, 97, 124, 152, 184, 211, 232, 265};
+constexpr float kLogoW = 45.0f, kLogoH = 49.0f, kLogoY = 85.0f;
+constexpr float kLogoFirstRow = 382.0f, kLogoSecondRow = 431.0f;
+
+constexpr float kMenuX = 176.0f;
+
+Selene::ColorF White(float alpha) { return Selene::ColorF{1.0f, 1.0f, 1.0f, alpha}; }
+
+void PlaySound(int32_t id) {
+  if (Selene::IStaticSound* sound = Game::Instance().GetSound(id)) {
+    sound->Stop(-1);
+    sound->Play(0, false);
+  }
+}
+
+}  // namespace
+
+SceneTitle::SceneTitle() : Scene(SCENE_TITLE) {
+  Game& game = Game::Instance();
+  std::vector<MenuItem> items{{0, "GAME START"}};
+  if (game.settings.extra != 0) items.emplace_back(kItemExtra, "EXTRA GAME");
+  items.emplace_back(5, "1 MINUTE TUTORIAL");
+  items.emplace_back(6, "REPLAY");
+  items.emplace_back(7, "SCORE RANKING");
+  items.emplace_back(8, "CONFIG");
+  items.emplace_back(9, "ACHIEVEMENT");
+  items.emplace_back(12, "QUIT");
+  menu = std::make_shared<Menu>(std::move(items));
+  menu->active = true;
+
+  game.player->score = 0;
+  game.replaying = 0;
+  game.input = game.liveInput;
+  game.rank = 0;
+  if (game.titleSeen) frame = kFadeFrame;
+  // game.UpdateContinueCredits();  // enable once Game offers it
+}
+
+void SceneTitle::Update() {
+  core->GetInputManager()->Update();
+  if (frame < kMenuFrame) return;
+  Game& game = Game::Instance();
+  game.titleSeen = true;
+
+  Input& input = *game.input;
+  bool moved = false;
+  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
+    menu->CursorUp();
+    moved = true;
+  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
+    menu->CursorDown();
+    moved = true;
+  }
+  if (moved) PlaySound(kSoundCursor);
+
+  if (input.IsPush(Selene::CONTROLLER_BUTTON_01)) {
+    const MenuItem& item = menu->items[static_cast<size_t>(menu->cursor)];
+    if (!item.enabled) {
+      idleFrames = 0;
+      return;
+    }
+    for (const Decision& d : kDecisions) {
+      if (d.id != item.id) continue;
+      request = d.request;
+      if (d.deactivate) menu->active = false;
+      PlaySound(kSoundDecide);
+      idleFrames = 0;
+    }
+    return;
+  }
+  if (moved) {
+    idleFrames = 0;
+  } else if (++idleFrames == kIdleDemoFrames) {
+    request = SCENE_DEMO;
+    idleFrames = 0;
+  }
+}
 
 void SceneTitle::PostUpdate() { ++frame; }
 
-void SceneTitle::Render() {}
+void SceneTitle::Render() {
+  Game::Instance().spriteText->size = 1.0f;
+  RenderIntro();
+  if (frame < kFadeFrame) return;
+  RenderBackground();
+  RenderMenu();
+}
 
-void SceneTitle::NextScene() { request = SCENE_NONAME; }
+void SceneTitle::RenderIntro() const {
+  Game& game = Game::Instance();
+  Selene::ITexture* texture = game.textures[kTitleTexture];
+  const float f = static_cast<float>(frame);
+  for (int32_t i = 0; i < 10; ++i) {
+    const int32_t t = 34 + 5 * i;
+    const Selene::RectF dst{kLogoX[i], kLogoY, kLogoW, kLogoH};
+    const float u = kLogoW * static_cast<float>(i);
+    if (frame >= t - 4 && frame < t) {
+      spriteRenderer->DrawSquare(dst, 17, White(1.0f), Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH},
+                                 texture, 0, 0, 1);
+    } else if (frame >= t && frame < t + 3) {
+      spriteRenderer->DrawSquare(dst, 17, White(1.0f),
+                                 Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+    }
+    if (frame >= 86 && frame < 115) {
+      spriteRenderer->DrawSquare(dst, 17, White(std::max(1.0f - (f - 86.0f) / 18.0f, 0.0f)),
+                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+      const float d = (f - 85.0f) * (f - 85.0f) * 240.0f / 900.0f;
+      spriteRenderer->FillRect(Selene::RectF{0.0f, 113.0f - d / 2.0f, 320.0f, d}, 18,
+                               White(std::max(1.0f - (f - 86.0f) / 25.0f, 0.0f)), 1);
+    }
+  }
+
+  float white = 0.0f;
+  if (frame >= 90 && frame < 115) {
+    white = (f - 90.0f) / 25.0f;
+  } else if (frame >= 115 && frame < kFadeFrame) {
+    white = 1.0f;
+  } else if (frame >= kFadeFrame && frame < kSettledFrame) {
+    white = 1.0f - (f - 145.0f) / 45.0f;
+  } else {
+    return;
+  }
+  spriteRenderer->FillRect(Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, 18, White(white), 1);
+}
+
+void SceneTitle::RenderBackground() const {
+  Game& game = Game::Instance();
+  Selene::ITexture* texture = game.textures[kTitleTexture];
+  const float f = static_cast<float>(frame);
+
+  const Selene::RectF bandDst{0.0f, 20.0f, 320.0f, 70.0f};
+  const Selene::RectF bandSrc{0.0f, 310.0f, 320.0f, 70.0f};
+  spriteRenderer->DrawSquare(bandDst, 16, White(0.5f), bandSrc, texture, 0, 0, 1);
+  for (int32_t copy = 0; copy < frame % 3 + 1; ++copy) {
+    spriteRenderer->DrawSquare(bandDst, 16, White(0.15f), bandSrc, texture, 0, 0, 2);
+  }
+
+  const Selene::RectF squareSrc{0.0f, 0.0f, 256.0f, 256.0f};
+  const Selene::Point2DF centre{0.0f, 0.0f};
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-65.0f, -105.0f, 550.0f, 550.0f}, 15,
+                                   White(0.875f + 0.075f * std::sin(-f / 80.0f)), squareSrc,
+                                   texture, 0, 0, 1, f / 320.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-165.0f, -205.0f, 550.0f, 550.0f}, 15,
+                                   White(0.5f + 0.05f * std::sin(f / 64.0f)), squareSrc, texture,
+                                   0, 0, 4, -f / 210.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-60.0f, -160.0f, 500.0f, 500.0f}, 15,
+                                   White(0.45f + 0.05f * std::cos(f / 100.0f)), squareSrc,
+                                   texture, 0, 0, 2, -f / 400.0f, centre);
+}
+
+void SceneTitle::RenderMenu() const {
+  SpriteText& text = *Game::Instance().spriteText;
+  const int32_t h = text.height;
+  const int32_t count = static_cast<int32_t>(menu->items.size());
+  const int32_t top = 224 - count * (h + 8);
+  const int32_t cursor = menu->cursor;
+  const float blink = static_cast<float>((frame / 3) % 2);
+
+  spriteRenderer->FillRect(Selene::RectF{kMenuX, static_cast<float>(top + cursor * (h + 8) + 2),
+                                         132.0f, static_cast<float>(h + 4)},
+                           16, Selene::ColorF{1.0f, 0.0f, 0.0f, 0.4f + 0.3f * blink}, 1);
+
+  for (int32_t i = 0; i < count; ++i) {
+    const MenuItem& item = menu->items[static_cast<size_t>(i)];
+    const float y = static_cast<float>(top + i * (h + 8) + 4);
+    if (i != cursor) {
+      const float alpha = item.enabled ? static_cast<float>(235 - 30 * std::abs(i - cursor)) / 255.0f
+                                       : 0.5f;
+      text.Render(item.text, kMenuX + 12.0f, y, White(alpha));
+      continue;
+    }
+    const float x = kMenuX + 18.0f;
+    const float alpha = item.enabled ? 1.0f : 0.5f;
+    if (item.id != kItemExtra) {
+      text.Render(item.text, x, y, White(alpha));
+      continue;
+    }
+    // The extra stage's name, its gap filled by a pulsing EX.
+    const float pulse = 0.3f + 0.7f * blink;
+    text.Render("MOLTEN   CAVATION", x, y, White(alpha));
+    text.Render("       EX", x, y, Selene::ColorF{1.0f, pulse, pulse, alpha});
+  }
+}
+
+void SceneTitle::NextScene() {
+  const Scenes r = request;
+  if (r == SCENE_NONAME) return;
+  request = SCENE_NONAME;
+  if (r == SCENE_END) {
+    // The title is the last scene: the stack is empty and the program ends.
+    Game::Instance().sceneList->Pop();
+    return;
+  }
+  // Screens and stages not built yet; each of these requests pushes its
+  // screen here once it exists (2..6 player select, 9 configuration,
+  // 13 test scene, 19 ranking, 20 replay list, 22 demonstration, 23
+  // achievement list, 26 tutorial). Until then a request is dropped.
+}

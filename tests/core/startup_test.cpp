@@ -297,7 +297,7 @@ TEST_F(Startup, RefreshInputDevicesFollowsTheLivePadIndex) {
   game.SetEngineLibrary(engine.Library());
   ASSERT_TRUE(game.Initialize());
   Input live;
-  live.padIndex = 1;
+  live.padId = 1;
   game.liveInput = &live;
   game.RefreshInputDevices();
   EXPECT_EQ(engine.Count("release controller:0"), 1);
