@@ -140,11 +140,11 @@ void SceneTitle::RenderIntro() const {
     const Selene::RectF dst{kLogoX[i], kLogoY, kLogoW, kLogoH};
     const float u = kLogoW * static_cast<float>(i);
     if (frame >= t - 4 && frame < t) {
-      spriteRenderer->DrawSquare(dst, 17, White(1.0f), Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH},
-                                 texture, 0, 0, 1);
-    } else if (frame >= t && frame < t + 3) {
       spriteRenderer->DrawSquare(dst, 17, White(1.0f),
-                                 Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+    } else if (frame >= t && frame < t + 3) {
+      spriteRenderer->DrawSquare(
+          dst, 17, White(1.0f), Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0, 1);
     }
     if (frame >= 86 && frame < 115) {
       spriteRenderer->DrawSquare(dst, 17, White(std::max(1.0f - (f - 86.0f) / 18.0f, 0.0f)),
@@ -186,11 +186,11 @@ void SceneTitle::RenderBackground() const {
                                    White(0.875f + 0.075f * std::sin(-f / 80.0f)), squareSrc,
                                    texture, 0, 0, 1, f / 320.0f, centre);
   spriteRenderer->DrawSquareRotate(Selene::RectF{-165.0f, -205.0f, 550.0f, 550.0f}, 15,
-                                   White(0.5f + 0.05f * std::sin(f / 64.0f)), squareSrc, texture,
-                                   0, 0, 4, -f / 210.0f, centre);
+                                   White(0.5f + 0.05f * std::sin(f / 64.0f)), squareSrc, texture, 0,
+                                   0, 4, -f / 210.0f, centre);
   spriteRenderer->DrawSquareRotate(Selene::RectF{-60.0f, -160.0f, 500.0f, 500.0f}, 15,
-                                   White(0.45f + 0.05f * std::cos(f / 100.0f)), squareSrc,
-                                   texture, 0, 0, 2, -f / 400.0f, centre);
+                                   White(0.45f + 0.05f * std::cos(f / 100.0f)), squareSrc, texture,
+                                   0, 0, 2, -f / 400.0f, centre);
 }
 
 void SceneTitle::RenderMenu() const {
@@ -209,8 +209,8 @@ void SceneTitle::RenderMenu() const {
     const MenuItem& item = menu->items[static_cast<size_t>(i)];
     const float y = static_cast<float>(top + i * (h + 8) + 4);
     if (i != cursor) {
-      const float alpha = item.enabled ? static_cast<float>(235 - 30 * std::abs(i - cursor)) / 255.0f
-                                       : 0.5f;
+      const float alpha =
+          item.enabled ? static_cast<float>(235 - 30 * std::abs(i - cursor)) / 255.0f : 0.5f;
       text.Render(item.text, kMenuX + 12.0f, y, White(alpha));
       continue;
     }

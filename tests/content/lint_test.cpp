@@ -6,9 +6,8 @@
 // the functions the program calls by name, and the texts the scripts draw.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <cmath>
+#include <lua.hpp>
 #include <map>
 #include <set>
 #include <string>
@@ -37,7 +36,8 @@ class PackLint : public ::testing::Test {
         chunkErrors_ += name + " is missing; ";
         continue;
       }
-      if (!host.RunChunk(chunk->data(), chunk->size(), "chunknamea")) chunkErrors_ += name + " failed; ";
+      if (!host.RunChunk(chunk->data(), chunk->size(), "chunknamea"))
+        chunkErrors_ += name + " failed; ";
     }
   }
 
@@ -103,14 +103,15 @@ TEST_F(PackLint, AnimationsTheProgramAppliesAreRegisteredInsideTheirTextures) {
   const auto& anims = AnimationSetting::Instance().all();
   EXPECT_EQ(anims.count(-1), 0u) << "ANIM_NONE must stay unregistered";
 
-  const Required required[] = {
-      {61, 63, true, -1},   {68, 72, false, 0},  {74, 74, false, 1},     {78, 80, false, 1},
-      {82, 87, false, 0},   {90, 91, false, -1}, {92, 93, true, -1},     {95, 100, true, -1},
-      {101, 101, false, 1}, {104, 104, false, 1}, {107, 107, true, -1},  {108, 111, false, 1},
-      {112, 113, false, 0}, {1024, 1029, false, -1}};
+  const Required required[] = {{61, 63, true, -1},   {68, 72, false, 0},     {74, 74, false, 1},
+                               {78, 80, false, 1},   {82, 87, false, 0},     {90, 91, false, -1},
+                               {92, 93, true, -1},   {95, 100, true, -1},    {101, 101, false, 1},
+                               {104, 104, false, 1}, {107, 107, true, -1},   {108, 111, false, 1},
+                               {112, 113, false, 0}, {1024, 1029, false, -1}};
   std::vector<Required> all(std::begin(required), std::end(required));
   for (int block : {576, 640, 704, 768, 832})
-    for (int off : {0, 1, 2, 3, 4, 5, 6, 7, 10}) all.push_back({block + off, block + off, true, -1});
+    for (int off : {0, 1, 2, 3, 4, 5, 6, 7, 10})
+      all.push_back({block + off, block + off, true, -1});
   for (int v : {0, 1, 2, 16, 32, 48}) all.push_back({4096 + v, 4096 + v, true, -1});
 
   std::map<int, Picture> pictures;
@@ -132,8 +133,10 @@ TEST_F(PackLint, AnimationsTheProgramAppliesAreRegisteredInsideTheirTextures) {
       // drawn).
       if (!pictures.count(a.texture)) {
         const auto name = GetTextureSettings().find(a.texture);
-        ASSERT_NE(name, GetTextureSettings().end()) << "animation " << id << " names texture " << a.texture;
-        const std::string* bytes = Find("img/" + name->second) ? Find("img/" + name->second) : Find(name->second);
+        ASSERT_NE(name, GetTextureSettings().end())
+            << "animation " << id << " names texture " << a.texture;
+        const std::string* bytes =
+            Find("img/" + name->second) ? Find("img/" + name->second) : Find(name->second);
         ASSERT_NE(bytes, nullptr) << name->second;
         pictures[a.texture] = DecodePng(*bytes).value_or(Picture{});
       }
@@ -160,21 +163,25 @@ TEST_F(PackLint, BulletSettingsNameScriptTablesThatExist) {
     const std::string& name = it->second.name;
     if (name.empty()) continue;
     EXPECT_TRUE(True("type(_G['" + name + "']) == 'table'")) << name;
-    EXPECT_TRUE(True("(function(t) for _, k in ipairs({'update', 'updatex', 'init', 'render', 'dead'}) do "
-                     "if t[k] ~= nil and type(t[k]) ~= 'function' then return false end end return true end)(_G['" +
-                     name + "'])"))
+    EXPECT_TRUE(
+        True("(function(t) for _, k in ipairs({'update', 'updatex', 'init', 'render', 'dead'}) do "
+             "if t[k] ~= nil and type(t[k]) ~= 'function' then return false end end return true "
+             "end)(_G['" +
+             name + "'])"))
         << name;
   }
   EXPECT_EQ(settings.at(0).name, "");
   EXPECT_GT(settings.at(8193).life, 0) << "a bomb's life is its damage per frame";
   EXPECT_GT(settings.at(8194).life, 0);
-  for (int item = 513; item <= 517; ++item) EXPECT_EQ(settings.at(item).life, 1) << "collected by one touch";
+  for (int item = 513; item <= 517; ++item)
+    EXPECT_EQ(settings.at(item).life, 1) << "collected by one touch";
   for (int text : {1037, 1038, 1039})
     EXPECT_TRUE(True("type(_G['" + settings.at(text).name + "'].render) == 'function'")) << text;
 }
 
 TEST_F(PackLint, FunctionsTheProgramCallsByNameKeepTheKeyConfiguration) {
-  for (const char* f : {"Init", "GetPadId", "GetKeyConfig", "GetKBConfig", "coyield", "counterfire"})
+  for (const char* f :
+       {"Init", "GetPadId", "GetKeyConfig", "GetKBConfig", "coyield", "counterfire"})
     EXPECT_TRUE(True(std::string("type(") + f + ") == 'function'")) << f;
 
   script::Script& host = script::Script::Instance();

@@ -1,4 +1,6 @@
 // The live input's bindings on the controller and its four button states.
+#include "core/input.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "core/game.h"
-#include "core/input.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ TEST_F(InputTest, LoadConfigBindsTheDefaultsAndTheFixedDirections) {
   EXPECT_TRUE(controller.keys.empty()) << "construction binds nothing";
   input.LoadConfig();
   const std::set<std::pair<int32_t, int32_t>> keys{
-      {0, 44}, {1, 45}, {2, 46}, {3, 44}, {4, 45}, {5, 30}, {6, 31}, {7, 32}, {8, 16}, {9, 17},
-      {16, 200}, {17, 208}, {18, 203}, {19, 205}};
-  const std::set<std::pair<int32_t, int32_t>> pads{
-      {0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6},
-      {16, 40}, {17, 41}, {18, 32}, {19, 33}};
+      {0, 44}, {1, 45}, {2, 46}, {3, 44},   {4, 45},   {5, 30},   {6, 31},
+      {7, 32}, {8, 16}, {9, 17}, {16, 200}, {17, 208}, {18, 203}, {19, 205}};
+  const std::set<std::pair<int32_t, int32_t>> pads{{0, 0},   {1, 1},   {2, 2},   {3, 0},  {4, 1},
+                                                   {5, 2},   {6, 3},   {7, 4},   {8, 5},  {9, 6},
+                                                   {16, 40}, {17, 41}, {18, 32}, {19, 33}};
   EXPECT_EQ(controller.keys, keys);
   EXPECT_EQ(controller.pads, pads);
   // Applying again leaves the same bindings.
@@ -61,9 +62,10 @@ TEST_F(InputTest, EachButtonIsInExactlyOneState) {
   controller.states = {{0, Selene::BUTTON_STATE_PUSH},
                        {1, Selene::BUTTON_STATE_PULL},
                        {2, Selene::BUTTON_STATE_HOLD}};
-  const std::vector<std::vector<bool>> expected = {
-      {true, false, false, false}, {false, true, false, false}, {false, false, true, false},
-      {false, false, false, true}};
+  const std::vector<std::vector<bool>> expected = {{true, false, false, false},
+                                                   {false, true, false, false},
+                                                   {false, false, true, false},
+                                                   {false, false, false, true}};
   for (int32_t b = 0; b < 4; ++b) {
     const std::vector<bool> got = {input.IsPush(b), input.IsPull(b), input.IsHold(b),
                                    input.IsFree(b)};

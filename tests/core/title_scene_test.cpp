@@ -97,10 +97,14 @@ TEST_F(TitleScene, EachItemRequestsItsScreen) {
     bool staysActive;
   };
   game().settings.extra = 1;
-  const Case cases[] = {{0, SCENE_ACTORSTEST1, false},       {1, SCENE_ACTORSTEST1_STAGEEX, false},
-                        {2, kSceneTutorialRequest, false},    {3, SCENE_SELECTREPLAY, false},
-                        {4, SCENE_RANKING, false},           {5, SCENE_KEYCONFIG, true},
-                        {6, SCENE_ACV, true},                {7, SCENE_END, true}};
+  const Case cases[] = {{0, SCENE_ACTORSTEST1, false},
+                        {1, SCENE_ACTORSTEST1_STAGEEX, false},
+                        {2, kSceneTutorialRequest, false},
+                        {3, SCENE_SELECTREPLAY, false},
+                        {4, SCENE_RANKING, false},
+                        {5, SCENE_KEYCONFIG, true},
+                        {6, SCENE_ACV, true},
+                        {7, SCENE_END, true}};
   for (const Case& c : cases) {
     SceneTitle title;
     title.frame = 205;
@@ -199,7 +203,7 @@ TEST_F(TitleScene, DrawsTheMenuWithTheCursorBarAndDimmedItems) {
   EXPECT_EQ(glyphs[10].dst.y, 116.0f);
   EXPECT_EQ(glyphs[10].color.a, 1.0f);
   EXPECT_EQ(glyphs[10].src.x, 6.0f * (('M' - 32) % 16));  // "MOLTEN   CAVATION"
-  const auto& e = glyphs[27 + 7];                          // the E of "       EX"
+  const auto& e = glyphs[27 + 7];                         // the E of "       EX"
   EXPECT_EQ(e.dst.x, 194.0f + 42.0f);
   EXPECT_EQ(e.src.x, 6.0f * (('E' - 32) % 16));
   EXPECT_FLOAT_EQ(e.color.g, 0.3f);  // (210 / 3) mod 2 = 0

@@ -121,8 +121,8 @@ class TitleRun : public ::testing::Test {
           const int tx = x + 6 * static_cast<int>(k) + gx, ty = y + gy;
           for (int d = 0; d < 4; ++d) {
             const uint8_t* p = shot.At(2 * tx + d % 2, 2 * ty + d / 2);
-            SCOPED_TRACE(text + " '" + static_cast<char>(c) + "' glyph pixel " + std::to_string(gx) +
-                         "," + std::to_string(gy));
+            SCOPED_TRACE(text + " '" + static_cast<char>(c) + "' glyph pixel " +
+                         std::to_string(gx) + "," + std::to_string(gy));
             if (set) {
               EXPECT_EQ(p[0] + p[1] + p[2], 3 * 255);
             } else {
@@ -141,8 +141,9 @@ class TitleRun : public ::testing::Test {
 
 Surface FontSheet() {
   const std::vector<uint8_t> png = PackEntry("img/fonta.png");
-  return Surface(png.empty() ? nullptr
-                             : IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1));
+  return Surface(
+      png.empty() ? nullptr
+                  : IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1));
 }
 
 TEST_F(TitleRun, StartsOnTheRealPackAndDrawsTheMenuFromTheFontSheet) {
