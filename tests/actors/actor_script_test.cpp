@@ -196,6 +196,52 @@ TEST_F(ActorScriptTest, PoolGivesOutAtMost1024AndReleasesInOrder) {
   for (size_t i = 0; i < held.size(); ++i) pool.Release(held[i]);
 }
 
+TEST_F(ActorScriptTest, SuspendedOrFailedThreadsAreReplacedReturnedOnesReused) {
+  Run(R"(
+    runs = 0
+    function endsByYield(b) runs = runs + 1 coroutine.yield(0) coroutine.yield(1) end
+    function endsByReturn(b) runs = runs + 1 coroutine.yield(0) return 1 end
+    function fails(b) runs = runs + 1 coroutine.yield(0) error("x") end)");
+  CoroutinePool& pool = CoroutinePool::Instance();
+  // The coroutine released last, taken back out of the pool.
+  auto takeLast = [&] {
+    std::vector<std::shared_ptr<Coroutine>> all;
+    while (auto c = pool.Acquire()) all.push_back(std::move(c));
+    std::shared_ptr<Coroutine> last = all.back();
+    all.pop_back();
+    for (auto& c : all) pool.Release(std::move(c));
+    return last;
+  };
+  Bullet target;
+  const int mainTop = lua_gettop(L);
+  testing::internal::CaptureStdout();
+  const struct {
+    const char* func;
+    bool replaced;
+  } cases[] = {{"endsByYield", true}, {"endsByReturn", false}, {"fails", true}};
+  std::shared_ptr<Coroutine> co = pool.Acquire();
+  for (const auto& c : cases) {
+    co->Start(c.func, &target);
+    co->Step();
+    co->Step();
+    EXPECT_TRUE(co->finished()) << c.func;
+    lua_State* before = co->thread();
+    pool.Release(co);
+    co = takeLast();
+    EXPECT_EQ(co->thread() != before, c.replaced) << c.func;
+    EXPECT_EQ(lua_status(co->thread()), 0) << c.func;
+  }
+  // Whatever came before, a new start runs the new function from its top.
+  co->Start("endsByReturn", &target);
+  co->Step();
+  pool.Release(co);
+  testing::internal::GetCapturedStdout();
+  lua_getglobal(L, "runs");
+  EXPECT_EQ(lua_tointeger(L, -1), 4);
+  lua_pop(L, 1);
+  EXPECT_EQ(lua_gettop(L), mainTop);  // replacements never grow the main stack
+}
+
 TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
   Run(R"(
     inits = 0
