@@ -252,10 +252,12 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
       render = function(b) end,
       dead = 5,
     }
-    T2 = { updatex = function(b) coroutine.yield(0) return 1 end })");
+    T2 = { updatex = function(b) coroutine.yield(0) return 1 end }
+    NotATable = 5)");
   StoreBulletSetting(3200, BulletSetting(10, 0, 0, 1, false, "T1"));
   StoreBulletSetting(3201, BulletSetting(10, 0, 0, 1, false, "T2"));
   StoreBulletSetting(3202, BulletSetting(10, 0, 0, 1, false, "NoSuchTable"));
+  StoreBulletSetting(3203, BulletSetting(10, 0, 0, 1, false, "NotATable"));
   ActorList& list = *Game::Instance().enemyList;
   struct Case {
     BulletType type;
@@ -269,6 +271,7 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
       {3201, 0, "", false, 0},
       {3201, 1, "T2.updatex", true, 0},
       {3202, 0, "", false, 0},
+      {3203, 0, "", false, 0},
   };
   for (const Case& c : cases) {
     Game::Instance().rank = c.rank;
