@@ -143,7 +143,7 @@ class Game {
 
   // Stage state shared with the scripts.
   float scrollX = 0.0f, scrollY = 0.0f, scrollSpeed = 0.0f, scrollAngle = 0.0f;
-  int32_t ratio = 1;
+  int32_t ratio = 1;  // at most 64: set through SetRatio
   int32_t ratioBoost = 0;
   int32_t point = 0;
 
@@ -159,8 +159,8 @@ class Game {
   int32_t rank = 0;
   int32_t continueCredits = 1;
   GameSettings settings;
-  int32_t savedMild = 0;
-  int32_t exMildBackup = -1;
+  int32_t savedMild = 0;  // the player's own MILD setting
+  int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none
   std::shared_ptr<Achievement> achievements;
   std::deque<int32_t> unlockQueue;
   int32_t stageMisses[7] = {};
