@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,17 +78,6 @@ struct RunStats {
 };
 RunStats stats;
 
-ActorList* const* Lists() {
-  static ActorList* lists[5];
-  Game& g = Game::Instance();
-  lists[0] = g.effectList;
-  lists[1] = g.itemList;
-  lists[2] = g.enemyList;
-  lists[3] = g.shotList;
-  lists[4] = g.enemyBulletList;
-  return lists;
-}
-
 void Count(const std::shared_ptr<Bullet>& a) {
   if (a) ++stats.spawned;
 }
@@ -99,7 +89,9 @@ class ActorRunScene final : public Scene {
 
   void Update() override {
     Game& g = Game::Instance();
-    if (frame < kWaves * kWaveInterval && frame % kWaveInterval == 0) SpawnWave(frame / kWaveInterval);
+    if (frame < kWaves * kWaveInterval && frame % kWaveInterval == 0) {
+      SpawnWave(frame / kWaveInterval);
+    }
     for (auto& a : *g.shotList) {
       if (!a->isdead) a->UpdateTrail();
     }
@@ -112,8 +104,8 @@ class ActorRunScene final : public Scene {
 
   void PostUpdate() override {
     int32_t alive = 0;
-    for (int i = 0; i < 5; ++i) {
-      ActorList& l = *Lists()[i];
+    for (ActorList* list : DrawOrder()) {
+      ActorList& l = *list;
       for (auto& a : l) {
         if (!a->isdead) a->PostUpdate();
       }
@@ -144,8 +136,8 @@ class ActorRunScene final : public Scene {
     for (auto& a : *g.enemyBulletList) {
       if (!a->isdead) a->RenderGlow();
     }
-    for (int i = 0; i < 5; ++i) {
-      for (auto& a : *Lists()[i]) {
+    for (ActorList* list : DrawOrder()) {
+      for (auto& a : *list) {
         if (a->isdead) continue;
         if (a->poolKind == POOL_SHOT) {
           a->RenderTrail();
@@ -162,6 +154,11 @@ class ActorRunScene final : public Scene {
   }
 
  private:
+  static std::array<ActorList*, 5> DrawOrder() {
+    Game& g = Game::Instance();
+    return {g.effectList, g.itemList, g.enemyList, g.shotList, g.enemyBulletList};
+  }
+
   void SpawnWave(int32_t w) {
     Game& g = Game::Instance();
     const int32_t blocks[5] = {576, 640, 704, 768, 832};
@@ -170,30 +167,32 @@ class ActorRunScene final : public Scene {
     const float cy = 50.0f + 10.0f * static_cast<float>(w % 3);
     for (int32_t i = 0; i < 16; ++i) {
       const float a = static_cast<float>(i) * 22.5f + static_cast<float>(w) * 7.0f;
-      Count(SpawnBullet(*g.enemyBulletList, Const("BULLET_NONAME"), blocks[w % 5] + shapes[(w + i) % 5],
-                        cx, cy, a, 1.1f + 0.15f * static_cast<float>(i % 3)));
+      const int32_t anim = blocks[w % 5] + shapes[(w + i) % 5];
+      Count(SpawnBullet(*g.enemyBulletList, Const("BULLET_NONAME"), anim, cx, cy, a,
+                        1.1f + 0.15f * static_cast<float>(i % 3)));
     }
     for (int32_t i = 0; i < 4; ++i) {
-      auto d = SpawnBullet(*g.enemyList, kDrifterType,
-                           i % 2 == 0 ? Const("ANIM_BULLET_MAG") : Const("ANIM_BULLET_CUBE"),
-                           128.0f + static_cast<float>(i * 20 - 30), 120.0f,
-                           static_cast<float>(90 * i + 45), 0.6f);
-      Count(d);
+      Count(SpawnBullet(*g.enemyList, kDrifterType,
+                        i % 2 == 0 ? Const("ANIM_BULLET_MAG") : Const("ANIM_BULLET_CUBE"),
+                        128.0f + static_cast<float>(i * 20 - 30), 120.0f,
+                        static_cast<float>(90 * i + 45), 0.6f));
     }
     for (int32_t i = 0; i < 6; ++i) {
       const float x = static_cast<float>(platform::Random() % 256);
       const float y = static_cast<float>(platform::Random() % 200 + 20);
-      Count(SpawnBullet(*g.effectList, Const("BULLET_EFFECT_FLASH2"), Const("ANIM_EFFECT_FLASH2"),
-                        x, y, static_cast<float>(platform::Random() % 360), 0.8f));
+      const float a = static_cast<float>(platform::Random() % 360);
+      Count(SpawnBullet(*g.effectList, Const("BULLET_EFFECT_FLASH2"),
+                        Const("ANIM_EFFECT_FLASH2"), x, y, a, 0.8f));
     }
     for (int32_t i = 0; i < 2; ++i) {
-      Count(SpawnItem(*g.itemList, i == 0 ? Const("BULLET_ITEM_OPTION") : Const("BULLET_ITEM_EXTEND"),
-                      i == 0 ? Const("ANIM_ITEM_OPTION") : Const("ANIM_ITEM_EXTEND"),
+      const bool option = i == 0;
+      Count(SpawnItem(*g.itemList, Const(option ? "BULLET_ITEM_OPTION" : "BULLET_ITEM_EXTEND"),
+                      Const(option ? "ANIM_ITEM_OPTION" : "ANIM_ITEM_EXTEND"),
                       static_cast<float>(40 + 20 * w + 100 * i), -8.0f, 180.0f, 1.0f));
     }
     for (int32_t i = 0; i < 2; ++i) {
-      Count(SpawnShot(*g.shotList, Const("ANIM_SHOT_TEST"), static_cast<float>(120 + 16 * i), 230.0f,
-                      0.0f, 5.0f));
+      Count(SpawnShot(*g.shotList, Const("ANIM_SHOT_TEST"), static_cast<float>(120 + 16 * i),
+                      230.0f, 0.0f, 5.0f));
     }
   }
 
@@ -251,6 +250,8 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   game.Finalize();
   fs::current_path(oldDir);
 
+  std::printf("%d actors spawned, at most %d alive, all gone after %d frames\n", stats.spawned,
+              stats.peak, stats.frames);
   EXPECT_TRUE(stackEmptied) << "still running after " << stats.frames << " frames";
   EXPECT_EQ(stats.spawned, kWaves * (16 + 4 + 6 + 2 + 2));
   EXPECT_GT(stats.peak, 150);
