@@ -14,7 +14,12 @@ for exe in build-fuzz/bin/fuzz_*; do
   work=$(mktemp -d)
   [[ -d $seeds ]] && cp -r "$seeds"/. "$work"/
   echo "== $name (${SECONDS_PER}s)"
+  # A unit that runs past -timeout is a hang and fails the run; the outer
+  # timeout guards against anything libFuzzer itself cannot interrupt.
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-    "$exe" -max_total_time="$SECONDS_PER" -print_final_stats=1 "$work" 2>&1 | tail -n 3
+    timeout $((SECONDS_PER + 120)) "$exe" -max_total_time="$SECONDS_PER" -timeout=25 \
+    -print_final_stats=1 "$work" >"$work.log" 2>&1 || { tail -n 40 "$work.log"; exit 1; }
+  tail -n 3 "$work.log"
+  rm -f "$work.log"
   rm -rf "$work"
 done

@@ -1,6 +1,7 @@
 #include "actors/actor_list.h"
 
 #include "actors/actor_pool.h"
+#include "core/game.h"
 
 std::shared_ptr<Bullet> FrontActor(const ActorList& list) {
   if (list.empty()) return {};
@@ -16,5 +17,18 @@ void ClearActorList(ActorList& list) {
       a->Reset();
       ReleaseActorToPool(std::move(a));
     }
+  }
+}
+
+ActorList* GetActorList(int32_t kind) {
+  Game& g = Game::Instance();
+  switch (kind) {
+    case LIST_ENEMY: return g.enemyList;
+    case LIST_BULLET: return g.enemyBulletList;
+    case LIST_EFFECT: return g.effectList;
+    case LIST_ITEM: return g.itemList;
+    case LIST_SHOT: return g.shotList;
+    case LIST_BOMB: return g.bombList;
+    default: return nullptr;
   }
 }

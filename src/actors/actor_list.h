@@ -3,6 +3,7 @@
 // last. A walk sees actors appended during it; erasing during a walk is safe.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -14,3 +15,6 @@ using ActorList = std::list<std::shared_ptr<Bullet>>;
 std::shared_ptr<Bullet> FrontActor(const ActorList& list);
 // Every actor back to its pool (marked dead without its death), list emptied.
 void ClearActorList(ActorList& list);
+// The Game list of a script-facing list kind (ActorListKind, 0..5); null for
+// any other kind. The option list has no kind.
+ActorList* GetActorList(int32_t kind);

@@ -340,6 +340,7 @@ void Game::Finalize() {
     if (list != nullptr) ClearActorList(*list);
   }
   DeleteAndClear(enemyBulletList);
+  scorePopups.clear();
   DeleteAndClear(effectList);
   DeleteAndClear(shotList);
   DeleteAndClear(itemList);

@@ -17,6 +17,7 @@
 #include "actors/player.h"
 #include "core/achievement.h"
 #include "core/engine_library.h"
+#include "core/game_state.h"
 #include "core/hiscore.h"
 #include "core/input.h"
 #include "core/registry.h"
@@ -58,10 +59,47 @@ class Game {
 
   void LoadConfig();
   void LoadHiscore();
+  // Inserts `entry` into ranking table `table` (0..2; others are ignored)
+  // before the first entry with a lower score, so equal scores keep the
+  // older entry above.
+  void InsertHiscore(int32_t table, const HiscoreEntry& entry);
   // Re-acquires the joystick and a new controller for the live input's pad.
   void RefreshInputDevices();
   // Drops the front id of the unlock queue.
   void PopUnlockNotice();
+
+  // State shared with the stage and the scripts (game_state.cpp).
+  //
+  // Stores min(value, 64); there is no lower bound.
+  void SetRatio(int32_t value);
+  // Appends a roof: a rectangle of size w x h whose centre lies at (x, y)
+  // from `owner`'s position. A null owner adds nothing.
+  void AddRoof(float x, float y, float w, float h, Bullet* owner);
+  // Whether the actor's first hit box overlaps a roof of a live owner, with
+  // strict inequalities (touching edges do not count). False for null and
+  // for an actor whose animation has no hit box.
+  bool IsInRoof(const Bullet* actor) const;
+  // Erases the roofs whose owner is dead.
+  void RemoveDeadRoofs();
+  // Runs the old player's death, makes a PlayerOA (flag 0) or a PlayerOB,
+  // resets it and sets the script global `player` to it.
+  void SelectPlayer(int32_t flag);
+  // Empties the score pop-ups and roofs, then every actor list (each actor
+  // back to its pool).
+  void ClearActors();
+  // Continues from the points of the unlocked achievements:
+  // trunc(points / 150 * 100) / 10, at least 1 in `continueCredits`;
+  // returns the computed value (possibly 0).
+  int32_t UpdateContinueCredits();
+  // Turns MILD back on when the EX game put it aside; clears the backup.
+  void RestoreMild();
+  // Zeroes the seven per-stage miss counters.
+  void ClearStageCounters();
+  // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
+  // 2 EX); 0 when there is no such table or entry.
+  int64_t GetRankingScore(int32_t table, int32_t index) const;
+  // Inserts into table 0 or 1 by the MILD setting.
+  void InsertHiscoreForMode(const HiscoreEntry& entry);
 
   // Replaces the source of the engine core for the next Initialize (tests).
   void SetEngineLibrary(std::unique_ptr<EngineLibrary> library);
@@ -87,6 +125,8 @@ class Game {
   ActorList* enemyList = nullptr;
   ActorList* itemList = nullptr;
   ActorList* effectList = nullptr;
+  std::deque<ScorePopupRequest> scorePopups;  // its length is `ratioEffectCount`
+  std::deque<Roof> roofs;                     // in insertion order
   ActorList* shotList = nullptr;
   ActorList* optionList = nullptr;
   ActorList* bombList = nullptr;
@@ -103,7 +143,7 @@ class Game {
 
   // Stage state shared with the scripts.
   float scrollX = 0.0f, scrollY = 0.0f, scrollSpeed = 0.0f, scrollAngle = 0.0f;
-  int32_t ratio = 1;
+  int32_t ratio = 1;  // at most 64: set through SetRatio
   int32_t ratioBoost = 0;
   int32_t point = 0;
 
@@ -119,8 +159,8 @@ class Game {
   int32_t rank = 0;
   int32_t continueCredits = 1;
   GameSettings settings;
-  int32_t savedMild = 0;
-  int32_t exMildBackup = -1;
+  int32_t savedMild = 0;  // the player's own MILD setting
+  int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none
   std::shared_ptr<Achievement> achievements;
   std::deque<int32_t> unlockQueue;
   int32_t stageMisses[7] = {};

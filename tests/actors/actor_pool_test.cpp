@@ -62,4 +62,16 @@ TEST_F(ActorPoolTest, SpawnsTakeFromTheirClassPool) {
   EXPECT_FALSE(FrontActor(list));
 }
 
+TEST_F(ActorPoolTest, ListKindsSelectTheSixListsAndNothingElse) {
+  Game& g = Game::Instance();
+  const struct {
+    int32_t kind;
+    ActorList* list;
+  } cases[] = {{0, g.enemyList},   {1, g.enemyBulletList}, {2, g.effectList},
+               {3, g.itemList},    {4, g.shotList},        {5, g.bombList},
+               {6, nullptr},       {-1, nullptr},          {INT32_MIN, nullptr},
+               {INT32_MAX, nullptr}};
+  for (const auto& c : cases) EXPECT_EQ(GetActorList(c.kind), c.list) << c.kind;
+}
+
 }  // namespace

@@ -196,6 +196,52 @@ TEST_F(ActorScriptTest, PoolGivesOutAtMost1024AndReleasesInOrder) {
   for (size_t i = 0; i < held.size(); ++i) pool.Release(held[i]);
 }
 
+TEST_F(ActorScriptTest, SuspendedOrFailedThreadsAreReplacedReturnedOnesReused) {
+  Run(R"(
+    runs = 0
+    function endsByYield(b) runs = runs + 1 coroutine.yield(0) coroutine.yield(1) end
+    function endsByReturn(b) runs = runs + 1 coroutine.yield(0) return 1 end
+    function fails(b) runs = runs + 1 coroutine.yield(0) error("x") end)");
+  CoroutinePool& pool = CoroutinePool::Instance();
+  // The coroutine released last, taken back out of the pool.
+  auto takeLast = [&] {
+    std::vector<std::shared_ptr<Coroutine>> all;
+    while (auto c = pool.Acquire()) all.push_back(std::move(c));
+    std::shared_ptr<Coroutine> last = all.back();
+    all.pop_back();
+    for (auto& c : all) pool.Release(std::move(c));
+    return last;
+  };
+  Bullet target;
+  const int mainTop = lua_gettop(L);
+  testing::internal::CaptureStdout();
+  const struct {
+    const char* func;
+    bool replaced;
+  } cases[] = {{"endsByYield", true}, {"endsByReturn", false}, {"fails", true}};
+  std::shared_ptr<Coroutine> co = pool.Acquire();
+  for (const auto& c : cases) {
+    co->Start(c.func, &target);
+    co->Step();
+    co->Step();
+    EXPECT_TRUE(co->finished()) << c.func;
+    lua_State* before = co->thread();
+    pool.Release(co);
+    co = takeLast();
+    EXPECT_EQ(co->thread() != before, c.replaced) << c.func;
+    EXPECT_EQ(lua_status(co->thread()), 0) << c.func;
+  }
+  // Whatever came before, a new start runs the new function from its top.
+  co->Start("endsByReturn", &target);
+  co->Step();
+  pool.Release(co);
+  testing::internal::GetCapturedStdout();
+  lua_getglobal(L, "runs");
+  EXPECT_EQ(lua_tointeger(L, -1), 4);
+  lua_pop(L, 1);
+  EXPECT_EQ(lua_gettop(L), mainTop);  // replacements never grow the main stack
+}
+
 TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
   Run(R"(
     inits = 0
@@ -206,10 +252,12 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
       render = function(b) end,
       dead = 5,
     }
-    T2 = { updatex = function(b) coroutine.yield(0) return 1 end })");
+    T2 = { updatex = function(b) coroutine.yield(0) return 1 end }
+    NotATable = 5)");
   StoreBulletSetting(3200, BulletSetting(10, 0, 0, 1, false, "T1"));
   StoreBulletSetting(3201, BulletSetting(10, 0, 0, 1, false, "T2"));
   StoreBulletSetting(3202, BulletSetting(10, 0, 0, 1, false, "NoSuchTable"));
+  StoreBulletSetting(3203, BulletSetting(10, 0, 0, 1, false, "NotATable"));
   ActorList& list = *Game::Instance().enemyList;
   struct Case {
     BulletType type;
@@ -223,6 +271,7 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
       {3201, 0, "", false, 0},
       {3201, 1, "T2.updatex", true, 0},
       {3202, 0, "", false, 0},
+      {3203, 0, "", false, 0},
   };
   for (const Case& c : cases) {
     Game::Instance().rank = c.rank;

@@ -98,6 +98,14 @@ TEST_F(RenderTest, GlowOfEnemyBullets) {
     EXPECT_EQ(d.blend, Selene::AB_ADD);
     EXPECT_EQ(d.filter, 1);
   }
+  // A glow animation without frames (frames x interval <= 0) draws nothing.
+  for (const auto& [frames, interval] : {std::pair{0, 1}, std::pair{2, -1}}) {
+    AnimationSetting::Instance().Register(1024, MakeAnim(5, 10, 20, frames, interval, true));
+    auto a = Spawn(100, 100, 640);
+    sprites.calls.clear();
+    a->RenderGlow();
+    EXPECT_TRUE(sprites.calls.empty()) << frames << "x" << interval;
+  }
 }
 
 TEST_F(RenderTest, TrailKeepsEightPointsAndDrawsGhosts) {

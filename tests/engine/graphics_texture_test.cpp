@@ -127,5 +127,20 @@ TEST(DecodeImage, GivesRgbaRowsTopToBottom) {
   EXPECT_EQ(out, rgba);
 }
 
+// A PNG that ends right after an ancillary chunk with a bad checksum: a reader
+// that ignores short reads sees the same chunk again and again and never
+// returns. It must be refused.
+TEST(DecodeImage, TruncatedAfterADamagedChunkIsRefusedNotLooped) {
+  std::vector<uint8_t> png = EncodePng(1, 1, {10, 20, 30, 255});
+  // Keep the signature and IHDR (8 + 25 bytes), then a tRNS chunk with a
+  // wrong CRC and nothing after it.
+  png.resize(33);
+  const uint8_t trns[] = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, 1, 0, 2, 0, 3, 0xDE, 0xAD, 0xBE, 0xEF};
+  png.insert(png.end(), std::begin(trns), std::end(trns));
+  int w = 0, h = 0;
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
+}
+
 }  // namespace
 }  // namespace gfxtest
