@@ -78,7 +78,7 @@ SceneTitle::SceneTitle() : Scene(SCENE_TITLE) {
   game.input = game.liveInput;
   game.rank = 0;
   if (game.titleSeen) frame = kFadeFrame;
-  // game.UpdateContinueCredits();  // enable once Game offers it
+  game.UpdateContinueCredits();
 }
 
 void SceneTitle::Update() {

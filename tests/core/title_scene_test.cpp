@@ -57,6 +57,7 @@ TEST_F(TitleScene, BuildsTheMenuAndResetsTheRun) {
   game().rank = 1;
   game().replaying = 1;
   game().input = nullptr;
+  game().continueCredits = 5;
   auto title = MakeTitle();
   EXPECT_EQ(ItemIds(*title), (std::vector<int32_t>{0, 5, 6, 7, 8, 9, 12}));
   EXPECT_EQ(title->menu->items[0].text, "GAME START");
@@ -68,6 +69,7 @@ TEST_F(TitleScene, BuildsTheMenuAndResetsTheRun) {
   EXPECT_EQ(game().rank, 0);
   EXPECT_EQ(game().replaying, 0);
   EXPECT_EQ(game().input, keys);
+  EXPECT_EQ(game().continueCredits, 1) << "no achievement points: one continue";
 
   game().settings.extra = 1;
   game().titleSeen = true;
