@@ -7,6 +7,7 @@
 #include <string>
 #include <filesystem>
 
+#include "core/game.h"
 #include "lua_fixture.h"
 #include "script/bind/overload.h"
 #include "script/constant_table.h"
@@ -140,6 +141,14 @@ TEST(ScriptHost, InitBuildsTheGlobals) {
   // The single value left by the runtime modules.
   EXPECT_EQ(lua_gettop(L), 1);
   EXPECT_TRUE(lua_isnil(L, 1));
+  // `game` is the Game object, not owned by Lua.
+  lua_getglobal(L, "game");
+  const script::bind::Object* game = script::bind::ToObject(L, -1);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->ptr, &Game::Instance());
+  EXPECT_EQ(game->cls->name, "Game");
+  EXPECT_EQ(game->destroy, nullptr);
+  lua_pop(L, 1);
   const char* check =
       "assert(FIELD_X_MIN == -48 and ANIM_NONE == -1 and BULLET_ENEMY_DWELA == 385)\n"
       "assert(metalua.version == 'v-0.5')\n"
