@@ -105,15 +105,26 @@ TEST_F(HostTest, ProgramGoesOnAfterFailuresAndCastFailure) {
   EXPECT_EQ(lua_gettop(L), top);
 }
 
-TEST_F(HostTest, ValueTakenInsideACoroutineIsCalledLater) {
+TEST_F(HostTest, ValueTakenInsideACoroutineOutlivesItsThread) {
   static LuaRef kept;
   script::bind::Function(L, "Keep", [](LuaRef f) { kept = f; });
-  ASSERT_EQ(Run("local co = coroutine.create(function() Keep(function(n) return n * 2 end) end)\n"
-                "assert(coroutine.resume(co))\n"
-                "assert(coroutine.status(co) == 'dead')"),
+  // The function closes over a local of the coroutine (an upvalue open on the
+  // thread's stack) and is kept while the coroutine is suspended.
+  ASSERT_EQ(Run("weak = setmetatable({}, { __mode = 'v' })\n"
+                "local co = coroutine.create(function()\n"
+                "  local factor = 2\n"
+                "  Keep(function(n) return n * factor end)\n"
+                "  coroutine.yield()\n"
+                "end)\n"
+                "weak.co = co\n"
+                "assert(coroutine.resume(co))\n"),
             "");
-  EXPECT_EQ(script::bind::CallInt(kept, 21), 42);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  ASSERT_EQ(Run("assert(weak.co == nil)"), "");  // the thread is gone
+  EXPECT_EQ(kept.state(), L);
+  const LuaRef copy = kept;  // copied and released through the main thread
   kept = LuaRef();
+  EXPECT_EQ(script::bind::CallInt(copy, 21), 42);
 }
 
 TEST_F(HostTest, ResumeYieldsAndFails) {
