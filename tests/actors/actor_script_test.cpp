@@ -129,6 +129,10 @@ TEST_F(ActorScriptTest, ValuesStoredByAScriptOutliveItsReplacedThread) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   Run("assert(weak.thread == nil)");
   EXPECT_NE(a->updateScript->thread(), first);
+  // The system Lua library is not instrumented, so a read through the freed
+  // thread would go unseen by the sanitizer: check where the references live.
+  EXPECT_EQ(a->funcDead.state(), L);
+  EXPECT_EQ(a->vars.state(), L);
   const script::bind::LuaRef copy = a->funcDead;
   a->Dead();
   Run("assert(deadSeen == 'kept:100', deadSeen)");

@@ -121,7 +121,7 @@ TEST_F(HostTest, ValueTakenInsideACoroutineOutlivesItsThread) {
             "");
   lua_gc(L, LUA_GCCOLLECT, 0);
   ASSERT_EQ(Run("assert(weak.co == nil)"), "");  // the thread is gone
-  EXPECT_EQ(kept.state(), L);
+  EXPECT_EQ(kept.state(), L);  // not the freed thread (unseen by the sanitizer inside Lua)
   const LuaRef copy = kept;  // copied and released through the main thread
   kept = LuaRef();
   EXPECT_EQ(script::bind::CallInt(copy, 21), 42);
