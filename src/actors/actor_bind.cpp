@@ -8,17 +8,6 @@
 #include "actors/player.h"
 #include "script/bind/class.h"
 
-// Lua values an actor keeps (funcRender, funcDead, vars): any value, nil
-// clears. The reference lives in the main state, so it outlives the
-// coroutine thread that stored it.
-template <>
-struct script::bind::Conv<::LuaRef> {
-  static int Match(lua_State*, int) { return 0; }
-  static ::LuaRef Get(lua_State* L, int i) { return ::LuaRef::FromStack(L, i); }
-  static void Push(lua_State* L, const ::LuaRef& v) { v.Push(L); }
-  static std::string Name(lua_State*) { return "luabind::object"; }
-};
-
 namespace {
 
 // Script-facing enumerations: any number (or numeric string), truncated.

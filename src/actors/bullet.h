@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "actors/actor_types.h"
-#include "actors/lua_ref.h"
 #include "core/registry.h"
+#include "script/bind/lua_ref.h"
 #include "selene/Selene.h"
 
 class Coroutine;
@@ -124,10 +124,10 @@ class Bullet {
   AnimationType animType = ANIM_NONE;
   AnimationInfo animInfo;
   std::shared_ptr<Coroutine> updateScript;
-  LuaRef funcInit;
-  LuaRef funcRender;
-  LuaRef funcDead;
-  LuaRef vars;
+  script::bind::LuaRef funcInit;
+  script::bind::LuaRef funcRender;
+  script::bind::LuaRef funcDead;
+  script::bind::LuaRef vars;
   std::string nextupdate;
   std::string tag;
   Selene::ISpriteRenderer* spriteRenderer = nullptr;

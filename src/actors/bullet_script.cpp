@@ -40,9 +40,9 @@ void Bullet::SetType(BulletType t) {
       lua_pop(L, 1);
       return set;
     };
-    auto takeFunction = [&](const char* field, LuaRef& into) {
+    auto takeFunction = [&](const char* field, script::bind::LuaRef& into) {
       lua_getfield(L, -1, field);
-      if (lua_isfunction(L, -1)) into = LuaRef::FromStack(L, -1);
+      if (lua_isfunction(L, -1)) into = script::bind::LuaRef(L, -1);
       lua_pop(L, 1);
     };
     if (Game::Instance().rank == 1 && present("updatex")) {

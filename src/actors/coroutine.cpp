@@ -54,7 +54,7 @@ void Coroutine::NewThread() {
 
 void Coroutine::Start(const std::string& name, Bullet* target) {
   lua_getglobal(thread_, name.c_str());
-  func_ = LuaRef::FromStack(thread_, -1);
+  func_ = script::bind::LuaRef(thread_, -1);
   lua_pop(thread_, 1);
   target_ = target;
   finished_ = false;
@@ -72,7 +72,7 @@ void Coroutine::Start(const std::string& table, const std::string& key, Bullet* 
     return;
   }
   lua_getfield(thread_, -1, key.c_str());
-  func_ = LuaRef::FromStack(thread_, -1);
+  func_ = script::bind::LuaRef(thread_, -1);
   lua_pop(thread_, 2);
   finished_ = false;
 }

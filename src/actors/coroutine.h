@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "actors/lua_ref.h"
+#include "script/bind/lua_ref.h"
 
 struct lua_State;
 class Bullet;
@@ -45,7 +45,7 @@ class Coroutine {
   void set_finished(bool f) { finished_ = f; }
   bool running() const { return running_; }
   bool started() const { return started_; }
-  const LuaRef& func() const { return func_; }
+  const script::bind::LuaRef& func() const { return func_; }
   Bullet* target() const { return target_; }
   lua_State* thread() const { return thread_; }
 
@@ -64,7 +64,7 @@ class Coroutine {
   lua_State* thread_ = nullptr;
   int threadRef_ = -1;  // registry reference that keeps thread_ alive
   bool started_ = false;  // the first step has run
-  LuaRef func_;
+  script::bind::LuaRef func_;
   bool finished_ = true;
   bool running_ = false;
   Bullet* target_ = nullptr;

@@ -5,7 +5,7 @@
 #include "actors/actor_bind.h"
 #include "script/script.h"
 
-void CallActorFunction(const LuaRef& func, Bullet* actor) {
+void CallActorFunction(const script::bind::LuaRef& func, Bullet* actor) {
   lua_State* L = script::Script::Instance().state();
   const int top = lua_gettop(L);
   lua_pushcfunction(L, &script::Script::ErrorHandler);

@@ -4,8 +4,8 @@
 // output by the handler; the actor goes on as if the function had returned.
 #pragma once
 
-#include "actors/lua_ref.h"
+#include "script/bind/lua_ref.h"
 
 class Bullet;
 
-void CallActorFunction(const LuaRef& func, Bullet* actor);
+void CallActorFunction(const script::bind::LuaRef& func, Bullet* actor);

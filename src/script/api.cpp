@@ -7,6 +7,7 @@ namespace script {
 void RegisterScriptApi(lua_State* L) {
   RegisterUtilityFunctions(L);
   RegisterEngineTypes(L);
+  RegisterGameClasses(L);
   RegisterActorClasses(L);
   RegisterRegistryClasses(L);
   InstallMathRandom(L);

@@ -13,7 +13,11 @@ void RegisterScriptApi(lua_State* L);
 // The parts, in the order RegisterScriptApi runs them.
 void RegisterUtilityFunctions(lua_State* L);  // api_functions.cpp
 void RegisterEngineTypes(lua_State* L);       // api_engine_types.cpp
+void RegisterGameClasses(lua_State* L);       // api_game_classes.cpp
 void RegisterRegistryClasses(lua_State* L);   // api_registry_classes.cpp
 void InstallMathRandom(lua_State* L);         // api_math_random.cpp
+
+// Sets the global `game` to the Game object, which Lua does not own.
+void PublishGame(lua_State* L);               // api_game_classes.cpp
 
 }  // namespace script

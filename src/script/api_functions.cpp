@@ -1,5 +1,5 @@
 // The free functions of the script API with which the pack's scripts fill the
-// registries, and the numeric and output helpers.
+// registries, and the numeric, achievement, output and actor helpers.
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -8,6 +8,7 @@
 #include "core/registry.h"
 #include "script/api.h"
 #include "script/bind/overload.h"
+#include "script/last_created_bullet.h"
 #include "script/utility.h"
 
 namespace script {
@@ -61,6 +62,18 @@ void SquareRequest(float x, float y, float w, float h, int32_t priority,
   SquareRequestBlend(x, y, w, h, priority, color, Selene::AB_BLEND);
 }
 
+Bullet* LastBullet() { return LastCreatedBullet; }
+
+// The actor itself: it reaches Lua as its own bound class, so a laser offers
+// the BulletLaser members.
+Bullet* GetBulletLaser(Bullet* b) { return b; }
+
+// A nil actor gives 0 rather than a read through it.
+float DistanceBetween(Bullet* a, Bullet* b) {
+  if (a == nullptr || b == nullptr) return 0.0f;
+  return Distance(a->x, a->y, b->x, b->y);
+}
+
 void PrintText(const char* s) {
   std::printf("%s\n", s);
   std::fflush(stdout);
@@ -85,12 +98,16 @@ void RegisterUtilityFunctions(lua_State* L) {
   Function(L, "SquareRequest", &SquareRequest);
   Function(L, "SquareRequest", &SquareRequestBlend);
   Function(L, "GetRatioTextColor", &GetRatioTextColor);
+  Function(L, "_bullet", &LastBullet);
+  Function(L, "GetBulletLaser", &GetBulletLaser);
   Function(L, "PlaySound", &PlaySound);
   Function(L, "StopSound", &StopSound);
   Function(L, "random", &RandomRange);
   Function(L, "random", [](int32_t a) { return RandomRange(1, a); });
+  Function(L, "Distance", &DistanceBetween);
   Function(L, "Distance", static_cast<float (*)(float, float, float, float)>(&Distance));
   Function(L, "Angle", &Angle);
+  Function(L, "UnlockAcv", &::UnlockAcv);
   Function(L, "print_", &PrintText);
   Function(L, "print_", &PrintNumber);
   Function(L, "RadianNormalize", &RadianNormalize);

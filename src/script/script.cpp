@@ -54,6 +54,7 @@ void Script::Init() {
     lua_pcall(L, 0, 0, 0);
   }
   lua_settop(L, top);
+  PublishGame(L);
   PublishConstants(L, ConstantTable::Instance());
 }
 

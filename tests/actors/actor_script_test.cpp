@@ -2,6 +2,7 @@
 #include "actor_test_support.h"
 
 #include "actors/player.h"
+#include "actors/script_call.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(ActorScriptTest, OwnIsdeadGivesOneDeadOtherScriptsNone) {
     countDeath = function(b) deaths = deaths + 1 end)");
   auto self = SpawnScripted("suicide");
   lua_getglobal(L, "countDeath");
-  self->funcDead = LuaRef::FromStack(L, -1);
+  self->funcDead = script::bind::LuaRef(L, -1);
   auto victim = SpawnScripted("idle");
   victim->funcDead = self->funcDead;
   PushActor(L, victim.get());
@@ -103,6 +104,44 @@ TEST_F(ActorScriptTest, OwnIsdeadGivesOneDeadOtherScriptsNone) {
   EXPECT_EQ(lua_tointeger(L, -1), 1);
   lua_pop(L, 1);
   EXPECT_FALSE(self->updateScript);  // Dead stopped the script
+}
+
+// What a script stores on its actor belongs to the main state: it outlives
+// the coroutine thread that stored it once that thread has been replaced in
+// its pool slot and collected.
+TEST_F(ActorScriptTest, ValuesStoredByAScriptOutliveItsReplacedThread) {
+  Run(R"(
+    weak = setmetatable({}, { __mode = 'v' })
+    function keeper(b)
+      weak.thread = coroutine.running()
+      local kept = 'kept'  -- open on the thread's stack while it is suspended
+      b.funcDead = function(a) deadSeen = kept .. ':' .. a.x end
+      b.vars = { note = kept }
+      coroutine.yield(0)
+      kept = 'changed'
+      return 1
+    end
+    function idle(b) while not coroutine.yield(0) do end return 1 end)");
+  auto a = SpawnScripted("keeper");
+  lua_State* first = a->updateScript->thread();
+  a->StepScript();
+  a->StartScript("idle");  // the suspended thread goes back and is replaced
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  Run("assert(weak.thread == nil)");
+  EXPECT_NE(a->updateScript->thread(), first);
+  // The system Lua library is not instrumented, so a read through the freed
+  // thread would go unseen by the sanitizer: check where the references live.
+  EXPECT_EQ(a->funcDead.state(), L);
+  EXPECT_EQ(a->vars.state(), L);
+  const script::bind::LuaRef copy = a->funcDead;
+  a->Dead();
+  Run("assert(deadSeen == 'kept:100', deadSeen)");
+  Run("deadSeen = nil");
+  CallActorFunction(copy, a.get());
+  Run("assert(deadSeen == 'kept:100', deadSeen)");
+  PushActor(L, a.get());
+  lua_setglobal(L, "b");
+  Run("assert(b.vars.note == 'kept'); b = nil");
 }
 
 TEST_F(ActorScriptTest, DyingBeforeTheFirstResumeStillRunsToTheFirstYield) {

@@ -4,6 +4,10 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "program_fixture.h"
 
@@ -14,6 +18,27 @@ using e2e::ProgramDir;
 const std::vector<std::string> kRecords = {"config.dat", "hiscore.dat", "acv.dat", "replay"};
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+// The fixture pack with registry chunks (name -> Lua source) added.
+std::map<std::string, e2e::Bytes> PackWithChunks(const std::map<std::string, std::string>& chunks) {
+  auto pack = e2e::FixturePack();
+  for (const auto& [name, source] : chunks) pack[name] = e2e::Bytes(source.begin(), source.end());
+  return pack;
+}
+
+// The lines of `text` that start with `prefix`.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
 
 TEST(ProgramRun, StartsRunsItsFramesAndExitsCleanly) {
   ProgramDir dir;
@@ -33,6 +58,54 @@ TEST(ProgramRun, BelowSixtyHertzStartsWithoutWritingSettings) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(FirstLine(run.out), dir.path() + "\n");
   EXPECT_FALSE(dir.Exists("config.dat"));
+}
+
+TEST(ProgramRun, RegistryChunksLoadTheTexturesAndSoundsTheyName) {
+  ProgramDir dir;
+  e2e::WriteZip(dir.path() + "stg0.spb",
+                PackWithChunks({
+                    {"motion_bin_00.lua",
+                     "RegisterTextureSetting(TEXTURE_CHARS1, TextureSetting('font.png'))\n"
+                     "RegisterTextureSetting(TEXTURE_CHARS2, TextureSetting('font.png'))\n"},
+                    {"motion_bin_03.lua",
+                     "for i = 0, 1 do RegisterSoundSetting(i, 'se' .. i .. '.wav') end\n"
+                     "print_('registry chunks ran')\n"},
+                }));
+  const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("(line "), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("\nregistry chunks ran\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(dir.Exists("replay"));
+}
+
+// "key.cfg" is the one script failure that is reported and survived: a line
+// on standard output, and the start-up goes on to the frame loop.
+TEST(ProgramRun, KeyConfigMissingOrBrokenIsReportedOnceAndStartUpGoesOn) {
+  struct Case {
+    const char* name;
+    const char* keyCfg;  // null: no file
+    const char* line;
+  };
+  const Case cases[] = {
+      {"missing", nullptr,
+       "Script::DoFile - luaL_dofile: cannot open key.cfg: No such file or directory"},
+      {"syntax error", "PadId = = 0\n",
+       "Script::DoFile - luaL_dofile: key.cfg:1: unexpected symbol near '='"},
+      {"runtime error", "PadId = 0\nerror('no pad')\n",
+       "Script::DoFile - luaL_dofile: key.cfg:2: no pad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDir dir;
+    e2e::WriteZip(dir.path() + "stg0.spb", e2e::FixturePack());
+    if (c.keyCfg != nullptr) std::ofstream(dir.path() + "key.cfg") << c.keyCfg;
+    const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("(line "), std::string::npos) << run.err;
+    EXPECT_EQ(LinesStartingWith(run.out, "Script::DoFile"), std::vector<std::string>{c.line})
+        << run.out;
+    EXPECT_TRUE(dir.Exists("replay"));
+  }
 }
 
 void ExpectStartupFailure(const ProgramDir& dir, const std::string& caption,
@@ -82,6 +155,57 @@ TEST(ProgramStartupFailure, EachMusicStreamMissing) {
     e2e::WriteZip(dir.path() + "stg0.spb", pack);
     ExpectStartupFailure(dir, ".\\game (line " + std::to_string(455 + 9 * slot) + ")",
                          std::string("BGMを読み込めませんでした: ") + music[slot]);
+  }
+}
+
+// Failures of what the registry chunks registered, and of the chunks
+// themselves, with the real program reading the pack.
+TEST(ProgramStartupFailure, RegisteredResourcesAndFailingChunks) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> chunks;
+    const char* caption;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"sound missing",
+       {{"motion_bin_01.lua",
+         "RegisterSoundSetting(0, 'se0.wav')\nRegisterSoundSetting(1, 'absent.wav')\n"}},
+       ".\\game (line 444)",
+       "SEを読み込めませんでした: absent.wav\n"},
+      {"texture missing",
+       {{"motion_bin_00.lua",
+         "RegisterTextureSetting(0, TextureSetting('font.png'))\n"
+         "RegisterTextureSetting(1, TextureSetting('absent.png'))\n"}},
+       ".\\game (line 599)",
+       "テクスチャを読み込めませんでした: absent.png\n"},
+      // Ids 0, 1 and 3: slot 2 has no name and stays empty.
+      {"texture id gap",
+       {{"motion_bin_02.lua",
+         "for _, id in ipairs({ 0, 1, 3 }) do\n"
+         "  RegisterTextureSetting(id, TextureSetting('font.png'))\n"
+         "end\n"}},
+       ".\\game (line 599)",
+       "テクスチャを読み込めませんでした: \n"},
+      {"chunk with a syntax error",
+       {{"motion_bin_00.lua", "RegisterSoundSetting(0, 'se0.wav')\n"},
+        {"motion_bin_04.lua", "RegisterSoundSetting(1, \n"}},
+       ".\\game (line 360)",
+       "スクリプトを読み込めませんでした\n"},
+      {"chunk raising an error",
+       {{"motion_bin_01.lua", "error('broken registry')\n"}},
+       ".\\game (line 360)",
+       "スクリプトを読み込めませんでした\n"},
+      {"chunk calling a registration with wrong arguments",
+       {{"motion_bin_03.lua", "RegisterTextureSetting(0, 'font.png')\n"}},
+       ".\\game (line 360)",
+       "スクリプトを読み込めませんでした\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDir dir;
+    e2e::WriteZip(dir.path() + "stg0.spb", PackWithChunks(c.chunks));
+    ExpectStartupFailure(dir, c.caption, c.text);
   }
 }
 

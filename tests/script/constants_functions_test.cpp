@@ -2,10 +2,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "actors/actor_classes.h"
+#include "core/game.h"
 #include "core/registry.h"
 #include "lua_fixture.h"
 #include "platform/random.h"
 #include "script/constant_table.h"
+#include "script/last_created_bullet.h"
 #include "script/utility.h"
 
 namespace {
@@ -175,6 +178,84 @@ TEST_F(FunctionsTest, RegistrationFunctions) {
   EXPECT_EQ(Eval("AnimationInfo()").rfind("error: No matching overload found", 0), 0u);
   // Sounds and drawing without an engine do nothing.
   EXPECT_EQ(Run("PlaySound(0) StopSound(99) SquareRequest(0, 0, 1, 1, 16, ColorF(1, 1, 1))"), "");
+}
+
+TEST_F(FunctionsTest, ActorFunctions) {
+  Bullet plain;
+  plain.x = 1.0f;
+  plain.y = 2.0f;
+  BulletLaser laser;
+  laser.x = 4.0f;
+  laser.y = 6.0f;
+  laser.length = 40.0f;
+  for (auto [name, actor] : {std::pair<const char*, Bullet*>{"plain", &plain}, {"laser", &laser}}) {
+    script::bind::PushPointer(L, actor);
+    lua_setglobal(L, name);
+  }
+  // Before any spawning function has created an actor.
+  script::LastCreatedBullet = nullptr;
+  EXPECT_EQ(Eval("_bullet()"), "nil");
+  script::LastCreatedBullet = &laser;
+  EXPECT_EQ(Eval("_bullet().length"), "40");
+  script::LastCreatedBullet = nullptr;
+
+  const struct {
+    const char* expr;
+    const char* value;
+  } cases[] = {
+      {"GetBulletLaser(laser).length", "40"},
+      {"GetBulletLaser(plain).x", "1"},
+      {"GetBulletLaser(plain).length", "nil"},  // a plain actor has no laser members
+      {"GetBulletLaser(nil)", "nil"},
+      {"Distance(plain, laser)", "5"},
+      {"Distance(laser, plain)", "5"},
+      {"Distance(plain, nil)", "0"},  // never reads through a missing actor
+      {"Distance(nil, nil)", "0"},
+      {"Distance(1, 2, 4, 6)", "5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.value) << c.expr;
+  EXPECT_EQ(Eval("Distance(plain, 'x')").rfind("error: No matching overload found", 0), 0u);
+}
+
+TEST_F(FunctionsTest, UnlockAcv) {
+  Game& game = Game::Instance();
+  game.achievements = std::make_shared<Achievement>();
+  game.achievements->entries[40].state = 2;  // as read from a file
+  game.unlockQueue.clear();
+  game.replaying = 0;
+  const struct {
+    const char* call;
+    int32_t replaying;
+    std::deque<int32_t> queue;  // after the call
+  } steps[] = {
+      {"UnlockAcv(5)", 0, {5}},
+      {"UnlockAcv(5)", 0, {5}},          // already unlocked
+      {"UnlockAcv('7')", 0, {5, 7}},     // an enumeration takes numeric text
+      {"UnlockAcv(8.9)", 0, {5, 7, 8}},  // and truncates
+      {"UnlockAcv(9)", 1, {5, 7, 8}},    // nothing while a replay plays
+      {"UnlockAcv(40)", 0, {5, 7, 8}},   // any non-zero state is unlocked
+      {"UnlockAcv(55)", 0, {5, 7, 8}},   // outside the table
+      {"UnlockAcv(-1)", 0, {5, 7, 8}},
+      {"UnlockAcv(54)", 0, {5, 7, 8, 54}},
+  };
+  for (const auto& s : steps) {
+    game.replaying = s.replaying;
+    EXPECT_EQ(Run(s.call), "") << s.call;
+    EXPECT_EQ(game.unlockQueue, s.queue) << s.call;
+  }
+  game.replaying = 0;
+  const auto& e = game.achievements->entries;
+  EXPECT_EQ(e[5].state, 1);
+  EXPECT_EQ(e[8].state, 1);
+  EXPECT_EQ(e[9].state, 0);
+  EXPECT_EQ(e[40].state, 1);
+  EXPECT_EQ(e[54].state, 1);
+  // Before the table exists nothing is unlocked.
+  game.achievements.reset();
+  EXPECT_EQ(Run("UnlockAcv(1)"), "");
+  EXPECT_EQ(game.unlockQueue.size(), 4u);
+  EXPECT_EQ(TestAndSetAcvFlag(1), 1);
+  game.unlockQueue.clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <filesystem>
 
+#include "core/game.h"
 #include "lua_fixture.h"
 #include "script/bind/overload.h"
 #include "script/constant_table.h"
@@ -104,15 +105,26 @@ TEST_F(HostTest, ProgramGoesOnAfterFailuresAndCastFailure) {
   EXPECT_EQ(lua_gettop(L), top);
 }
 
-TEST_F(HostTest, ValueTakenInsideACoroutineIsCalledLater) {
+TEST_F(HostTest, ValueTakenInsideACoroutineOutlivesItsThread) {
   static LuaRef kept;
   script::bind::Function(L, "Keep", [](LuaRef f) { kept = f; });
-  ASSERT_EQ(Run("local co = coroutine.create(function() Keep(function(n) return n * 2 end) end)\n"
-                "assert(coroutine.resume(co))\n"
-                "assert(coroutine.status(co) == 'dead')"),
+  // The function closes over a local of the coroutine (an upvalue open on the
+  // thread's stack) and is kept while the coroutine is suspended.
+  ASSERT_EQ(Run("weak = setmetatable({}, { __mode = 'v' })\n"
+                "local co = coroutine.create(function()\n"
+                "  local factor = 2\n"
+                "  Keep(function(n) return n * factor end)\n"
+                "  coroutine.yield()\n"
+                "end)\n"
+                "weak.co = co\n"
+                "assert(coroutine.resume(co))\n"),
             "");
-  EXPECT_EQ(script::bind::CallInt(kept, 21), 42);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  ASSERT_EQ(Run("assert(weak.co == nil)"), "");  // the thread is gone
+  EXPECT_EQ(kept.state(), L);  // not the freed thread (unseen by the sanitizer inside Lua)
+  const LuaRef copy = kept;  // copied and released through the main thread
   kept = LuaRef();
+  EXPECT_EQ(script::bind::CallInt(copy, 21), 42);
 }
 
 TEST_F(HostTest, ResumeYieldsAndFails) {
@@ -140,6 +152,14 @@ TEST(ScriptHost, InitBuildsTheGlobals) {
   // The single value left by the runtime modules.
   EXPECT_EQ(lua_gettop(L), 1);
   EXPECT_TRUE(lua_isnil(L, 1));
+  // `game` is the Game object, not owned by Lua.
+  lua_getglobal(L, "game");
+  const script::bind::Object* game = script::bind::ToObject(L, -1);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->ptr, &Game::Instance());
+  EXPECT_EQ(game->cls->name, "Game");
+  EXPECT_EQ(game->destroy, nullptr);
+  lua_pop(L, 1);
   const char* check =
       "assert(FIELD_X_MIN == -48 and ANIM_NONE == -1 and BULLET_ENEMY_DWELA == 385)\n"
       "assert(metalua.version == 'v-0.5')\n"

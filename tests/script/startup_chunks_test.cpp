@@ -1,12 +1,11 @@
 // The pack's registry chunks at start-up, end to end: the chunks call the
 // registration functions, and the start-up loads (or fails on) what they
-// registered. Uses the core tests' recording fake engine.
+// registered. Uses the recording fake engine of the test support library.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../core/fake_engine.cpp"  // one definition per test program
-#include "../core/fake_engine.h"
+#include "fake_engine.h"
 #include "core/game.h"
 #include "core/registry.h"
 

@@ -1,7 +1,8 @@
 // A reference from the program to any Lua value, kept in the registry of the
-// state it was taken from ("any value" parameters and results). It belongs to
-// the state's main thread, so that a value taken inside a coroutine can be
-// called after the coroutine has ended.
+// state it was taken from: "any value" parameters and results, and the
+// functions and tables an actor keeps. It belongs to the state's main thread,
+// never to the coroutine thread it was taken on, so the value stays usable
+// after that thread has ended, been replaced and been collected.
 #pragma once
 
 #include <lua.hpp>
@@ -38,6 +39,10 @@ class LuaRef {
 
   // True when it refers to a value (nil included).
   bool valid() const { return L_ != nullptr && ref_ != LUA_NOREF; }
+  // True when it refers to a value other than nil.
+  explicit operator bool() const { return valid() && ref_ != LUA_REFNIL; }
+  // Lets the value go; the reference is empty afterwards.
+  void Reset() { *this = LuaRef(); }
   lua_State* state() const { return L_; }
   // Pushes the value (nil for an empty reference) onto `L` (default: its own state).
   void Push(lua_State* L = nullptr) const {

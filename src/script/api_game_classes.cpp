@@ -1,0 +1,18 @@
+// The program's own objects as the scripts see them: the application object
+// `Game`, reached through the global `game`.
+#include <lua.hpp>
+
+#include "core/game.h"
+#include "script/api.h"
+#include "script/bind/class.h"
+
+namespace script {
+
+void RegisterGameClasses(lua_State* L) { bind::Class<Game>(L, "Game"); }
+
+void PublishGame(lua_State* L) {
+  bind::PushPointer(L, &Game::Instance());
+  lua_setglobal(L, "game");
+}
+
+}  // namespace script
