@@ -117,7 +117,7 @@ struct Conv<LuaRef> {
   static int Match(lua_State*, int) { return 0; }
   static LuaRef Get(lua_State* L, int i) { return LuaRef(L, i); }
   static void Push(lua_State* L, const LuaRef& v) { v.Push(L); }
-  static std::string Name(lua_State*) { return "luabind::object"; }
+  static std::string Name(lua_State*) { return "object"; }
 };
 
 template <class T>
