@@ -12,32 +12,6 @@ namespace {
 
 lua_State* MainState() { return script::Script::Instance().state(); }
 
-// The report of a failed coroutine: as the script host's reports, with the
-// levels of the coroutine's own stack (level 0 is where it failed).
-std::string Backtrace(lua_State* thread, const std::string& message) {
-  std::string report = "ERROR: " + message + "\n\nBacktrace:\n";
-  lua_Debug ar;
-  for (int level = 0; lua_getstack(thread, level, &ar) != 0; ++level) {
-    lua_getinfo(thread, "Sln", &ar);
-    report += "#" + std::to_string(level) + " ";
-    if (ar.name != nullptr) {
-      report += std::string("<") + ar.namewhat + "> \"" + ar.name + "\"";
-    } else {
-      report += "--";
-    }
-    report += " (called";
-    if (ar.currentline > 0) report += " at line " + std::to_string(ar.currentline);
-    report += " in ";
-    if (ar.linedefined > 0) {
-      report += "function block between line " + std::to_string(ar.linedefined) + ".." +
-                std::to_string(ar.lastlinedefined) + " of ";
-    }
-    report += ar.short_src;
-    report += ")\n";
-  }
-  return report;
-}
-
 }  // namespace
 
 Coroutine::Coroutine() : main_(MainState()) { NewThread(); }
@@ -126,7 +100,8 @@ void Coroutine::Resume() {
 }
 
 void Coroutine::Fail(const std::string& message) {
-  const std::string report = Backtrace(thread_, message);
+  // Level 0 of the coroutine's own stack is where it failed.
+  const std::string report = script::ErrorReport(thread_, message, 0);
   std::printf("%s\n", report.c_str());
   std::fflush(stdout);
   lua_settop(thread_, 0);

@@ -82,18 +82,10 @@ int32_t Script::CallGlobalInt(const char* name, int32_t arg) {
   return bind::CallGlobalInt(state_, name, arg);
 }
 
-int Script::ErrorHandler(lua_State* L) {
-  std::string report = "ERROR: ";
-  if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
-    size_t n = 0;
-    const char* msg = lua_tolstring(L, -1, &n);
-    report.append(msg, n);
-  } else {
-    report += std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
-  }
-  report += "\n\nBacktrace:\n";
+std::string ErrorReport(lua_State* L, const std::string& message, int firstLevel) {
+  std::string report = "ERROR: " + message + "\n\nBacktrace:\n";
   lua_Debug ar;
-  for (int level = 1; lua_getstack(L, level, &ar) != 0; ++level) {
+  for (int level = firstLevel; lua_getstack(L, level, &ar) != 0; ++level) {
     lua_getinfo(L, "Sln", &ar);
     report += "#" + std::to_string(level) + " ";
     if (ar.name != nullptr) {
@@ -111,6 +103,20 @@ int Script::ErrorHandler(lua_State* L) {
     report += ar.short_src;
     report += ")\n";
   }
+  return report;
+}
+
+int Script::ErrorHandler(lua_State* L) {
+  std::string message;
+  if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+    size_t n = 0;
+    const char* msg = lua_tolstring(L, -1, &n);
+    message.assign(msg, n);
+  } else {
+    message = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+  }
+  // Level 0 is this handler itself.
+  const std::string report = ErrorReport(L, message, 1);
   lua_pop(L, 1);
   lua_pushlstring(L, report.data(), report.size());
   std::printf("%s\n", report.c_str());

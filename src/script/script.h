@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "script/bind/errors.h"
 #include "script/bind/number.h"
@@ -51,5 +52,9 @@ class Script {
   Script() = default;
   lua_State* state_ = nullptr;
 };
+
+// An error report: "ERROR: ", the message, "\n\nBacktrace:\n" and one line
+// per stack level of `L` from `firstLevel` on.
+std::string ErrorReport(lua_State* L, const std::string& message, int firstLevel);
 
 }  // namespace script
