@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
-#include <vorbis/vorbisenc.h>
 #include <zip.h>
 
 #include <cmath>
@@ -12,16 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
+
+#include "ogg_encode.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
-
-void AppendPage(Bytes& out, const ogg_page& page) {
-  out.insert(out.end(), page.header, page.header + page.header_len);
-  out.insert(out.end(), page.body, page.body + page.body_len);
-}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,47 +32,9 @@ std::string ReadFile(const fs::path& path) {
 Bytes MakeOgg() {
   constexpr int kRate = 8000;
   constexpr int kFrames = 2000;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.1f) != 0) throw std::runtime_error("vorbisenc");
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 7);
-
-  Bytes out;
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &codebooks);
-  ogg_page page;
-  while (ogg_stream_flush(&os, &page) != 0) AppendPage(out, page);
-
-  float** buffer = vorbis_analysis_buffer(&vd, kFrames);
-  for (int i = 0; i < kFrames; ++i) buffer[0][i] = 0.05f * std::sin(0.1f * static_cast<float>(i));
-  vorbis_analysis_wrote(&vd, kFrames);
-  vorbis_analysis_wrote(&vd, 0);
-  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-    vorbis_analysis(&vb, nullptr);
-    vorbis_bitrate_addblock(&vb);
-    ogg_packet packet;
-    while (vorbis_bitrate_flushpacket(&vd, &packet) != 0) {
-      ogg_stream_packetin(&os, &packet);
-      while (ogg_stream_pageout(&os, &page) != 0) AppendPage(out, page);
-    }
-  }
-  while (ogg_stream_flush(&os, &page) != 0) AppendPage(out, page);
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  std::vector<float> samples(kFrames);
+  for (int i = 0; i < kFrames; ++i) samples[i] = 0.05f * std::sin(0.1f * static_cast<float>(i));
+  return test_support::EncodeVorbis(kRate, 1, 0.1f, samples).bytes;
 }
 
 Bytes MakeWav() {

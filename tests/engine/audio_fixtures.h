@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "ogg_encode.h"
 #include "selene/Selene.h"
 
 namespace audio_test {
@@ -16,10 +17,7 @@ namespace audio_test {
 // A PCM WAV file; `samples` are interleaved, unsigned 8-bit or signed 16-bit.
 std::vector<uint8_t> MakeWav(int rate, int channels, int bits, const std::vector<int>& samples);
 
-struct Ogg {
-  std::vector<uint8_t> bytes;
-  size_t headerBytes = 0;  // the pages before the first audio page
-};
+using Ogg = test_support::EncodedOgg;
 // Encodes interleaved stereo frames.
 Ogg EncodeOgg(int rate, const std::vector<float>& stereo);
 // Decodes a whole Ogg Vorbis file front to back (independent of the engine).
