@@ -15,6 +15,19 @@ float Sin(float rad) { return static_cast<float>(std::sin(static_cast<double>(ra
 float Cos(float rad) { return static_cast<float>(std::cos(static_cast<double>(rad))); }
 float ToRadians(float deg) { return deg / 180.0f * kPi; }
 
+// One frame of a linear change: `value` moves from `from` to `to` over
+// `duration` frames; the frame after the last ends the change.
+void StepLinearChange(LinearChange& c, float& value) {
+  if (c.duration <= 0) return;
+  ++c.counter;
+  if (c.counter > c.duration) {
+    c.duration = 0;
+    c.counter = 0;
+  } else {
+    value = c.from + (c.to - c.from) * static_cast<float>(c.counter) / static_cast<float>(c.duration);
+  }
+}
+
 }  // namespace
 
 void Bullet::Update() {
@@ -86,29 +99,9 @@ void Bullet::Move() {
   speed = speed + accel;
 }
 
-void Bullet::StepSpeedChange() {
-  LinearChange& c = speedChange;
-  if (c.duration <= 0) return;
-  ++c.counter;
-  if (c.counter > c.duration) {
-    c.duration = 0;
-    c.counter = 0;
-  } else {
-    speed = c.from + (c.to - c.from) * static_cast<float>(c.counter) / static_cast<float>(c.duration);
-  }
-}
+void Bullet::StepSpeedChange() { StepLinearChange(speedChange, speed); }
 
-void Bullet::StepAngleChange() {
-  LinearChange& c = angleChange;
-  if (c.duration <= 0) return;
-  ++c.counter;
-  if (c.counter > c.duration) {
-    c.duration = 0;
-    c.counter = 0;
-  } else {
-    angle = c.from + (c.to - c.from) * static_cast<float>(c.counter) / static_cast<float>(c.duration);
-  }
-}
+void Bullet::StepAngleChange() { StepLinearChange(angleChange, angle); }
 
 bool Bullet::IsOutOfScreen() const {
   return x < FIELD_X_MIN || y < FIELD_Y_MIN || x > FIELD_X_MAX || y > FIELD_Y_MAX;

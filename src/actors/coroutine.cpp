@@ -64,14 +64,7 @@ void Coroutine::FirstStep() {
   started_ = true;
   func_.Push(thread_);
   PushActor(thread_, target_);
-  running_ = true;
-  const int rc = lua_resume(thread_, 1);
-  running_ = false;
-  if (rc != 0 && rc != LUA_YIELD) {
-    const char* msg = lua_tostring(thread_, -1);
-    Fail(msg != nullptr ? msg : "(error object is not a string)");
-    return;
-  }
+  if (!ResumeThread()) return;
   lua_settop(thread_, 0);
 }
 
@@ -81,14 +74,7 @@ void Coroutine::Resume() {
     return;
   }
   lua_pushboolean(thread_, target_ != nullptr && target_->isdead);
-  running_ = true;
-  const int rc = lua_resume(thread_, 1);
-  running_ = false;
-  if (rc != 0 && rc != LUA_YIELD) {
-    const char* msg = lua_tostring(thread_, -1);
-    Fail(msg != nullptr ? msg : "(error object is not a string)");
-    return;
-  }
+  if (!ResumeThread()) return;
   const int n = lua_gettop(thread_);
   if (n == 0 || lua_type(thread_, n) != LUA_TNUMBER) {
     Fail("the script's yield or return value is not a number");
@@ -97,6 +83,18 @@ void Coroutine::Resume() {
   const int32_t v = script::NumberToInt(lua_tonumber(thread_, n));
   lua_settop(thread_, 0);
   if (v != 0) finished_ = true;
+}
+
+bool Coroutine::ResumeThread() {
+  running_ = true;
+  const int rc = lua_resume(thread_, 1);
+  running_ = false;
+  if (rc != 0 && rc != LUA_YIELD) {
+    const char* msg = lua_tostring(thread_, -1);
+    Fail(msg != nullptr ? msg : "(error object is not a string)");
+    return false;
+  }
+  return true;
 }
 
 void Coroutine::Fail(const std::string& message) {

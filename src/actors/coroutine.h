@@ -56,6 +56,9 @@ class Coroutine {
  private:
   void FirstStep();
   void Resume();
+  // Resumes the thread with the one argument pushed on it; false when the
+  // script failed (already reported).
+  bool ResumeThread();
   // Reports a failed resume with the thread's backtrace and stops the script.
   void Fail(const std::string& message);
   void NewThread();

@@ -55,10 +55,15 @@ class PackTest : public testing::Test {
     manager_->SetRootDirectories(ptrs.data(), static_cast<int32_t>(ptrs.size()));
   }
 
-  // Writes the pack into the scratch directory and opens a reader over it;
-  // the pack object itself is released at once, as the program does.
+  // Writes the pack into the scratch directory and opens a reader over it.
   void OpenReader(const std::vector<ZipEntry>& entries) {
     ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb", entries));
+    OpenWrittenReader();
+  }
+
+  // Opens a reader over the pack in the scratch directory; the pack object
+  // itself is released at once, as the program does.
+  void OpenWrittenReader() {
     UseRoots({dir_.path().string()});
     IFile* pack = manager_->OpenPack("pack.spb", 0);
     ASSERT_NE(pack, nullptr);
@@ -275,12 +280,7 @@ TEST_F(PackTest, DamagedAndOversizedEntriesGiveNull) {
   at[5] ^= 0x20;
   filetest::WriteBytes(dir_ / "pack.spb", bytes);
 
-  UseRoots({dir_.path().string()});
-  IFile* pack = manager_->OpenPack("pack.spb", 0);
-  ASSERT_NE(pack, nullptr);
-  reader_ = manager_->CreatePackReader(pack);
-  pack->Release();
-  ASSERT_NE(reader_, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWrittenReader());
   EXPECT_TRUE(reader_->IsExist("damaged.txt"));
   EXPECT_EQ(OpenToText(reader_, "damaged.txt"), "null");
   EXPECT_TRUE(reader_->IsExist("bomb.bin"));

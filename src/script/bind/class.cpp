@@ -32,11 +32,6 @@ int IndexGuarded(lua_State* L) {
   return 1;
 }
 
-int Index(lua_State* L) {
-  const int r = IndexGuarded(L);
-  return r >= 0 ? r : lua_error(L);
-}
-
 int NewIndexGuarded(lua_State* L) {
   auto* o = static_cast<Object*>(lua_touserdata(L, 1));
   lua_pushvalue(L, 2);
@@ -70,11 +65,6 @@ int NewIndexGuarded(lua_State* L) {
   lua_pushvalue(L, 3);
   lua_rawset(L, -3);
   return 0;
-}
-
-int NewIndex(lua_State* L) {
-  const int r = NewIndexGuarded(L);
-  return r >= 0 ? r : lua_error(L);
 }
 
 int Collect(lua_State* L) {
@@ -115,10 +105,10 @@ void CreateClass(lua_State* L, ClassInfo* info) {
   // The metatable of the objects.
   lua_newtable(L);
   lua_pushvalue(L, -2);
-  lua_pushcclosure(L, &Index, 1);
+  lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 1);
   lua_setfield(L, -2, "__index");
   lua_pushvalue(L, -2);
-  lua_pushcclosure(L, &NewIndex, 1);
+  lua_pushcclosure(L, &RaiseOnFailure<NewIndexGuarded>, 1);
   lua_setfield(L, -2, "__newindex");
   lua_pushcfunction(L, &Collect);
   lua_setfield(L, -2, "__gc");

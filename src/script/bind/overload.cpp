@@ -67,10 +67,7 @@ int PushCurrentError(lua_State* L) {
   return -1;
 }
 
-int DispatchOverloads(lua_State* L) {
-  const int r = DispatchGuarded(L);
-  return r >= 0 ? r : lua_error(L);
-}
+int DispatchOverloads(lua_State* L) { return RaiseOnFailure<DispatchGuarded>(L); }
 
 void PushOverloadSet(lua_State* L, OverloadSet* set) {
   lua_pushlightuserdata(L, set);

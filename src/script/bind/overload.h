@@ -182,6 +182,15 @@ struct OverloadSet {
 // form, or a Lua error text unchanged) and returns -1.
 int PushCurrentError(lua_State* L);
 
+// The lua_CFunction over `Guarded`, which reports a failure by pushing the
+// error text and returning -1: the error is raised here, after Guarded's C++
+// frames are gone, since lua_error does not unwind them.
+template <int (*Guarded)(lua_State*)>
+int RaiseOnFailure(lua_State* L) {
+  const int r = Guarded(L);
+  return r >= 0 ? r : lua_error(L);
+}
+
 // The lua_CFunction of an overload set (upvalue 1: the set, as a light userdata).
 int DispatchOverloads(lua_State* L);
 
