@@ -10,13 +10,20 @@ inline void* SelfFor(Object* o, ClassInfo* owner) {
   return CastTo(o->ptr, o->cls, *owner->type, &d);
 }
 
-int IndexGuarded(lua_State* L) {
-  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+// Pushes the member named by argument 2 (upvalue 1: the class's members); a
+// property is popped again and returned, anything else stays pushed.
+const Property* LookUpMember(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
-    const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
+  if (lua_type(L, -1) != LUA_TLIGHTUSERDATA) return nullptr;
+  const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return p;
+}
+
+int IndexGuarded(lua_State* L) {
+  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+  if (const Property* p = LookUpMember(L)) {
     try {
       return p->Get(L, SelfFor(o, p->owner));
     } catch (...) {
@@ -34,11 +41,7 @@ int IndexGuarded(lua_State* L) {
 
 int NewIndexGuarded(lua_State* L) {
   auto* o = static_cast<Object*>(lua_touserdata(L, 1));
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
-    const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
+  if (const Property* p = LookUpMember(L)) {
     if (!p->writable()) {
       lua_pushfstring(L, "property '%s' is read only", p->name.c_str());
       return -1;
