@@ -1,6 +1,16 @@
 #include "core/input.h"
 
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "core/game.h"
+#include "core/shift_jis.h"
+#include "script/script.h"
+
+std::vector<int32_t> ControllerButtonIds;
+const char* KeyNameTable[kKeyCodeCount];
 
 namespace {
 
@@ -9,13 +19,68 @@ constexpr int32_t kStickUp = 40, kStickDown = 41, kStickLeft = 32, kStickRight =
 // Key codes of the arrow keys.
 constexpr int32_t kKeyUp = 200, kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205;
 
+constexpr int32_t kConfigurableButtons = 10;
+
+// Key codes with a name; every other code is " ". The full-width names are
+// single characters, two bytes each once in Shift-JIS.
+constexpr std::pair<int32_t, const char*> kKeyNames[] = {
+    {0, "DISABLE"}, {1, "ESC"},     {2, "1"},      {3, "2"},     {4, "3"},      {5, "4"},
+    {6, "5"},       {7, "6"},       {8, "7"},      {9, "8"},     {10, "9"},     {11, "0"},
+    {12, "-"},      {13, "EQ"},     {14, "BS"},    {15, "TAB"},  {16, "Q"},     {17, "W"},
+    {18, "E"},      {19, "R"},      {20, "T"},     {21, "Y"},    {22, "U"},     {23, "I"},
+    {24, "O"},      {25, "P"},      {26, "｛"},    {27, "｝"},   {28, "RET"},   {29, "LCTL"},
+    {30, "A"},      {31, "S"},      {32, "D"},     {33, "F"},    {34, "G"},     {35, "H"},
+    {36, "J"},      {37, "K"},      {38, "L"},     {39, "；"},   {40, "AP"},    {41, "GRV"},
+    {42, "LSH"},    {43, "＼"},     {44, "Z"},     {45, "X"},    {46, "C"},     {47, "V"},
+    {48, "B"},      {49, "N"},      {50, "M"},     {51, ","},    {52, "."},     {53, "/"},
+    {54, "RSH"},    {55, "NUM*"},   {56, "LMNU"},  {57, "SPC"},  {58, "CAP"},   {59, "F1"},
+    {60, "F2"},     {61, "F3"},     {62, "F4"},    {63, "F5"},   {64, "F6"},    {65, "F7"},
+    {66, "F8"},     {67, "F9"},     {68, "F10"},   {69, "NLCK"}, {70, "SCRL"},  {71, "NUM7"},
+    {72, "NUM8"},   {73, "NUM9"},   {74, "NUM-"},  {75, "NUM4"}, {76, "NUM5"},  {77, "NUM6"},
+    {78, "NUM+"},   {79, "NUM1"},   {80, "NUM2"},  {81, "NUM3"}, {82, "NUM0"},  {83, "NUM."},
+    {86, "OEM1"},   {87, "F11"},    {88, "F12"},   {112, "KANA"}, {115, "ABNT"}, {121, "CONV"},
+    {123, "NCNV"},  {125, "￥"},    {126, "ABNT"}, {141, "NUM="}, {144, "＾"},  {145, "＠"},
+    {146, ":"},     {156, "NUMR"},  {157, "RCTL"}, {179, "NUM,"}, {181, "NUM/"}, {183, "SRQ"},
+    {184, "RMNU"},  {197, "PAUS"},  {199, "HOME"}, {200, "UP"},  {201, "PGUP"}, {203, "LEFT"},
+    {205, "RIGHT"}, {207, "END"},   {208, "DOWN"}, {209, "PGDN"}, {210, "INS"}, {211, "DEL"},
+    {219, "LWIN"},  {220, "RWIN"},  {221, "MENU"},
+};
+
+// The names in Shift-JIS, converted once; KeyNameTable points into these.
+const std::array<std::string, kKeyCodeCount>& KeyNames() {
+  static const std::array<std::string, kKeyCodeCount> names = [] {
+    std::array<std::string, kKeyCodeCount> n;
+    n.fill(" ");
+    for (const auto& [code, name] : kKeyNames) n[static_cast<size_t>(code)] = ToShiftJis(name);
+    return n;
+  }();
+  return names;
+}
+
+// One of the scripts' key-configuration functions; `keep` when the call fails
+// (the script host has written its report) or the answer is not a number.
+template <class... A>
+int32_t AskScript(int32_t keep, const char* name, A... args) {
+  try {
+    return script::Script::Instance().CallGlobalInt(name, args...);
+  } catch (const script::Error&) {
+  } catch (const script::CastFailed&) {
+  }
+  return keep;
+}
+
 }  // namespace
 
 Input::Input()
     : padBindings{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}},
       keyBindings{{0, 44}, {1, 45}, {2, 46}, {3, 44}, {4, 45},
                   {5, 30}, {6, 31}, {7, 32}, {8, 16}, {9, 17}},
-      controller(Game::Instance().controller) {}
+      controller(Game::Instance().controller) {
+  ControllerButtonIds.clear();
+  for (int32_t b = 0; b < kConfigurableButtons; ++b) ControllerButtonIds.push_back(b);
+  const std::array<std::string, kKeyCodeCount>& names = KeyNames();
+  for (size_t code = 0; code < names.size(); ++code) KeyNameTable[code] = names[code].c_str();
+}
 
 Selene::eInputState Input::State(int32_t button) const {
   return controller != nullptr ? controller->GetState(button) : Selene::BUTTON_STATE_FREE;
@@ -45,4 +110,40 @@ void Input::LoadConfig() {
     controller->UnbindKey(button, key);
     controller->BindKey(button, key);
   }
+
+  padId = AskScript(0, "GetPadId");
+  if (padId >= Game::Instance().engineCore->GetInputManager()->GetJoystickCount()) padId = 0;
+
+  for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
+    const int32_t button = ControllerButtonIds[i];
+    const int32_t pad = AskScript(-1, "GetKeyConfig", static_cast<int32_t>(i + 1));
+    if (pad < 0) continue;
+    controller->UnbindPad(button, padBindings[button]);
+    padBindings[button] = pad;
+    controller->BindPad(button, pad);
+  }
+  for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
+    const int32_t button = ControllerButtonIds[i];
+    const int32_t key = AskScript(0, "GetKBConfig", static_cast<int32_t>(i + 1));
+    if (key == 0) continue;
+    controller->UnbindKey(button, keyBindings[button]);
+    keyBindings[button] = key;
+    controller->BindKey(button, key);
+  }
+}
+
+void Input::SaveKeyConfig() {
+  std::FILE* file = std::fopen("key.cfg", "w");
+  if (file == nullptr) return;
+  std::fprintf(file, "PadId = %d\n", padId);
+  std::fflush(file);
+  for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
+    std::fprintf(file, "Button%zu = %d\n", i + 1, padBindings[ControllerButtonIds[i]]);
+    std::fflush(file);
+  }
+  for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
+    std::fprintf(file, "KB%zu = %d\n", i + 1, keyBindings[ControllerButtonIds[i]]);
+    std::fflush(file);
+  }
+  std::fclose(file);
 }

@@ -1,23 +1,31 @@
 // The live input source: keyboard keys and joystick buttons bound to the
-// engine's controller buttons, and the state of each controller button in the
-// current frame. Button 0 decides, 1 cancels, 2 pauses, 3..6 play (shot,
-// bomb, option, speed); 16..19 are up, down, left and right and always come
-// from the arrow keys and the stick.
-//
-// Built so far: the default bindings, the fixed directions and the four
-// state queries. Taking the bindings from the scripts' key-configuration
-// functions, "key.cfg" and the key names come with the configuration screen.
+// engine's controller buttons, the state of each controller button in the
+// current frame, and the key configuration that the scripts hand over and
+// "key.cfg" keeps. Button 0 decides, 1 cancels, 2 pauses, 3..6 play (shot,
+// bomb, option, speed), 7..9 are bound and saved but read by nothing;
+// 16..19 are up, down, left and right and always come from the arrow keys
+// and the stick, never from the configuration.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "selene/Selene.h"
 
+// The ten configurable controller buttons 0..9 in order: position i is
+// button i and the scripts' index i + 1. Filled by every Input construction.
+extern std::vector<int32_t> ControllerButtonIds;
+
+// Short Shift-JIS names of the key codes 0..254 for the configuration
+// screen; " " where a code has no name. Filled by every Input construction.
+constexpr int32_t kKeyCodeCount = 255;
+extern const char* KeyNameTable[kKeyCodeCount];
+
 class Input {
  public:
-  // Default bindings, pad 0 and the game's current controller; binds nothing
-  // yet (LoadConfig does).
+  // Fills the two tables above, sets the default bindings, pad 0 and the
+  // game's current controller; binds nothing yet (LoadConfig does).
   Input();
   virtual ~Input() = default;
 
@@ -28,9 +36,18 @@ class Input {
   virtual bool IsHold(int32_t button);
   virtual bool IsFree(int32_t button);
 
-  // Takes the game's current controller and binds the fixed directions, then
-  // every joystick button and key of the two maps (each unbound first).
+  // Takes the game's current controller, binds the fixed directions and
+  // re-applies both maps, then takes the pad index and the bindings from the
+  // scripts' GetPadId, GetKeyConfig(1..10) and GetKBConfig(1..10). A pad
+  // index not below the joystick count becomes 0. A negative pad button or
+  // key 0 keeps the current binding; so does a function that fails (the
+  // script host has reported it) or answers something other than a number.
   void LoadConfig();
+
+  // Writes "key.cfg" in the current directory as Lua assignments: PadId,
+  // Button1..Button10 and KB1..KB10. When the file cannot be written nothing
+  // is reported.
+  void SaveKeyConfig();
 
   std::map<int32_t, int32_t> padBindings;  // controller button -> joystick button 0..31
   std::map<int32_t, int32_t> keyBindings;  // controller button -> key code

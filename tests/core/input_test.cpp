@@ -1,15 +1,24 @@
-// The live input's bindings on the controller and its four button states.
+// The live input's bindings on the controller, its four button states, the
+// key configuration taken from the scripts, "key.cfg" and the key names.
 #include "core/input.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/game.h"
+#include "fake_engine.h"
+#include "script/script.h"
 
 namespace {
 
@@ -32,17 +41,73 @@ class BindingController final : public Selene::IController {
   std::map<int32_t, Selene::eInputState> states;
 };
 
+using Bindings = std::set<std::pair<int32_t, int32_t>>;
+
+// The fixed directions, always bound besides the maps.
+const Bindings kDirectionKeys{{16, 200}, {17, 208}, {18, 203}, {19, 205}};
+const Bindings kDirectionPads{{16, 40}, {17, 41}, {18, 32}, {19, 33}};
+
+Bindings WithDirections(Bindings bindings, const Bindings& directions) {
+  bindings.insert(directions.begin(), directions.end());
+  return bindings;
+}
+
+Bindings Pairs(const std::map<int32_t, int32_t>& map) { return {map.begin(), map.end()}; }
+
+// The game's controller is a BindingController, the joystick count comes from
+// the fake engine and the scripts run in the real Lua state, inside a
+// directory of the test's own for "key.cfg".
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override { Game::Instance().controller = &controller; }
-  void TearDown() override { Game::Instance().controller = nullptr; }
+  void SetUp() override {
+    script::Script::Instance().Init();
+    library = engine.Library();
+    library->Load();
+    Game::Instance().engineCore = library->FindCreateCore()();
+    Game::Instance().controller = &controller;
+    char dir[] = "/tmp/input_test_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    directory = dir;
+    char* previous = getcwd(nullptr, 0);
+    previousDirectory = previous;
+    std::free(previous);
+    ASSERT_EQ(chdir(directory.c_str()), 0);
+  }
+  void TearDown() override {
+    Lua("GetPadId, GetKeyConfig, GetKBConfig, PadId = nil, nil, nil, nil\n"
+        "for i = 1, 10 do _G['Button' .. i], _G['KB' .. i] = nil, nil end");
+    Game::Instance().controller = nullptr;
+    Game::Instance().engineCore->Release();
+    Game::Instance().engineCore = nullptr;
+    EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+    std::system(("rm -rf '" + directory + "'").c_str());
+  }
+
+  static void Lua(const std::string& source) {
+    ASSERT_TRUE(script::Script::Instance().RunChunk(source.data(), source.size(), "=test"))
+        << source;
+  }
+  // LoadConfig with standard output captured into `out`.
+  void Load(Input& input) {
+    testing::internal::CaptureStdout();
+    input.LoadConfig();
+    out = testing::internal::GetCapturedStdout();
+  }
+
+  fake::Engine engine;
+  std::unique_ptr<EngineLibrary> library;
   BindingController controller;
+  std::string directory, previousDirectory, out;
 };
 
 TEST_F(InputTest, LoadConfigBindsTheDefaultsAndTheFixedDirections) {
+  Lua("function GetPadId() return 0 end\n"
+      "function GetKeyConfig(i) return -1 end\n"
+      "function GetKBConfig(i) return 0 end");
   Input input;
   EXPECT_TRUE(controller.keys.empty()) << "construction binds nothing";
-  input.LoadConfig();
+  Load(input);
+  EXPECT_EQ(out, "");
   const std::set<std::pair<int32_t, int32_t>> keys{
       {0, 44}, {1, 45}, {2, 46}, {3, 44},   {4, 45},   {5, 30},   {6, 31},
       {7, 32}, {8, 16}, {9, 17}, {16, 200}, {17, 208}, {18, 203}, {19, 205}};
@@ -52,7 +117,7 @@ TEST_F(InputTest, LoadConfigBindsTheDefaultsAndTheFixedDirections) {
   EXPECT_EQ(controller.keys, keys);
   EXPECT_EQ(controller.pads, pads);
   // Applying again leaves the same bindings.
-  input.LoadConfig();
+  Load(input);
   EXPECT_EQ(controller.keys, keys);
   EXPECT_EQ(controller.pads, pads);
 }
@@ -76,6 +141,170 @@ TEST_F(InputTest, EachButtonIsInExactlyOneState) {
   Input without;
   EXPECT_TRUE(without.IsFree(0));
   EXPECT_FALSE(without.IsPush(0));
+}
+
+TEST_F(InputTest, ScriptBindingsReplaceOnlyWhereTheyDoNotAskToKeep) {
+  // Pad buttons: a negative value keeps, 0 binds pad button 0. Keys: 0 keeps.
+  Lua("local pads = { -1, 0, 9, -7, 31, 0, -1, 12, 13, -1 }\n"
+      "local keys = { 0, 57, 0, 28, 0, 44, 200, 0, 1, 0 }\n"
+      "function GetPadId() return 0 end\n"
+      "function GetKeyConfig(i) return pads[i] end\n"
+      "function GetKBConfig(i) return keys[i] end");
+  Input input;
+  Load(input);
+  const std::map<int32_t, int32_t> pads{{0, 0},  {1, 0}, {2, 9}, {3, 0},  {4, 31},
+                                        {5, 0},  {6, 3}, {7, 12}, {8, 13}, {9, 6}};
+  const std::map<int32_t, int32_t> keys{{0, 44}, {1, 57}, {2, 46},  {3, 28}, {4, 45},
+                                        {5, 44}, {6, 200}, {7, 32}, {8, 1},  {9, 17}};
+  EXPECT_EQ(input.padBindings, pads);
+  EXPECT_EQ(input.keyBindings, keys);
+  // The old values were unbound: each button has its map's one pad button and
+  // key, and the directions are still there.
+  EXPECT_EQ(controller.pads, WithDirections(Pairs(pads), kDirectionPads));
+  EXPECT_EQ(controller.keys, WithDirections(Pairs(keys), kDirectionKeys));
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(InputTest, PadIdFallsBackToZeroUnlessBelowTheJoystickCount) {
+  struct Case {
+    int32_t joysticks;
+    const char* answer;  // GetPadId's body
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0, "return 0", 0},          {0, "return 1", 0}, {0, "return 3", 0},
+      {2, "return 1", 1},          {2, "return 2", 0}, {1, "return 1", 0},
+      {2, "error('no pad')", 0},   {2, "return 'one'", 0},
+  };
+  for (const Case& c : cases) {
+    engine.joystickCount = c.joysticks;
+    Lua(std::string("function GetPadId() ") + c.answer + " end");
+    Input input;
+    input.padId = 1;
+    Load(input);
+    EXPECT_EQ(input.padId, c.expected) << c.joysticks << " joysticks, " << c.answer;
+  }
+}
+
+TEST_F(InputTest, FailingScriptFunctionsKeepTheBindingsAndAreReported) {
+  struct Case {
+    const char* scripts;
+    int32_t reports;  // "ERROR: " reports on standard output
+  };
+  const Case cases[] = {
+      {"", 21},  // none of the three functions exists
+      {"function GetPadId() error('pad') end\n"
+       "function GetKeyConfig(i) error('button ' .. i) end\n"
+       "function GetKBConfig(i) error('key ' .. i) end",
+       21},
+      // Answers that are no numbers fail without a report.
+      {"function GetPadId() return nil end\n"
+       "function GetKeyConfig(i) return 'x' end\n"
+       "function GetKBConfig(i) return {} end",
+       0},
+      {"function GetPadId() end\n"
+       "function GetKeyConfig(i) if i % 2 == 0 then error('even') end end\n"
+       "function GetKBConfig(i) return true end",
+       5},
+  };
+  for (const Case& c : cases) {
+    Lua(std::string("GetPadId, GetKeyConfig, GetKBConfig = nil, nil, nil\n") + c.scripts);
+    controller.pads.clear();
+    controller.keys.clear();
+    Input input;
+    const std::map<int32_t, int32_t> pads = input.padBindings, keys = input.keyBindings;
+    Load(input);
+    EXPECT_EQ(input.padBindings, pads) << c.scripts;
+    EXPECT_EQ(input.keyBindings, keys) << c.scripts;
+    EXPECT_EQ(input.padId, 0);
+    EXPECT_EQ(controller.pads, WithDirections(Pairs(pads), kDirectionPads));
+    EXPECT_EQ(controller.keys, WithDirections(Pairs(keys), kDirectionKeys));
+    int32_t reports = 0;
+    for (size_t at = out.find("ERROR: "); at != std::string::npos; at = out.find("ERROR: ", at + 1)) {
+      ++reports;
+    }
+    EXPECT_EQ(reports, c.reports) << c.scripts << "\n" << out;
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(InputTest, KeyCfgHoldsThePadAndAllTenButtonsButNoDirections) {
+  Input input;
+  input.padId = 1;
+  input.padBindings[8] = 31;
+  input.keyBindings[9] = 211;
+  std::ofstream("key.cfg") << "-- an older file, replaced\nPadId = 7\n";
+  testing::internal::CaptureStdout();
+  input.SaveKeyConfig();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(ReadFile("key.cfg"),
+            "PadId = 1\n"
+            "Button1 = 0\nButton2 = 1\nButton3 = 2\nButton4 = 0\nButton5 = 1\n"
+            "Button6 = 2\nButton7 = 3\nButton8 = 4\nButton9 = 31\nButton10 = 6\n"
+            "KB1 = 44\nKB2 = 45\nKB3 = 46\nKB4 = 44\nKB5 = 45\n"
+            "KB6 = 30\nKB7 = 31\nKB8 = 32\nKB9 = 16\nKB10 = 211\n");
+}
+
+TEST_F(InputTest, AnUnwritableKeyCfgIsIgnoredSilently) {
+  ASSERT_EQ(mkdir("key.cfg", 0755), 0);  // a directory where the file should go
+  Input input;
+  input.padBindings[0] = 9;
+  const std::map<int32_t, int32_t> pads = input.padBindings, keys = input.keyBindings;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  input.SaveKeyConfig();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(input.padBindings, pads);
+  EXPECT_EQ(input.keyBindings, keys);
+}
+
+TEST_F(InputTest, SavedKeyCfgComesBackThroughTheScripts) {
+  engine.joystickCount = 2;
+  // The scripts hand back the globals that "key.cfg" assigns.
+  Lua("function GetPadId() return PadId end\n"
+      "function GetKeyConfig(i) return _G['Button' .. i] end\n"
+      "function GetKBConfig(i) return _G['KB' .. i] end");
+  Input saved;
+  saved.padId = 1;
+  saved.padBindings = {{0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 9}, {6, 10}, {7, 0}, {8, 1}, {9, 2}};
+  saved.keyBindings = {{0, 57}, {1, 28}, {2, 1}, {3, 44}, {4, 45},
+                       {5, 46}, {6, 47}, {7, 48}, {8, 49}, {9, 211}};
+  saved.SaveKeyConfig();
+
+  Input loaded;
+  testing::internal::CaptureStdout();
+  script::Script::Instance().DoFile();
+  loaded.LoadConfig();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(loaded.padId, 1);
+  EXPECT_EQ(loaded.padBindings, saved.padBindings);
+  EXPECT_EQ(loaded.keyBindings, saved.keyBindings);
+  EXPECT_EQ(controller.pads, WithDirections(Pairs(saved.padBindings), kDirectionPads));
+  EXPECT_EQ(controller.keys, WithDirections(Pairs(saved.keyBindings), kDirectionKeys));
+}
+
+TEST_F(InputTest, ConstructionFillsTheButtonListAndTheKeyNames) {
+  Input input;
+  EXPECT_EQ(ControllerButtonIds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  const std::pair<int32_t, std::string> names[] = {
+      {0, "DISABLE"},   {1, "ESC"},       {11, "0"},       {13, "EQ"},
+      {26, "\x81\x6f"}, {39, "\x81\x47"}, {43, "\x81\x5f"}, {125, "\x81\x8f"},
+      {144, "\x81\x4f"}, {145, "\x81\x97"}, {146, ":"},     {57, "SPC"},
+      {68, "F10"},      {83, "NUM."},     {126, "ABNT"},   {205, "RIGHT"},
+      {221, "MENU"},    {84, " "},        {85, " "},       {89, " "},
+      {202, " "},       {222, " "},       {254, " "},
+  };
+  for (const auto& [code, name] : names) EXPECT_EQ(KeyNameTable[code], name) << "code " << code;
+  int32_t named = 0;
+  for (const char* name : KeyNameTable) named += std::string(name) != " " ? 1 : 0;
+  EXPECT_EQ(named, 117);
 }
 
 }  // namespace
