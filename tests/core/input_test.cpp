@@ -220,7 +220,8 @@ TEST_F(InputTest, FailingScriptFunctionsKeepTheBindingsAndAreReported) {
     EXPECT_EQ(controller.pads, WithDirections(Pairs(pads), kDirectionPads));
     EXPECT_EQ(controller.keys, WithDirections(Pairs(keys), kDirectionKeys));
     int32_t reports = 0;
-    for (size_t at = out.find("ERROR: "); at != std::string::npos; at = out.find("ERROR: ", at + 1)) {
+    for (size_t at = out.find("ERROR: "); at != std::string::npos;
+         at = out.find("ERROR: ", at + 1)) {
       ++reports;
     }
     EXPECT_EQ(reports, c.reports) << c.scripts << "\n" << out;
@@ -273,7 +274,8 @@ TEST_F(InputTest, SavedKeyCfgComesBackThroughTheScripts) {
       "function GetKBConfig(i) return _G['KB' .. i] end");
   Input saved;
   saved.padId = 1;
-  saved.padBindings = {{0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 9}, {6, 10}, {7, 0}, {8, 1}, {9, 2}};
+  saved.padBindings = {{0, 4}, {1, 5},  {2, 6}, {3, 7}, {4, 8},
+                       {5, 9}, {6, 10}, {7, 0}, {8, 1}, {9, 2}};
   saved.keyBindings = {{0, 57}, {1, 28}, {2, 1}, {3, 44}, {4, 45},
                        {5, 46}, {6, 47}, {7, 48}, {8, 49}, {9, 211}};
   saved.SaveKeyConfig();
