@@ -57,8 +57,18 @@ class Game {
   Selene::IStaticSound* GetSound(int32_t id) const;
   Selene::IStreamSound* GetBGM(int32_t id) const;
 
+  // The record files, in the current directory (the program's). A missing,
+  // short or mis-tagged file leaves the defaults or empty tables; a failed
+  // write is not reported.
   void LoadConfig();
+  void SaveConfig();
+  // The score name of the settings (see ScoreName).
+  std::string GetPlayerName() const;
+  // Empties the tables, then enters all thirty records of "hiscore.dat", or
+  // none when the file is not complete.
   void LoadHiscore();
+  // Writes the first ten entries of each table, zero records for the rest.
+  void SaveHiscore();
   // Inserts `entry` into ranking table `table` (0..2; others are ignored)
   // before the first entry with a lower score, so equal scores keep the
   // older entry above.
