@@ -1,6 +1,5 @@
-// The achievement table and the unlock rule. Minimal for now: the 55 entries
-// with their ids, the load and save calls kept in place, and unlocking;
-// titles, points and the file "acv.dat" come with the achievement code.
+// The 55 achievements: their titles, descriptions and points, the unlock
+// states kept in "acv.dat", and the unlock rule.
 #pragma once
 
 #include <cstdint>
@@ -12,22 +11,29 @@ enum Acv : int32_t {};
 
 struct AchievementEntry {
   int32_t id = 0;
-  int32_t state = 0;  // 0 locked
+  int32_t state = 0; // 0 locked, any other value unlocked
   int32_t points = 0;
   std::string title;
-  std::string description;
+  std::string description; // Shift-JIS, for the bitmap font
 };
 
 class Achievement {
- public:
+public:
+  // The 55 entries in id order, all locked.
   Achievement();
 
+  // Reads the states from "acv.dat" in the current directory. A file that is
+  // missing, shorter than its tag, carries another tag or is not a sound
+  // gzip member changes nothing. Content shorter than the 55 states sets the
+  // missing bytes to 0.
   void Load();
+  // Writes the states, as held, to "acv.dat"; a failed write goes unnoticed.
   void Save();
   // The title of `id`, "" for an id outside the table.
   std::string Title(int32_t id) const;
 
   static constexpr int32_t kCount = 55;
+  // Entry i has id i.
   std::deque<AchievementEntry> entries;
 };
 

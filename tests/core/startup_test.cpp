@@ -83,7 +83,9 @@ class Startup : public ::testing::Test {
     EXPECT_EQ(game.achievements, nullptr);
     EXPECT_EQ(engine.Count("run 60"), 0);
     EXPECT_EQ(engine.live, 0);
-    for (const char* file : {"config.dat", "hiscore.dat", "acv.dat"}) {
+    // No achievement table, so no "acv.dat" either: the file cannot be looked
+    // for here, as the successful runs save it into this directory at shut-down.
+    for (const char* file : {"config.dat", "hiscore.dat"}) {
       EXPECT_FALSE(Exists(ExeDirectory() + file)) << file;
     }
   }

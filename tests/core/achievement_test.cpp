@@ -1,0 +1,234 @@
+#include "core/achievement.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/filter/gzip.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "core/achievement_file.h"
+#include "core/game.h"
+
+namespace {
+
+std::string ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<int32_t> States(const Achievement &table) {
+  std::vector<int32_t> states;
+  for (const AchievementEntry &e : table.entries)
+    states.push_back(e.state);
+  return states;
+}
+
+// Runs each test in a fresh current directory, where Load and Save find
+// "acv.dat".
+class AchievementFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "acv-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST(AchievementTable, EntriesTitlesAndPoints) {
+  const Achievement table;
+  ASSERT_EQ(table.entries.size(), 55u);
+  int32_t points = 0;
+  for (size_t i = 0; i < table.entries.size(); ++i) {
+    const AchievementEntry &e = table.entries[i];
+    EXPECT_EQ(e.id, static_cast<int32_t>(i));
+    EXPECT_EQ(e.state, 0) << i;
+    EXPECT_FALSE(e.title.empty()) << i;
+    // Japanese text, converted for the font without a lost character.
+    EXPECT_FALSE(e.description.empty()) << i;
+    EXPECT_EQ(e.description.find('?'), std::string::npos) << i;
+    EXPECT_TRUE(
+        std::any_of(e.description.begin(), e.description.end(),
+                    [](char c) { return static_cast<uint8_t>(c) >= 0x81; }))
+        << i;
+    points += e.points;
+  }
+  EXPECT_EQ(points, 150);
+
+  const struct {
+    int32_t id;
+    const char *title;
+    int32_t points;
+  } samples[] = {{0, "CLEAR 1", 1},
+                 {3, "CLEAR EX", 5},
+                 {8, "CLEAR ALL NOMISS", 5},
+                 {20, "FOUND SECRET PERFECTLY", 5},
+                 {33, "STAGE 1 BANCHO", 5},
+                 {44, "BILLIONAIRE", 5},
+                 {50, "GREENLIGHT OF DEATH", 1},
+                 {53, "FUCKIN' BIT", 1},
+                 {54, "SECRET BOSS", 5}};
+  for (const auto &s : samples) {
+    EXPECT_EQ(table.Title(s.id), s.title);
+    EXPECT_EQ(table.entries[static_cast<size_t>(s.id)].points, s.points)
+        << s.id;
+  }
+  EXPECT_EQ(table.Title(-1), "");
+  EXPECT_EQ(table.Title(55), "");
+}
+
+TEST_F(AchievementFileTest, SaveThenLoadKeepsEveryState) {
+  Achievement saved;
+  for (size_t i = 0; i < saved.entries.size(); ++i)
+    saved.entries[i].state = i % 3 == 0 ? 1 : 0;
+  saved.entries[7].state =
+      2; // as read from an older file: written back unchanged
+  saved.entries[54].state = -16; // all four bytes matter
+  saved.Save();
+
+  Achievement loaded;
+  loaded.Load();
+  EXPECT_EQ(States(loaded), States(saved));
+}
+
+TEST_F(AchievementFileTest, FileIsATaggedGzipMemberOfTheStates) {
+  Achievement table;
+  table.entries[0].state = 1;
+  table.entries[1].state = 0x01020304;
+  table.entries[54].state = 1;
+  table.Save();
+
+  const std::string bytes = ReadBytes("acv.dat");
+  ASSERT_GE(bytes.size(), 19u);
+  // Tag, flags 0, time 0, extra flags 0, operating system 255.
+  EXPECT_EQ(bytes.substr(0, 11),
+            std::string("S0A_\x00\x00\x00\x00\x00\x00\xff", 11));
+
+  // Putting the gzip magic and method back gives a member any gzip reader
+  // takes.
+  const std::string member = "\x1f\x8b\x08" + bytes.substr(4);
+  boost::iostreams::filtering_istream in;
+  in.push(boost::iostreams::gzip_decompressor());
+  in.push(boost::iostreams::array_source(member.data(), member.size()));
+  const std::string content{std::istreambuf_iterator<char>(in),
+                            std::istreambuf_iterator<char>()};
+  std::string expected(220, '\0');
+  expected[0] = 1;
+  expected.replace(4, 4, "\x04\x03\x02\x01");
+  expected[216] = 1;
+  EXPECT_EQ(content, expected);
+}
+
+TEST_F(AchievementFileTest, ShortContentSetsOnlyTheStatesItCovers) {
+  // Six bytes: state 0 whole, state 1 cut after two bytes.
+  ASSERT_TRUE(
+      WriteAcvFile("acv.dat", std::string("\x07\x00\x00\x00\x05\x01", 6)));
+  Achievement table;
+  table.Load();
+  std::vector<int32_t> expected(55, 0);
+  expected[0] = 7;
+  expected[1] = 0x105;
+  EXPECT_EQ(States(table), expected);
+}
+
+TEST_F(AchievementFileTest, UnreadableFilesLeaveEveryAchievementLocked) {
+  Achievement unlocked;
+  for (AchievementEntry &e : unlocked.entries)
+    e.state = 1;
+  unlocked.Save();
+  const std::string good = ReadBytes("acv.dat");
+  std::string crc = good;
+  crc[crc.size() - 8] ^= 0x01;
+  std::string length = good;
+  length[length.size() - 4] ^= 0x01;
+  std::string method = good;
+  method[4] = 0x04; // the flags byte claims an extra field that is not there
+
+  const struct {
+    const char *name;
+    std::optional<std::string> file; // nothing: no file
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"empty", std::string()},
+      {"shorter than the tag", std::string("S0A")},
+      {"tag only", std::string("S0A_")},
+      {"replay tag", "S0RP" + good.substr(4)},
+      {"plain gzip", "\x1f\x8b\x08" + good.substr(4)},
+      {"cut short", good.substr(0, good.size() - 5)},
+      {"bad CRC", crc},
+      {"bad length", length},
+      {"bad header", method},
+  };
+  for (const auto &c : cases) {
+    std::filesystem::remove("acv.dat");
+    if (c.file)
+      WriteBytes("acv.dat", *c.file);
+    Achievement table;
+    table.Load();
+    EXPECT_EQ(States(table), std::vector<int32_t>(55, 0)) << c.name;
+  }
+}
+
+TEST_F(AchievementFileTest, FailedWriteKeepsTheStates) {
+  std::filesystem::create_directory("acv.dat");
+  Achievement table;
+  table.entries[4].state = 1;
+  table.Save();
+  EXPECT_EQ(table.entries[4].state, 1);
+  EXPECT_TRUE(std::filesystem::is_directory("acv.dat"));
+  EXPECT_FALSE(WriteAcvFile("acv.dat", "x"));
+}
+
+TEST(AchievementUnlock, QueuesEachNewUnlockOnce) {
+  Game &game = Game::Instance();
+  game.achievements = std::make_shared<Achievement>();
+  game.unlockQueue.clear();
+  game.replaying = 0;
+  const struct {
+    int32_t id;
+    int32_t replaying;
+    std::deque<int32_t> queue; // after the call
+  } steps[] = {
+      {3, 0, {3}},       {3, 0, {3}}, // already unlocked
+      {4, 1, {3}},                    // nothing while a replay plays
+      {4, 0, {3, 4}},    {55, 0, {3, 4}},     {-1, 0, {3, 4}},
+      {1000, 0, {3, 4}}, {54, 0, {3, 4, 54}},
+  };
+  for (const auto &s : steps) {
+    game.replaying = s.replaying;
+    UnlockAcv(static_cast<Acv>(s.id));
+    EXPECT_EQ(game.unlockQueue, s.queue)
+        << s.id << " replaying " << s.replaying;
+  }
+  std::vector<int32_t> expected(55, 0);
+  expected[3] = expected[4] = expected[54] = 1;
+  EXPECT_EQ(States(*game.achievements), expected);
+  EXPECT_EQ(game.achievements->entries.size(), 55u);
+
+  game.replaying = 0;
+  game.achievements.reset();
+  game.unlockQueue.clear();
+}
