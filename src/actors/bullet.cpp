@@ -10,6 +10,7 @@
 #include "actors/script_call.h"
 #include "core/game.h"
 #include "platform/random.h"
+#include "script/utility.h"
 
 Bullet::Bullet() = default;
 
@@ -133,9 +134,7 @@ void Bullet::PayPointBlank() {
       const Selene::RectF& box = animInfo.collisions[static_cast<size_t>(k)];
       const float cx = x + box.x;
       const float cy = y + box.y;
-      const float dx = cx - option->x;
-      const float dy = cy - option->y;
-      const float d = std::sqrt(dx * dx + dy * dy);
+      const float d = script::Distance(cx, cy, option->x, option->y);
       const float r = std::min(box.w, box.h) * 0.5f;
       const int32_t s = player->optionMode == 2 ? 2 : 1;
       const float fs = static_cast<float>(s);

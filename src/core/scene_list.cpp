@@ -8,6 +8,7 @@
 #include "core/screen.h"
 #include "platform/random.h"
 #include "screens/achievement_icon.h"
+#include "script/utility.h"
 
 void SceneList::Push(std::shared_ptr<Scene> scene) { scenes_.push_back(std::move(scene)); }
 
@@ -97,9 +98,7 @@ void SceneList::DrawUnlockNotice() {
 
   float proximity = 1.0f;
   if (game.player != nullptr) {
-    const float dx = game.player->x - 256.0f;
-    const float dy = game.player->y;
-    const float d = std::sqrt(dx * dx + dy * dy);
+    const float d = script::Distance(game.player->x, game.player->y, 256.0f, 0.0f);
     if (d < 100.0f) proximity = std::max(d / 100.0f, 0.1f);
   }
   float fade = 1.0f;

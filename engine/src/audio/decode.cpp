@@ -103,16 +103,16 @@ bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
   const std::vector<uint8_t> riff = WithChunkSizesClamped(data, size);
   SDL_RWops* rw = SDL_RWFromConstMem(riff.data(), static_cast<int>(riff.size()));
   if (rw == nullptr) return false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) return false;
-  const size_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  if (SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length) == nullptr) return false;
+  const size_t frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
   SDL_AudioCVT cvt{};
-  bool ok = spec.freq >= kMinSourceRate && spec.freq <= kMaxSourceRate && frameBytes > 0 &&
-            length / frameBytes <= MaxSourceFrames(spec.freq) &&
-            SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                              kMixChannels, spec.freq) >= 0;
+  bool ok = wav.freq >= kMinSourceRate && wav.freq <= kMaxSourceRate && frameBytes > 0 &&
+            length / frameBytes <= MaxSourceFrames(wav.freq) &&
+            SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                              kMixChannels, wav.freq) >= 0;
   stereo.clear();
   const size_t frames = ok ? length / frameBytes : 0;
   if (frames > 0) {
@@ -129,7 +129,7 @@ bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
   }
   SDL_FreeWAV(buffer);
   if (!ok) return false;
-  ToMixRate(stereo, spec.freq);
+  ToMixRate(stereo, wav.freq);
   return true;
 }
 
