@@ -5,6 +5,11 @@
 
 #include <lua.hpp>
 
+#include "api/api.h"
+#include "app/frame_loop.h"
+#include "app/run.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
 #include "actors/actor_pool.h"
 #include "core/game.h"
 #include "script/script.h"
@@ -48,7 +53,7 @@ struct Scene {
   ActorList* bullets;
   ActorList* items;
   Scene() {
-    script::Script::Instance().Init();
+    script::Script::Instance().Init(api::ScriptApi());
     luaL_dostring(script::Script::Instance().state(), kScript);
     Game& g = Game::Instance();
     g.enemyList = bullets = new ActorList();

@@ -32,3 +32,12 @@ ActorList* GetActorList(int32_t kind) {
     default: return nullptr;
   }
 }
+
+void ClearActors(Game& game) {
+  game.scorePopups.clear();
+  game.roofs.clear();
+  for (ActorList* list : {game.enemyBulletList, game.enemyList, game.itemList, game.effectList,
+                          game.shotList, game.bombList, game.optionList}) {
+    if (list != nullptr) ClearActorList(*list);
+  }
+}

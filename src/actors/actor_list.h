@@ -1,4 +1,4 @@
-// The actor lists that Game holds (enemies, enemy bullets, effects, items,
+// The walks over the actor lists that Game holds (enemies, enemy bullets, effects, items,
 // shots, options, bombs): drawing and update order, appending puts an actor
 // last. A walk sees actors appended during it; erasing during a walk is safe.
 #pragma once
@@ -8,8 +8,7 @@
 #include <memory>
 
 #include "actors/bullet.h"
-
-using ActorList = std::list<std::shared_ptr<Bullet>>;
+#include "core/game.h"
 
 // A copy of the first entry, or empty.
 std::shared_ptr<Bullet> FrontActor(const ActorList& list);
@@ -18,3 +17,6 @@ void ClearActorList(ActorList& list);
 // The Game list of a script-facing list kind (ActorListKind, 0..5); null for
 // any other kind. The option list has no kind.
 ActorList* GetActorList(int32_t kind);
+// Empties the score pop-ups and roofs, then every actor list of the game
+// (each actor back to its pool).
+void ClearActors(Game& game);

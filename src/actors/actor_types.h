@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/draw_layers.h"
+
 // The actor's `type`; its bits give the category (see Bullet).
 using BulletType = int32_t;
 // The animation shown by an actor; -1 is none.
@@ -58,8 +60,6 @@ inline constexpr AnimationType ANIM_EFFECT_FLASH4 = 71;
 inline constexpr AnimationType ANIM_EFFECT_FLASHS = 72;
 inline constexpr AnimationType ANIM_BOMB = 109;
 
-inline constexpr int32_t PRIORITY_LAND = 10;
-inline constexpr int32_t PRIORITY_DEFAULT = 16;
 inline constexpr int32_t TEXTURE_EXPLOSION = 2;
 
 // Play field with its 48-pixel margin: outside it an actor is off screen.
@@ -67,9 +67,6 @@ inline constexpr float FIELD_X_MIN = -48.0f;
 inline constexpr float FIELD_X_MAX = 304.0f;
 inline constexpr float FIELD_Y_MIN = -48.0f;
 inline constexpr float FIELD_Y_MAX = 288.0f;
-
-// Degrees to radians use this constant, not the full pi.
-inline constexpr float kPi = 3.1416f;
 
 // Actor list kinds by which scripts and stage events choose a list.
 enum ActorListKind : int32_t {

@@ -7,10 +7,10 @@
 #include "actors/player.h"
 #include "actors/actor_pool.h"
 #include "actors/coroutine.h"
-#include "actors/script_call.h"
+#include "actors/actor_call.h"
 #include "core/game.h"
 #include "platform/random.h"
-#include "script/utility.h"
+#include "core/math.h"
 
 Bullet::Bullet() = default;
 
@@ -134,7 +134,7 @@ void Bullet::PayPointBlank() {
       const Selene::RectF& box = animInfo.collisions[static_cast<size_t>(k)];
       const float cx = x + box.x;
       const float cy = y + box.y;
-      const float d = script::Distance(cx, cy, option->x, option->y);
+      const float d = Distance(cx, cy, option->x, option->y);
       const float r = std::min(box.w, box.h) * 0.5f;
       const int32_t s = player->optionMode == 2 ? 2 : 1;
       const float fs = static_cast<float>(s);

@@ -8,12 +8,12 @@
 
 #include "actors/bullet.h"
 #include "core/game.h"
+#include "core/math.h"
 
 namespace {
 
 float Sin(float rad) { return static_cast<float>(std::sin(static_cast<double>(rad))); }
 float Cos(float rad) { return static_cast<float>(std::cos(static_cast<double>(rad))); }
-float ToRadians(float deg) { return deg / 180.0f * kPi; }
 
 // One frame of a linear change: `value` moves from `from` to `to` over
 // `duration` frames; the frame after the last ends the change.
@@ -45,9 +45,9 @@ void Bullet::Update() {
       Dead();
     } else {
       if ((type & kTypeItem) != 0) {
-        priority = 15;
+        priority = kPriorityItem;
       } else if (type == BULLET_EFFECT_BOMBGAUGE || type == BULLET_EFFECT_LIFE) {
-        priority = 18;
+        priority = kPriorityOverlay;
       }
       if (IsOutOfScreen() && !noosdead) {
         explode = false;

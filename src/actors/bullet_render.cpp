@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "actors/player.h"
-#include "actors/script_call.h"
+#include "actors/actor_call.h"
 #include "core/game.h"
+#include "core/math.h"
 #include "core/sprite_text.h"
 
 namespace {
 
 float Nearest(float v) { return std::round(v); }  // halves away from zero
-float ToRadians(float deg) { return deg / 180.0f * kPi; }
 bool HasFrames(const AnimationInfo& info) {
   return static_cast<int64_t>(info.frames) * info.interval > 0;
 }
@@ -86,7 +86,7 @@ void Bullet::Render() {
       if (st == nullptr) return;
       const int32_t oldPriority = st->priority;
       st->size = flag >= 56 ? 2 : 1;
-      st->priority = 16;
+      st->priority = PRIORITY_DEFAULT;
       st->Render(text, x, y, color);
       st->size = 1;
       st->priority = oldPriority;

@@ -6,7 +6,7 @@
 
 #include "actors/bullet.h"
 #include "actors/coroutine.h"
-#include "actors/script_call.h"
+#include "actors/actor_call.h"
 #include "core/game.h"
 #include "script/constant_table.h"
 #include "script/script.h"

@@ -1,65 +1,56 @@
-// The single application object: owns the engine objects, the resources, the
-// actor lists, the player, the scene stack, the inputs and the records, and
-// runs the program from start-up through the frame loop to shut-down.
+// The single application object: a holder of the program's state. It keeps
+// the engine objects, the resources, the actor lists, the player, the scene
+// stack, the inputs and the records. Start-up, the frame loop and shut-down
+// live in app/, the operations on actors in actors/.
 //
-// Ownership: the sub-objects are owned by plain pointers and deleted in
-// Finalize; engine objects are released there, except the keyboard, the
+// Ownership: the sub-objects are owned by plain pointers and deleted at
+// shut-down; engine objects are released there, except the keyboard, the
 // joystick and the mouse, which the engine's input manager only lends.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "actors/actor_list.h"
-#include "actors/player.h"
 #include "core/achievement.h"
-#include "core/engine_library.h"
-#include "core/game_state.h"
 #include "core/hiscore.h"
-#include "core/input.h"
 #include "core/registry.h"
-#include "core/replay.h"
-#include "core/scene_list.h"
+#include "core/roof.h"
+#include "core/score_popup.h"
 #include "core/settings.h"
-#include "core/sprite_text.h"
 #include "selene/Selene.h"
+
+class Bullet;
+class Player;
+class SceneList;
+class SpriteText;
+class Input;
+class Replay;
+class ReplayInput;
+
+// The lists the actors live in; appending puts an actor last (see
+// actors/actor_list.h for the walks over them).
+using ActorList = std::list<std::shared_ptr<Bullet>>;
 
 class Game {
  public:
   // Created on first use; destroyed at process exit.
   static Game& Instance();
 
-  // The whole life of the program: start-up, frame loop, shut-down.
-  void Run();
-  // The engine start-up: loads the engine, opens the window and the pack,
-  // runs the pack's script chunks and loads every resource. False after a
-  // failure that has been reported in a message box; false without a message
-  // while the engine library is already loaded.
-  bool Initialize();
-  // Releases everything that exists, in order; safe on a partly built object.
-  void Finalize();
-  // Runs frames until the engine asks to quit or the scene stack is empty.
-  void RunFrameLoop();
-  // Counts a crowded frame while WAIT is on; true for every third one, which
-  // then does no work. `crowded` is the loop's running count.
-  bool SkipCrowdedFrame(int32_t& crowded) const;
-
-  // Loads `name` from the pack's current directory into texture `slot`. A
-  // name missing from the pack keeps what the slot holds; an empty slot
-  // afterwards is reported (line 599) and gives false.
-  bool LoadTexture(const std::string& name, int32_t slot);
   // Stores the SE volume in the settings and applies it to every sound held.
   void SetVolumeSE(int32_t volume);
   // The sound of slot `id`, null when out of range or empty.
   Selene::IStaticSound* GetSound(int32_t id) const;
   Selene::IStreamSound* GetBGM(int32_t id) const;
+  // Stops sound `id`, then plays it from the start; nothing for an empty or
+  // out-of-range slot.
+  void PlaySE(int32_t id) const;
 
   // The record files, in the current directory (the program's). A missing,
-  // short or mis-tagged file leaves the defaults or empty tables; a failed
-  // write is not reported.
+  // short or damaged file leaves the defaults or empty tables.
   void LoadConfig();
   void SaveConfig();
   // The score name of the settings (see ScoreName).
@@ -73,30 +64,24 @@ class Game {
   // before the first entry with a lower score, so equal scores keep the
   // older entry above.
   void InsertHiscore(int32_t table, const HiscoreEntry& entry);
+  // Inserts into table 0 or 1 by the MILD setting.
+  void InsertHiscoreForMode(const HiscoreEntry& entry);
+  // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
+  // 2 EX); 0 when there is no such table or entry.
+  int64_t GetRankingScore(int32_t table, int32_t index) const;
+
   // Re-acquires the joystick and a new controller for the live input's pad.
   void RefreshInputDevices();
+  // The joysticks the engine sees; 0 before start-up.
+  int32_t JoystickCount() const;
   // Drops the front id of the unlock queue.
   void PopUnlockNotice();
 
-  // State shared with the stage and the scripts (game_state.cpp).
-  //
   // Stores min(value, 64); there is no lower bound.
   void SetRatio(int32_t value);
   // Appends a roof: a rectangle of size w x h whose centre lies at (x, y)
   // from `owner`'s position. A null owner adds nothing.
   void AddRoof(float x, float y, float w, float h, Bullet* owner);
-  // Whether the actor's first hit box overlaps a roof of a live owner, with
-  // strict inequalities (touching edges do not count). False for null and
-  // for an actor whose animation has no hit box.
-  bool IsInRoof(const Bullet* actor) const;
-  // Erases the roofs whose owner is dead.
-  void RemoveDeadRoofs();
-  // Runs the old player's death, makes a PlayerOA (flag 0) or a PlayerOB,
-  // resets it and sets the script global `player` to it.
-  void SelectPlayer(int32_t flag);
-  // Empties the score pop-ups and roofs, then every actor list (each actor
-  // back to its pool).
-  void ClearActors();
   // Continues from the points of the unlocked achievements:
   // trunc(points / 150 * 100) / 10, at least 1 in `continueCredits`;
   // returns the computed value (possibly 0).
@@ -105,14 +90,6 @@ class Game {
   void RestoreMild();
   // Zeroes the seven per-stage miss counters.
   void ClearStageCounters();
-  // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
-  // 2 EX); 0 when there is no such table or entry.
-  int64_t GetRankingScore(int32_t table, int32_t index) const;
-  // Inserts into table 0 or 1 by the MILD setting.
-  void InsertHiscoreForMode(const HiscoreEntry& entry);
-
-  // Replaces the source of the engine core for the next Initialize (tests).
-  void SetEngineLibrary(std::unique_ptr<EngineLibrary> library);
 
   // Engine objects.
   Selene::ICore* engineCore = nullptr;
@@ -180,12 +157,4 @@ class Game {
  private:
   Game() = default;
   ~Game() = default;
-
-  bool LoadSounds();
-  bool LoadMusic();
-  // Frees the engine library and the process-wide core reference.
-  void UnloadEngine();
-
-  std::unique_ptr<EngineLibrary> engineLibrary_;  // loaded while set
-  std::unique_ptr<EngineLibrary> nextLibrary_;    // given by SetEngineLibrary
 };

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "core/game.h"
 #include "core/shift_jis.h"
 #include "script/script.h"
 
@@ -71,11 +70,11 @@ int32_t AskScript(int32_t keep, const char* name, A... args) {
 
 }  // namespace
 
-Input::Input()
+Input::Input(Selene::IController* device)
     : padBindings{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}},
       keyBindings{{0, 44}, {1, 45}, {2, 46}, {3, 44}, {4, 45},
                   {5, 30}, {6, 31}, {7, 32}, {8, 16}, {9, 17}},
-      controller(Game::Instance().controller) {
+      controller(device) {
   ControllerButtonIds.clear();
   for (int32_t b = 0; b < kConfigurableButtons; ++b) ControllerButtonIds.push_back(b);
   const std::array<std::string, kKeyCodeCount>& names = KeyNames();
@@ -91,8 +90,8 @@ bool Input::IsPull(int32_t button) { return State(button) == Selene::BUTTON_STAT
 bool Input::IsHold(int32_t button) { return State(button) == Selene::BUTTON_STATE_HOLD; }
 bool Input::IsFree(int32_t button) { return State(button) == Selene::BUTTON_STATE_FREE; }
 
-void Input::LoadConfig() {
-  controller = Game::Instance().controller;
+void Input::LoadConfig(Selene::IController* device, int32_t joystickCount) {
+  controller = device;
   if (controller == nullptr) return;
   controller->BindKey(Selene::CONTROLLER_BUTTON_UP, kKeyUp);
   controller->BindKey(Selene::CONTROLLER_BUTTON_DOWN, kKeyDown);
@@ -112,7 +111,7 @@ void Input::LoadConfig() {
   }
 
   padId = AskScript(0, "GetPadId");
-  if (padId >= Game::Instance().engineCore->GetInputManager()->GetJoystickCount()) padId = 0;
+  if (padId >= joystickCount) padId = 0;
 
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
     const int32_t button = ControllerButtonIds[i];

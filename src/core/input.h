@@ -25,8 +25,8 @@ extern const char* KeyNameTable[kKeyCodeCount];
 class Input {
  public:
   // Fills the two tables above, sets the default bindings, pad 0 and the
-  // game's current controller; binds nothing yet (LoadConfig does).
-  Input();
+  // controller (may be null); binds nothing yet (LoadConfig does).
+  explicit Input(Selene::IController* controller = nullptr);
   virtual ~Input() = default;
 
   // State of a controller button in this frame; exactly one of the four is
@@ -36,13 +36,13 @@ class Input {
   virtual bool IsHold(int32_t button);
   virtual bool IsFree(int32_t button);
 
-  // Takes the game's current controller, binds the fixed directions and
-  // re-applies both maps, then takes the pad index and the bindings from the
-  // scripts' GetPadId, GetKeyConfig(1..10) and GetKBConfig(1..10). A pad
-  // index not below the joystick count becomes 0. A negative pad button or
+  // Takes `controller` (nothing more happens when it is null), binds the
+  // fixed directions and re-applies both maps, then takes the pad index and
+  // the bindings from the scripts' GetPadId, GetKeyConfig(1..10) and
+  // GetKBConfig(1..10). A pad index not below `joystickCount` becomes 0. A negative pad button or
   // key 0 keeps the current binding; so does a function that fails (the
   // script host has reported it) or answers something other than a number.
-  void LoadConfig();
+  void LoadConfig(Selene::IController* controller, int32_t joystickCount);
 
   // Writes "key.cfg" in the current directory as Lua assignments: PadId,
   // Button1..Button10 and KB1..KB10. When the file cannot be written nothing
@@ -52,7 +52,7 @@ class Input {
   std::map<int32_t, int32_t> padBindings;  // controller button -> joystick button 0..31
   std::map<int32_t, int32_t> keyBindings;  // controller button -> key code
   int32_t padId = 0;                       // joystick whose buttons are bound
-  Selene::IController* controller;         // the game's; not owned
+  Selene::IController* controller;         // not owned
 
  private:
   Selene::eInputState State(int32_t button) const;

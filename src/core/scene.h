@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/scenes.h"
+#include "core/scene_ids.h"
 #include "selene/Selene.h"
 
 class Scene {

@@ -1,14 +1,9 @@
 #include "core/scene_list.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
+#include "core/draw_layers.h"
 #include "core/game.h"
-#include "core/screen.h"
+#include "core/window_scale.h"
 #include "platform/random.h"
-#include "screens/achievement_icon.h"
-#include "script/utility.h"
 
 void SceneList::Push(std::shared_ptr<Scene> scene) { scenes_.push_back(std::move(scene)); }
 
@@ -25,14 +20,7 @@ std::shared_ptr<Scene> SceneList::FindGameScene() const {
 
 void SceneList::Update() {
   scenes_.back()->Update();
-  Game& game = Game::Instance();
-  if (frame % 80 == 0 && noticeTimer == -1 && !game.unlockQueue.empty()) {
-    noticeTimer = 0;
-    if (Selene::IStaticSound* sound = game.GetSound(16)) {
-      sound->Stop(-1);
-      sound->Play(0, false);
-    }
-  }
+  if (overlay_ != nullptr) overlay_->Update(frame);
 }
 
 void SceneList::Render() {
@@ -50,7 +38,7 @@ void SceneList::Render() {
   game.line->Begin(0);
   sprites->Begin();
   for (const auto& scene : scenes_) scene->Render();
-  if (noticeTimer >= 0) DrawUnlockNotice();
+  if (overlay_ != nullptr) overlay_->Render(frame);
   sprites->End();
   game.line->End();
   graphics->SetRenderTarget(nullptr);
@@ -64,7 +52,7 @@ void SceneList::Render() {
     y = static_cast<float>(r2 % 8 - 4);
     --game.quake;
   }
-  sprites->DrawSquare(Selene::RectF{x, y, screenWidthF, screenHeightF}, 16,
+  sprites->DrawSquare(Selene::RectF{x, y, screenWidthF, screenHeightF}, PRIORITY_DEFAULT,
                       Selene::ColorF{1.0f, 1.0f, 1.0f, 1.0f},
                       Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, game.renderTarget, 0, 0, 0);
   sprites->End();
@@ -74,51 +62,6 @@ void SceneList::Render() {
 
 void SceneList::PostUpdate() {
   scenes_.back()->PostUpdate();
-  if (noticeTimer >= 0) {
-    ++noticeTimer;
-    if (noticeTimer == kNoticeFrames) {
-      noticeTimer = -1;
-      Game::Instance().PopUnlockNotice();
-    }
-  }
+  if (overlay_ != nullptr) overlay_->PostUpdate();
   ++frame;
-}
-
-void SceneList::DrawUnlockNotice() {
-  Game& game = Game::Instance();
-  if (game.unlockQueue.empty()) return;
-  const int32_t id = game.unlockQueue.front();
-  const std::string title = game.achievements != nullptr ? game.achievements->Title(id) : "";
-  const int32_t t = noticeTimer;
-  const float flash = static_cast<float>((frame / 2) % 2);
-
-  const int32_t width = std::max(static_cast<int32_t>(title.size()), 10) * 6 + 31;
-  const float x = static_cast<float>(320 - width);
-  const float y = static_cast<float>(std::min(2 * t - 30, 0));
-
-  float proximity = 1.0f;
-  if (game.player != nullptr) {
-    const float d = script::Distance(game.player->x, game.player->y, 256.0f, 0.0f);
-    if (d < 100.0f) proximity = std::max(d / 100.0f, 0.1f);
-  }
-  float fade = 1.0f;
-  if (t > 160) fade = std::max(static_cast<float>(181 - t) / 20.0f, 0.0f);
-  const float alpha = fade * proximity;
-
-  Selene::ISpriteRenderer* sprites = game.spriteRenderer;
-  const float w = static_cast<float>(width);
-  sprites->FillRect(Selene::RectF{x, y, w, 30.0f}, 20,
-                    Selene::ColorF{0.0f, 0.0f, 0.0f, 0.7f * alpha}, 1);
-  sprites->FillRect(Selene::RectF{x + 1.0f, y + 1.0f, w - 2.0f, 28.0f}, 20,
-                    Selene::ColorF{0.2f, 0.2f, 0.2f, 0.7f * alpha}, 1);
-  DrawAchievementIcon(id, x + 3.0f, y + 4.0f,
-                      Selene::ColorF{1.0f, 1.0f, 1.0f, (0.7f + 0.29f * flash) * alpha});
-
-  SpriteText& text = *game.spriteText;
-  const int32_t priority = text.priority;
-  text.priority = 20;
-  text.Render("UNLOCKED:", x + 28.0f, y + 5.0f, Selene::ColorF{1.0f, 1.0f, 1.0f, alpha});
-  text.Render(title, x + 28.0f, y + 16.0f,
-              Selene::ColorF{1.0f - 0.2f * flash, 1.0f - 0.4f * flash, 1.0f - 0.4f * flash, alpha});
-  text.priority = priority;
 }

@@ -1,5 +1,6 @@
 // The scene stack (last = top, the active scene) and the three phases of a
-// frame over it, with the achievement unlock notice drawn over all scenes.
+// frame over it, with an overlay stepped with the frame and drawn over all
+// scenes (the program's is the achievement unlock notice).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,16 @@
 #include <vector>
 
 #include "core/scene.h"
+
+// Stepped after the top scene's update and post-update, drawn over every
+// scene into the frame's target. `frame` is the scene list's frame count.
+class SceneOverlay {
+ public:
+  virtual ~SceneOverlay() = default;
+  virtual void Update(int32_t frame) = 0;
+  virtual void Render(int32_t frame) = 0;
+  virtual void PostUpdate() = 0;
+};
 
 class SceneList {
  public:
@@ -22,23 +33,19 @@ class SceneList {
   size_t size() const { return scenes_.size(); }
   std::shared_ptr<Scene> Top() const { return scenes_.empty() ? nullptr : scenes_.back(); }
 
-  // The top scene's update; every 80 frames a queued unlock starts its notice.
+  void SetOverlay(std::shared_ptr<SceneOverlay> overlay) { overlay_ = std::move(overlay); }
+
+  // The top scene's update, then the overlay's.
   void Update();
-  // Draws every scene bottom to top into the render target, the notice over
+  // Draws every scene bottom to top into the render target, the overlay over
   // them, then the target stretched (and shaken by `quake`) onto the window.
   void Render();
-  // The top scene's post-update, the notice timer and the frame counter.
+  // The top scene's post-update, the overlay's and the frame counter.
   void PostUpdate();
 
-  // Draws the notice for the current `noticeTimer` (>= 0).
-  void DrawUnlockNotice();
-
-  int32_t noticeTimer = -1;  // -1: no notice showing; else 0..179
-  int32_t frame = 0;         // frames since the list was made
+  int32_t frame = 0;  // frames since the list was made
 
  private:
   std::vector<std::shared_ptr<Scene>> scenes_;
+  std::shared_ptr<SceneOverlay> overlay_;
 };
-
-// Frames an unlock notice stays on screen.
-inline constexpr int32_t kNoticeFrames = 180;

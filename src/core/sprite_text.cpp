@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/game.h"
 
 namespace {
 
@@ -40,37 +39,34 @@ void ForEachCharacter(std::string_view text, Draw draw) {
 }  // namespace
 
 void SpriteText::Render(std::string_view text, float x, float y, const Selene::ColorF& color) {
-  Game& game = Game::Instance();
   const float w = std::trunc(size * 6.0f);
   const float hh = std::trunc(static_cast<float>(height) * size);
   const float ry = std::round(y);
   ForEachCharacter(text, [&](int32_t first, int32_t second) {
     const bool single = second < 0;
     const Glyph glyph = single ? SingleByteGlyph(first) : DoubleByteGlyph(first, second);
-    game.spriteRenderer->DrawSquare(Selene::RectF{std::round(x), ry, w, hh}, priority, color,
-                                    Source(glyph, 6, height), game.textures[single ? 3 : 4], 0, 0,
-                                    1);
+    renderer_->DrawSquare(Selene::RectF{std::round(x), ry, w, hh}, priority, color,
+                                    Source(glyph, 6, height), textures_[single ? 3 : 4], 0, 0,
+                                    Selene::AB_BLEND);
     x += size * 6.0f;
   });
 }
 
 void SpriteText::RenderP(std::string_view text, float x, float y, const Selene::ColorF& color) {
-  Game& game = Game::Instance();
   const float hh = static_cast<float>(height) * size;
   ForEachCharacter(text, [&](int32_t first, int32_t second) {
     const bool single = second < 0;
     const int32_t cell = single ? 6 : 8;
     const Glyph glyph = single ? SingleByteGlyph(first) : DoubleByteGlyph(first, second);
     const float w = size * static_cast<float>(cell);
-    game.spriteRenderer->DrawSquare(Selene::RectF{x, y, w, hh}, priority, color,
-                                    Source(glyph, cell, height), game.textures[single ? 3 : 5], 0,
-                                    0, 1);
+    renderer_->DrawSquare(Selene::RectF{x, y, w, hh}, priority, color,
+                                    Source(glyph, cell, height), textures_[single ? 3 : 5], 0,
+                                    0, Selene::AB_BLEND);
     x += w;
   });
 }
 
 void SpriteText::RenderFont4(std::string_view text, float x, float y, const Selene::ColorF& color) {
-  Game& game = Game::Instance();
   const float startX = x;
   const float lineHeight = static_cast<float>(height) * size;
   for (const char ch : text) {
@@ -81,9 +77,9 @@ void SpriteText::RenderFont4(std::string_view text, float x, float y, const Sele
       y += lineHeight;
       continue;
     }
-    game.spriteRenderer->DrawSquare(Selene::RectF{x, y, size * 4.0f, lineHeight}, priority, color,
-                                    Source(Glyph{c % 16, c / 16}, 4, height), game.textures[6], 0,
-                                    0, 1);
+    renderer_->DrawSquare(Selene::RectF{x, y, size * 4.0f, lineHeight}, priority, color,
+                                    Source(Glyph{c % 16, c / 16}, 4, height), textures_[6], 0,
+                                    0, Selene::AB_BLEND);
     x += size * 4.0f;
   }
 }

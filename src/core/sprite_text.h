@@ -1,5 +1,5 @@
 // Bitmap-font text, one sprite per character, from the font textures in
-// Game's texture slots 3 to 6. Texts are bytes: a byte up to 90 is one
+// texture slots 3 to 6. Texts are bytes: a byte up to 90 is one
 // character, a larger byte starts a two-byte Shift-JIS character (so texts
 // use upper case only). A text stops at its end, at a NUL byte, or at a first
 // byte with no second byte after it.
@@ -12,7 +12,11 @@
 
 class SpriteText {
  public:
-  SpriteText(int32_t height, int32_t priority) : height(height), priority(priority) {}
+  // Draws through `renderer` with the textures of the slot array `textures`
+  // (read at each draw, so a reloaded slot is seen).
+  SpriteText(int32_t height, int32_t priority, Selene::ISpriteRenderer* renderer,
+             Selene::ITexture* const* textures)
+      : height(height), priority(priority), renderer_(renderer), textures_(textures) {}
 
   // 6-pixel cells (slots 3 and 4); positions rounded to whole pixels, glyph
   // size truncated; every character advances size × 6.
@@ -27,4 +31,8 @@ class SpriteText {
   float size = 1.0f;  // scale of every glyph
   int32_t height;     // glyph cell height in the font textures
   int32_t priority;   // priority of the glyph sprites
+
+ private:
+  Selene::ISpriteRenderer* renderer_;
+  Selene::ITexture* const* textures_;
 };

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/draw_layers.h"
+#include "actors/player.h"
 #include "core/game.h"
+#include "core/input.h"
+#include "core/scene_factory.h"
+#include "core/scene_list.h"
+#include "core/sprite_text.h"
 
 namespace {
 
@@ -51,12 +57,7 @@ constexpr float kMenuX = 176.0f;
 
 Selene::ColorF White(float alpha) { return Selene::ColorF{1.0f, 1.0f, 1.0f, alpha}; }
 
-void PlaySound(int32_t id) {
-  if (Selene::IStaticSound* sound = Game::Instance().GetSound(id)) {
-    sound->Stop(-1);
-    sound->Play(0, false);
-  }
-}
+void PlaySound(int32_t id) { Game::Instance().PlaySE(id); }
 
 }  // namespace
 
@@ -140,18 +141,18 @@ void SceneTitle::RenderIntro() const {
     const Selene::RectF dst{kLogoX[i], kLogoY, kLogoW, kLogoH};
     const float u = kLogoW * static_cast<float>(i);
     if (frame >= t - 4 && frame < t) {
-      spriteRenderer->DrawSquare(dst, 17, White(1.0f),
-                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+      spriteRenderer->DrawSquare(dst, kPriorityLogo, White(1.0f),
+                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
     } else if (frame >= t && frame < t + 3) {
       spriteRenderer->DrawSquare(
-          dst, 17, White(1.0f), Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+          dst, kPriorityLogo, White(1.0f), Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
     }
     if (frame >= 86 && frame < 115) {
-      spriteRenderer->DrawSquare(dst, 17, White(std::max(1.0f - (f - 86.0f) / 18.0f, 0.0f)),
-                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, 1);
+      spriteRenderer->DrawSquare(dst, kPriorityLogo, White(std::max(1.0f - (f - 86.0f) / 18.0f, 0.0f)),
+                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
       const float d = (f - 85.0f) * (f - 85.0f) * 240.0f / 900.0f;
-      spriteRenderer->FillRect(Selene::RectF{0.0f, 113.0f - d / 2.0f, 320.0f, d}, 18,
-                               White(std::max(1.0f - (f - 86.0f) / 25.0f, 0.0f)), 1);
+      spriteRenderer->FillRect(Selene::RectF{0.0f, 113.0f - d / 2.0f, 320.0f, d}, kPriorityOverlay,
+                               White(std::max(1.0f - (f - 86.0f) / 25.0f, 0.0f)), Selene::AB_BLEND);
     }
   }
 
@@ -165,7 +166,8 @@ void SceneTitle::RenderIntro() const {
   } else {
     return;
   }
-  spriteRenderer->FillRect(Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, 18, White(white), 1);
+  spriteRenderer->FillRect(Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, kPriorityOverlay, White(white),
+                           Selene::AB_BLEND);
 }
 
 void SceneTitle::RenderBackground() const {
@@ -175,22 +177,22 @@ void SceneTitle::RenderBackground() const {
 
   const Selene::RectF bandDst{0.0f, 20.0f, 320.0f, 70.0f};
   const Selene::RectF bandSrc{0.0f, 310.0f, 320.0f, 70.0f};
-  spriteRenderer->DrawSquare(bandDst, 16, White(0.5f), bandSrc, texture, 0, 0, 1);
+  spriteRenderer->DrawSquare(bandDst, PRIORITY_DEFAULT, White(0.5f), bandSrc, texture, 0, 0, Selene::AB_BLEND);
   for (int32_t copy = 0; copy < frame % 3 + 1; ++copy) {
-    spriteRenderer->DrawSquare(bandDst, 16, White(0.15f), bandSrc, texture, 0, 0, 2);
+    spriteRenderer->DrawSquare(bandDst, PRIORITY_DEFAULT, White(0.15f), bandSrc, texture, 0, 0, Selene::AB_ADD);
   }
 
   const Selene::RectF squareSrc{0.0f, 0.0f, 256.0f, 256.0f};
   const Selene::Point2DF centre{0.0f, 0.0f};
-  spriteRenderer->DrawSquareRotate(Selene::RectF{-65.0f, -105.0f, 550.0f, 550.0f}, 15,
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-65.0f, -105.0f, 550.0f, 550.0f}, kPriorityBackdrop,
                                    White(0.875f + 0.075f * std::sin(-f / 80.0f)), squareSrc,
-                                   texture, 0, 0, 1, f / 320.0f, centre);
-  spriteRenderer->DrawSquareRotate(Selene::RectF{-165.0f, -205.0f, 550.0f, 550.0f}, 15,
+                                   texture, 0, 0, Selene::AB_BLEND, f / 320.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-165.0f, -205.0f, 550.0f, 550.0f}, kPriorityBackdrop,
                                    White(0.5f + 0.05f * std::sin(f / 64.0f)), squareSrc, texture, 0,
-                                   0, 4, -f / 210.0f, centre);
-  spriteRenderer->DrawSquareRotate(Selene::RectF{-60.0f, -160.0f, 500.0f, 500.0f}, 15,
+                                   0, Selene::AB_SUB, -f / 210.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-60.0f, -160.0f, 500.0f, 500.0f}, kPriorityBackdrop,
                                    White(0.45f + 0.05f * std::cos(f / 100.0f)), squareSrc, texture,
-                                   0, 0, 2, -f / 400.0f, centre);
+                                   0, 0, Selene::AB_ADD, -f / 400.0f, centre);
 }
 
 void SceneTitle::RenderMenu() const {
@@ -203,7 +205,8 @@ void SceneTitle::RenderMenu() const {
 
   spriteRenderer->FillRect(Selene::RectF{kMenuX, static_cast<float>(top + cursor * (h + 8) + 2),
                                          132.0f, static_cast<float>(h + 4)},
-                           16, Selene::ColorF{1.0f, 0.0f, 0.0f, 0.4f + 0.3f * blink}, 1);
+                           PRIORITY_DEFAULT, Selene::ColorF{1.0f, 0.0f, 0.0f, 0.4f + 0.3f * blink},
+                           Selene::AB_BLEND);
 
   for (int32_t i = 0; i < count; ++i) {
     const MenuItem& item = menu->items[static_cast<size_t>(i)];

@@ -5,7 +5,6 @@
 
 #include <lua.hpp>
 
-#include "script/api.h"
 #include "script/bind/call.h"
 #include "script/constant_table.h"
 #include "script/runtime_modules.h"
@@ -39,7 +38,7 @@ Script& Script::Instance() {
   return instance;
 }
 
-void Script::Init() {
+void Script::Init(const ApiHooks& api) {
   if (state_ != nullptr) return;
   lua_State* L = luaL_newstate();
   state_ = L;
@@ -47,14 +46,14 @@ void Script::Init() {
   lua_checkstack(L, 2048);
   RunRuntimeModules(L);
   bind::SetMessageHandler(L, &Script::ErrorHandler);
-  RegisterScriptApi(L);
+  if (api.registerApi != nullptr) api.registerApi(L);
   // The outcome of the macro text is not examined: it is fixed data.
   const int top = lua_gettop(L);
   if (luaL_loadbuffer(L, kMacroSource, sizeof(kMacroSource) - 1, "=macros") == 0) {
     lua_pcall(L, 0, 0, 0);
   }
   lua_settop(L, top);
-  PublishGame(L);
+  if (api.publishGlobals != nullptr) api.publishGlobals(L);
   PublishConstants(L, ConstantTable::Instance());
 }
 

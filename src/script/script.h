@@ -22,13 +22,20 @@ struct lua_State;
 
 namespace script {
 
+// The script API as the program registers it; the host runs these at their
+// places in Init. Either may be null (tests of the bare host).
+struct ApiHooks {
+  void (*registerApi)(lua_State* L) = nullptr;    // classes and functions
+  void (*publishGlobals)(lua_State* L) = nullptr;  // `game`
+};
+
 class Script {
  public:
   static Script& Instance();
 
   // Builds the state: standard libraries, the runtime modules, the script
   // API, the macro globals, `game` and the constants. Runs once.
-  void Init();
+  void Init(const ApiHooks& api);
   lua_State* state() const { return state_; }
 
   // Runs "key.cfg" from the current directory; a failure is reported on

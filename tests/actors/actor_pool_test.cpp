@@ -1,4 +1,4 @@
-#include "actor_test_support.h"
+#include "actor_fixture.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "core/registry.h"
 #include "pack_fixture.h"
+#include "api/api.h"
 #include "script/script.h"
 
 namespace content_test {
@@ -28,7 +29,7 @@ class PackLint : public ::testing::Test {
   // The host and the chunks are process-wide, like the program's: built once.
   static void SetUpTestSuite() {
     script::Script& host = script::Script::Instance();
-    host.Init();
+    host.Init(api::ScriptApi());
     for (int i = 0; i < 5; ++i) {
       const std::string name = "motion_bin_0" + std::to_string(i) + ".lua";
       const std::string* chunk = Find(name);

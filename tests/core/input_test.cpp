@@ -60,7 +60,7 @@ Bindings Pairs(const std::map<int32_t, int32_t>& map) { return {map.begin(), map
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    script::Script::Instance().Init();
+    script::Script::Instance().Init(script::ApiHooks{});
     library = engine.Library();
     library->Load();
     Game::Instance().engineCore = library->FindCreateCore()();
@@ -90,7 +90,7 @@ class InputTest : public ::testing::Test {
   // LoadConfig with standard output captured into `out`.
   void Load(Input& input) {
     testing::internal::CaptureStdout();
-    input.LoadConfig();
+    input.LoadConfig(&controller, Game::Instance().JoystickCount());
     out = testing::internal::GetCapturedStdout();
   }
 
@@ -123,7 +123,7 @@ TEST_F(InputTest, LoadConfigBindsTheDefaultsAndTheFixedDirections) {
 }
 
 TEST_F(InputTest, EachButtonIsInExactlyOneState) {
-  Input input;
+  Input input(&controller);
   controller.states = {{0, Selene::BUTTON_STATE_PUSH},
                        {1, Selene::BUTTON_STATE_PULL},
                        {2, Selene::BUTTON_STATE_HOLD}};
@@ -137,7 +137,6 @@ TEST_F(InputTest, EachButtonIsInExactlyOneState) {
     EXPECT_EQ(got, expected[static_cast<size_t>(b)]) << "button " << b;
   }
 
-  Game::Instance().controller = nullptr;
   Input without;
   EXPECT_TRUE(without.IsFree(0));
   EXPECT_FALSE(without.IsPush(0));
@@ -283,7 +282,7 @@ TEST_F(InputTest, SavedKeyCfgComesBackThroughTheScripts) {
   Input loaded;
   testing::internal::CaptureStdout();
   script::Script::Instance().DoFile();
-  loaded.LoadConfig();
+  loaded.LoadConfig(&controller, Game::Instance().JoystickCount());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(loaded.padId, 1);
   EXPECT_EQ(loaded.padBindings, saved.padBindings);

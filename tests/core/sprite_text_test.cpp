@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game.h"
+#include "core/registry.h"
 #include "core/shift_jis.h"
 #include "fake_engine.h"
 
@@ -12,21 +12,17 @@ namespace {
 class SpriteTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game& game = Game::Instance();
-    game.spriteRenderer = &sprites;
     for (int slot = 3; slot <= 6; ++slot) {
-      game.textures[slot] = fake::NewTexture(nullptr, "font" + std::to_string(slot));
+      textures[slot] = fake::NewTexture(nullptr, "font" + std::to_string(slot));
     }
   }
   void TearDown() override {
-    Game& game = Game::Instance();
-    game.spriteRenderer = nullptr;
     for (int slot = 3; slot <= 6; ++slot) {
-      game.textures[slot]->Release();
-      game.textures[slot] = nullptr;
+      textures[slot]->Release();
+      textures[slot] = nullptr;
     }
   }
-  Selene::ITexture* Font(int slot) const { return Game::Instance().textures[slot]; }
+  Selene::ITexture* Font(int slot) const { return textures[slot]; }
 
   // One expected glyph: destination x, y, w, h; source x, y, w, h; font slot.
   struct Glyph {
@@ -55,7 +51,8 @@ class SpriteTextTest : public ::testing::Test {
   }
 
   fake::RecordingSprites sprites;
-  SpriteText text{8, 16};
+  Selene::ITexture* textures[kTextureSlots] = {};
+  SpriteText text{8, 16, &sprites, textures};
   const Selene::ColorF white{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

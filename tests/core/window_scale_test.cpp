@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/screen.h"
+#include "core/window_scale.h"
 
 namespace {
 

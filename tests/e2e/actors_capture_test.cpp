@@ -20,11 +20,18 @@
 #include <set>
 #include <string>
 
+#include "api/api.h"
+#include "app/frame_loop.h"
+#include "app/run.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
 #include "actors/actor_pool.h"
 #include "actors/coroutine.h"
 #include "core/game.h"
+#include "core/scene_list.h"
+#include "core/sprite_text.h"
 #include "core/scene.h"
-#include "core/screen.h"
+#include "core/window_scale.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "script/script.h"
@@ -231,10 +238,10 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   fs::current_path(bin);
   SetWindowScale(2);
   platform::SeedRandom(0);
-  script::Script::Instance().Init();
+  script::Script::Instance().Init(api::ScriptApi());
   Game& game = Game::Instance();
-  game.SetEngineLibrary(MakeSharedLibrary(std::string(bin) + "/Selene.so"));
-  ASSERT_TRUE(game.Initialize());
+  app::SetEngineLibrary(MakeSharedLibrary(std::string(bin) + "/Selene.so"));
+  ASSERT_TRUE(app::Initialize(game));
   ASSERT_FALSE(GetTextureSettings().empty());
   ASSERT_EQ(luaL_dostring(script::Script::Instance().state(), kScripts), 0);
   StoreBulletSetting(kDrifterType, BulletSetting(1, 0, 0, 1, false, "CaptureDrifter"));
@@ -242,12 +249,12 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
                         &game.shotList, &game.optionList, &game.bombList}) {
     *l = new ActorList();
   }
-  game.spriteText = new SpriteText(8, 16);
+  game.spriteText = new SpriteText(8, 16, game.spriteRenderer, game.textures);
   game.sceneList = new SceneList();
   game.sceneList->Push(std::make_shared<ActorRunScene>());
-  game.RunFrameLoop();
+  app::RunFrameLoop(game);
   const bool stackEmptied = game.sceneList->empty();
-  game.Finalize();
+  app::Finalize(game);
   fs::current_path(oldDir);
 
   std::printf("%d actors spawned, at most %d alive, all gone after %d frames\n", stats.spawned,

@@ -10,9 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "api/api.h"
+#include "app/frame_loop.h"
+#include "app/run.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
 #include "core/game.h"
 #include "core/registry.h"
-#include "core/screen.h"
+#include "core/window_scale.h"
 #include "platform/files.h"
 #include "program_fixture.h"
 
@@ -48,9 +53,9 @@ TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   for (int32_t id = 0; id <= 3; ++id) GetTextureSettings()[id] = "font.png";
   SetWindowScale(2);
   Game& game = Game::Instance();
-  game.SetEngineLibrary(MakeSharedLibrary(std::string(bin) + "/Selene.so"));
+  app::SetEngineLibrary(MakeSharedLibrary(std::string(bin) + "/Selene.so"));
   game.unlockQueue.push_back(0);
-  game.Run();
+  app::Run(game);
   game.unlockQueue.clear();
   GetTextureSettings().clear();
   fs::remove(home + "stg0.spb");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_library.h"
+#include "platform/engine_library.h"
 #include "selene/Selene.h"
 
 namespace fake {

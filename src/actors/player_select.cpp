@@ -1,0 +1,22 @@
+#include "actors/player_select.h"
+
+#include <lua.hpp>
+
+#include "actors/player.h"
+#include "core/game.h"
+#include "script/bind/convert.h"
+#include "script/script.h"
+
+void SelectPlayer(Game& game, int32_t flag) {
+  if (game.player != nullptr) game.player->Dead();
+  game.player.reset();
+  if (flag != 0) {
+    game.player = std::make_shared<PlayerOB>();
+  } else {
+    game.player = std::make_shared<PlayerOA>();
+  }
+  game.player->Reset();
+  lua_State* L = script::Script::Instance().state();
+  script::bind::Conv<std::shared_ptr<Player>>::Push(L, game.player);
+  lua_setglobal(L, "player");
+}

@@ -1,0 +1,18 @@
+#include "api/api.h"
+
+#include "actors/actor_bind.h"
+
+namespace api {
+
+void RegisterScriptApi(lua_State* L) {
+  RegisterUtilityFunctions(L);
+  RegisterEngineTypes(L);
+  RegisterGameClasses(L);
+  ::RegisterActorClasses(L);
+  RegisterRegistryClasses(L);
+  InstallMathRandom(L);
+}
+
+script::ApiHooks ScriptApi() { return script::ApiHooks{&RegisterScriptApi, &PublishGame}; }
+
+}  // namespace api

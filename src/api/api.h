@@ -1,0 +1,28 @@
+// Registration of the script API into a Lua state: the free functions, the
+// classes and the replaced `math.random`. Each part lives in its own file;
+// RegisterScriptApi runs them all in the order the scripts need (bases
+// before derived classes).
+#pragma once
+
+#include "script/script.h"
+
+struct lua_State;
+
+namespace api {
+
+void RegisterScriptApi(lua_State* L);
+
+// The parts, in the order RegisterScriptApi runs them.
+void RegisterUtilityFunctions(lua_State* L);  // functions.cpp
+void RegisterEngineTypes(lua_State* L);       // engine_types.cpp
+void RegisterGameClasses(lua_State* L);       // game_classes.cpp
+void RegisterRegistryClasses(lua_State* L);   // registry_classes.cpp
+void InstallMathRandom(lua_State* L);         // math_random.cpp
+
+// Sets the global `game` to the Game object, which Lua does not own.
+void PublishGame(lua_State* L);               // game_classes.cpp
+
+// What the script host's Init runs of the above.
+script::ApiHooks ScriptApi();
+
+}  // namespace api

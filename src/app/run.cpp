@@ -1,0 +1,74 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "actors/actor_pool.h"
+#include "actors/player.h"
+#include "api/api.h"
+#include "app/frame_loop.h"
+#include "app/scene_factory.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "core/game.h"
+#include "core/input.h"
+#include "core/replay.h"
+#include "core/scene_factory.h"
+#include "core/scene_list.h"
+#include "core/sprite_text.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "screens/unlock_notice.h"
+#include "script/script.h"
+
+namespace app {
+
+void Run(Game& game) {
+  platform::SeedRandom(0);
+
+  const std::string directory = platform::ProgramDirectory();
+  platform::SetCurrentDirectory(directory);
+  std::printf("%s\n", directory.c_str());
+  std::fflush(stdout);
+
+  script::Script::Instance().Init(api::ScriptApi());
+  SetSceneFactory(&MakeProgramScene);
+
+  if (Initialize(game)) {
+    game.liveInput = new Input(game.controller);
+    game.liveInput->LoadConfig(game.controller, game.JoystickCount());
+    game.replayData = new Replay();
+    game.replayInput = new ReplayInput(game.replayData);
+    platform::CreateDirectory("replay");
+    game.replaying = 0;
+    game.input = game.liveInput;
+    game.RefreshInputDevices();
+    game.liveInput->LoadConfig(game.controller, game.JoystickCount());
+    game.replaying = 0;
+    game.input = game.liveInput;
+    game.spriteText = new SpriteText(8, PRIORITY_DEFAULT, game.spriteRenderer, game.textures);
+    game.achievements = std::make_shared<Achievement>();
+    game.achievements->Load();
+    game.player = std::make_shared<PlayerOA>();
+    game.enemyBulletList = new ActorList();
+    game.enemyList = new ActorList();
+    game.itemList = new ActorList();
+    game.effectList = new ActorList();
+    game.shotList = new ActorList();
+    game.optionList = new ActorList();
+    game.bombList = new ActorList();
+    game.sceneList = new SceneList();
+    game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
+    game.sceneList->Push(MakeScene(SCENE_TITLE));
+    try {
+      script::Script::Instance().CallGlobal("Init");
+    } catch (const script::Error&) {
+      // Reported on standard output by the script host; the game goes on.
+    }
+    RunFrameLoop(game);
+  }
+  Finalize(game);
+}
+
+}  // namespace app

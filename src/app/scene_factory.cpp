@@ -1,0 +1,14 @@
+#include "app/scene_factory.h"
+
+#include "screens/scene_title.h"
+
+namespace app {
+
+std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
+  switch (id) {
+    case SCENE_TITLE: return std::make_shared<SceneTitle>();
+    default: return nullptr;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The engine start-up: loads the engine module, opens the window and the
+// pack, runs the pack's script chunks and "key.cfg", loads the settings and
+// every resource the scripts registered, and takes the input devices. Every
+// failure shows its start-up box (the caption names the step).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine_library.h"
+
+class Game;
+
+namespace app {
+
+// Replaces the source of the engine core for the next Initialize (tests).
+void SetEngineLibrary(std::unique_ptr<EngineLibrary> library);
+
+// False after a failure that has been reported in a message box; false
+// without a message while the engine library is already loaded.
+bool Initialize(Game& game);
+
+// Loads `name` from the pack's current directory into texture `slot`. A name
+// missing from the pack keeps what the slot holds; an empty slot afterwards
+// is reported (line 599) and gives false.
+bool LoadTexture(Game& game, const std::string& name, int32_t slot);
+
+// Frees the engine library and the process-wide core reference.
+void UnloadEngine();
+
+}  // namespace app

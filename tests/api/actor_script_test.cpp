@@ -1,0 +1,336 @@
+// Update scripts as coroutines: protocol, chaining, death rules, failures.
+#include "actor_fixture.h"
+#include "actors/actor_bind.h"
+
+#include "actors/player.h"
+#include "actors/actor_call.h"
+
+namespace {
+
+using ActorScriptTest = ActorTest;
+
+std::shared_ptr<Bullet> SpawnScripted(const std::string& func) {
+  return SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, func, 100, 100, 0, 0);
+}
+
+// One frame of an actor as the stage runs it.
+void Frame(Bullet& b) {
+  if (!b.isdead) b.Update();
+  if (!b.isdead) b.PostUpdate();
+}
+
+TEST_F(ActorScriptTest, ProtocolFirstResumeYieldsAndFinish) {
+  Run(R"(
+    log = {}
+    function counter(b)
+      log[#log + 1] = "start"
+      local r = coroutine.yield(1)  -- ignored: the first yield never finishes
+      for i = 1, 3 do
+        log[#log + 1] = tostring(r)
+        b.x = b.x + 1
+        r = coroutine.yield(0)
+      end
+      return 1
+    end)");
+  auto a = SpawnScripted("counter");
+  ASSERT_TRUE(a && a->updateScript);
+  EXPECT_EQ(a->tag, "counter");
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize - 1);
+  for (int f = 0; f < 4; ++f) a->StepScript();
+  EXPECT_EQ(a->x, 103.0f);
+  EXPECT_FALSE(a->updateScript->finished());
+  a->StepScript();
+  EXPECT_TRUE(a->updateScript->finished());
+  a->StepScript();  // released the frame after it ended
+  EXPECT_FALSE(a->updateScript);
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+  Run("assert(table.concat(log, ',') == 'start,false,false,false', table.concat(log, ','))");
+}
+
+TEST_F(ActorScriptTest, ChainedFunctionFirstRunsTwoFramesLater) {
+  Run(R"(
+    ran = {}
+    function first(b)
+      coroutine.yield(0)
+      ran[#ran + 1] = "first:" .. b.frame
+      b.nextupdate = "tbl.second"
+      return 1
+    end
+    tbl = { second = function(b)
+      ran[#ran + 1] = "second:" .. b.frame
+      coroutine.yield(0)
+      return 1
+    end })");
+  auto a = SpawnScripted("first");
+  for (int f = 0; f < 4; ++f) Frame(*a);
+  // first ends in frame 1 (k), is released in 2, second first runs in 3.
+  Run("assert(table.concat(ran, ',') == 'first:1,second:3', table.concat(ran, ','))");
+  EXPECT_EQ(a->tag, "tbl.second");
+  EXPECT_TRUE(a->nextupdate.empty());
+}
+
+TEST_F(ActorScriptTest, OwnIsdeadGivesOneDeadOtherScriptsNone) {
+  Run(R"(
+    deaths = 0
+    function suicide(b)
+      coroutine.yield(0)
+      b.isdead = true
+      local dead = coroutine.yield(0)
+      assert(dead == true)
+      return 1
+    end
+    victim = nil
+    function killer(b)
+      coroutine.yield(0)
+      victim.isdead = true
+      coroutine.yield(0)
+      return 1
+    end
+    function idle(b) while not coroutine.yield(0) do end return 1 end
+    countDeath = function(b) deaths = deaths + 1 end)");
+  auto self = SpawnScripted("suicide");
+  lua_getglobal(L, "countDeath");
+  self->funcDead = script::bind::LuaRef(L, -1);
+  auto victim = SpawnScripted("idle");
+  victim->funcDead = self->funcDead;
+  PushActor(L, victim.get());
+  lua_setglobal(L, "victim");
+  auto killer = SpawnScripted("killer");
+  for (int f = 0; f < 3; ++f) {
+    for (auto* a : {&self, &victim, &killer}) Frame(**a);
+  }
+  EXPECT_TRUE(self->isdead);
+  EXPECT_TRUE(victim->isdead);
+  lua_getglobal(L, "deaths");
+  EXPECT_EQ(lua_tointeger(L, -1), 1);
+  lua_pop(L, 1);
+  EXPECT_FALSE(self->updateScript);  // Dead stopped the script
+}
+
+// What a script stores on its actor belongs to the main state: it outlives
+// the coroutine thread that stored it once that thread has been replaced in
+// its pool slot and collected.
+TEST_F(ActorScriptTest, ValuesStoredByAScriptOutliveItsReplacedThread) {
+  Run(R"(
+    weak = setmetatable({}, { __mode = 'v' })
+    function keeper(b)
+      weak.thread = coroutine.running()
+      local kept = 'kept'  -- open on the thread's stack while it is suspended
+      b.funcDead = function(a) deadSeen = kept .. ':' .. a.x end
+      b.vars = { note = kept }
+      coroutine.yield(0)
+      kept = 'changed'
+      return 1
+    end
+    function idle(b) while not coroutine.yield(0) do end return 1 end)");
+  auto a = SpawnScripted("keeper");
+  lua_State* first = a->updateScript->thread();
+  a->StepScript();
+  a->StartScript("idle");  // the suspended thread goes back and is replaced
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  Run("assert(weak.thread == nil)");
+  EXPECT_NE(a->updateScript->thread(), first);
+  // The system Lua library is not instrumented, so a read through the freed
+  // thread would go unseen by the sanitizer: check where the references live.
+  EXPECT_EQ(a->funcDead.state(), L);
+  EXPECT_EQ(a->vars.state(), L);
+  const script::bind::LuaRef copy = a->funcDead;
+  a->Dead();
+  Run("assert(deadSeen == 'kept:100', deadSeen)");
+  Run("deadSeen = nil");
+  CallActorFunction(copy, a.get());
+  Run("assert(deadSeen == 'kept:100', deadSeen)");
+  PushActor(L, a.get());
+  lua_setglobal(L, "b");
+  Run("assert(b.vars.note == 'kept'); b = nil");
+}
+
+TEST_F(ActorScriptTest, DyingBeforeTheFirstResumeStillRunsToTheFirstYield) {
+  Run(R"(
+    seen = {}
+    function early(b)
+      seen[#seen + 1] = "body"
+      local dead = coroutine.yield(0)
+      seen[#seen + 1] = tostring(dead)
+      return 1
+    end)");
+  auto a = SpawnScripted("early");
+  a->Dead();
+  Run("assert(table.concat(seen, ',') == 'body,true', table.concat(seen, ','))");
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+  EXPECT_TRUE(a->tag.empty());
+}
+
+TEST_F(ActorScriptTest, ScriptKillingItsOwnActorIsNotResumedFromInside) {
+  Run(R"(
+    steps = 0
+    function selfkill(b)
+      coroutine.yield(0)
+      steps = steps + 1
+      b:Dead()           -- stops the running script: deferred to its yield
+      steps = steps + 1
+      coroutine.yield(0)
+      steps = 100
+      return 1
+    end)");
+  auto a = SpawnScripted("selfkill");
+  Frame(*a);
+  Frame(*a);
+  EXPECT_TRUE(a->isdead);
+  EXPECT_FALSE(a->updateScript);
+  lua_getglobal(L, "steps");
+  EXPECT_EQ(lua_tointeger(L, -1), 2);
+  lua_pop(L, 1);
+  EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+}
+
+TEST_F(ActorScriptTest, FailuresAreReportedAndStopOnlyThatScript) {
+  Run(R"(
+    function broken(b) coroutine.yield(0) error("boom") end
+    function wrongvalue(b) coroutine.yield(0) coroutine.yield("x") end
+    function returnsEarly(b) return 1 end
+    function stubborn(b) while true do coroutine.yield(0) end end
+    notatable = 5
+    function fine(b) while not coroutine.yield(0) do b.x = b.x + 1 end return 1 end)");
+  testing::internal::CaptureStdout();
+  auto broken = SpawnScripted("broken");
+  auto wrong = SpawnScripted("wrongvalue");
+  auto early = SpawnScripted("returnsEarly");
+  auto missing = SpawnScripted("nosuchfunction");
+  auto badTable = SpawnScripted("notatable.update");
+  auto fine = SpawnScripted("fine");
+  for (int f = 0; f < 3; ++f) {
+    for (auto* a : {&broken, &wrong, &early, &missing, &badTable, &fine}) Frame(**a);
+  }
+  auto stubborn = SpawnScripted("stubborn");
+  Frame(*stubborn);
+  stubborn->Dead();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR: [string"), std::string::npos) << out;
+  EXPECT_NE(out.find("boom\n\nBacktrace:\n#0 "), std::string::npos) << out;
+  EXPECT_NE(out.find("not a number"), std::string::npos) << out;
+  EXPECT_NE(out.find("cannot resume dead coroutine"), std::string::npos) << out;
+  EXPECT_NE(out.find("attempt to call a nil value"), std::string::npos) << out;
+  EXPECT_NE(out.find("attempt to index global 'notatable' (a number value)"), std::string::npos);
+  EXPECT_NE(out.find("after 1000 resumes"), std::string::npos) << out;
+  EXPECT_EQ(fine->x, 102.0f);  // the others go on
+  EXPECT_FALSE(stubborn->updateScript);
+}
+
+TEST_F(ActorScriptTest, PoolGivesOutAtMost1024AndReleasesInOrder) {
+  CoroutinePool& pool = CoroutinePool::Instance();
+  std::vector<std::shared_ptr<Coroutine>> held;
+  while (auto co = pool.Acquire()) held.push_back(std::move(co));
+  EXPECT_EQ(held.size(), 1024u);
+  EXPECT_FALSE(pool.Acquire());
+  // An actor started with the pool empty lives without a script.
+  auto a = SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, "f", 0, 0, 0, 0);
+  EXPECT_FALSE(a->updateScript);
+  EXPECT_EQ(a->tag, "f");
+  Coroutine* first = held[5].get();
+  Coroutine* second = held[9].get();
+  pool.Release(held[5]);
+  pool.Release(held[9]);
+  EXPECT_EQ(pool.Acquire().get(), first);
+  EXPECT_EQ(pool.Acquire().get(), second);
+  for (size_t i = 0; i < held.size(); ++i) pool.Release(held[i]);
+}
+
+TEST_F(ActorScriptTest, SuspendedOrFailedThreadsAreReplacedReturnedOnesReused) {
+  Run(R"(
+    runs = 0
+    function endsByYield(b) runs = runs + 1 coroutine.yield(0) coroutine.yield(1) end
+    function endsByReturn(b) runs = runs + 1 coroutine.yield(0) return 1 end
+    function fails(b) runs = runs + 1 coroutine.yield(0) error("x") end)");
+  CoroutinePool& pool = CoroutinePool::Instance();
+  // The coroutine released last, taken back out of the pool.
+  auto takeLast = [&] {
+    std::vector<std::shared_ptr<Coroutine>> all;
+    while (auto c = pool.Acquire()) all.push_back(std::move(c));
+    std::shared_ptr<Coroutine> last = all.back();
+    all.pop_back();
+    for (auto& c : all) pool.Release(std::move(c));
+    return last;
+  };
+  Bullet target;
+  const int mainTop = lua_gettop(L);
+  testing::internal::CaptureStdout();
+  const struct {
+    const char* func;
+    bool replaced;
+  } cases[] = {{"endsByYield", true}, {"endsByReturn", false}, {"fails", true}};
+  std::shared_ptr<Coroutine> co = pool.Acquire();
+  for (const auto& c : cases) {
+    co->Start(c.func, &target);
+    co->Step();
+    co->Step();
+    EXPECT_TRUE(co->finished()) << c.func;
+    lua_State* before = co->thread();
+    pool.Release(co);
+    co = takeLast();
+    EXPECT_EQ(co->thread() != before, c.replaced) << c.func;
+    EXPECT_EQ(lua_status(co->thread()), 0) << c.func;
+  }
+  // Whatever came before, a new start runs the new function from its top.
+  co->Start("endsByReturn", &target);
+  co->Step();
+  pool.Release(co);
+  testing::internal::GetCapturedStdout();
+  lua_getglobal(L, "runs");
+  EXPECT_EQ(lua_tointeger(L, -1), 4);
+  lua_pop(L, 1);
+  EXPECT_EQ(lua_gettop(L), mainTop);  // replacements never grow the main stack
+}
+
+TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
+  Run(R"(
+    inits = 0
+    T1 = {
+      update = function(b) coroutine.yield(0) b.flag = 1 return 1 end,
+      updatex = function(b) coroutine.yield(0) b.flag = 2 return 1 end,
+      init = function(b) inits = inits + 1; assert(b.isdead); b.speed = 7 end,
+      render = function(b) end,
+      dead = 5,
+    }
+    T2 = { updatex = function(b) coroutine.yield(0) return 1 end }
+    NotATable = 5)");
+  StoreBulletSetting(3200, BulletSetting(10, 0, 0, 1, false, "T1"));
+  StoreBulletSetting(3201, BulletSetting(10, 0, 0, 1, false, "T2"));
+  StoreBulletSetting(3202, BulletSetting(10, 0, 0, 1, false, "NoSuchTable"));
+  StoreBulletSetting(3203, BulletSetting(10, 0, 0, 1, false, "NotATable"));
+  ActorList& list = *Game::Instance().enemyList;
+  struct Case {
+    BulletType type;
+    int32_t rank;
+    const char* tag;
+    bool script;
+    int32_t flag;
+  } cases[] = {
+      {3200, 0, "T1.update", true, 1},
+      {3200, 1, "T1.updatex", true, 2},
+      {3201, 0, "", false, 0},
+      {3201, 1, "T2.updatex", true, 0},
+      {3202, 0, "", false, 0},
+      {3203, 0, "", false, 0},
+  };
+  for (const Case& c : cases) {
+    Game::Instance().rank = c.rank;
+    auto a = SpawnBullet(list, c.type, -1, 100, 100, 0, 1);
+    EXPECT_EQ(a->tag, c.tag);
+    EXPECT_EQ(static_cast<bool>(a->updateScript), c.script) << c.tag;
+    Frame(*a);
+    Frame(*a);
+    EXPECT_EQ(a->flag, c.flag) << c.tag;
+  }
+  Game::Instance().rank = 0;
+  auto a = SpawnBullet(list, 3200, -1, 0, 0, 0, 0);
+  EXPECT_EQ(a->speed, 7.0f);  // init ran before the spawn's own settings were final
+  EXPECT_TRUE(a->funcRender);
+  EXPECT_FALSE(a->funcDead);
+  lua_getglobal(L, "inits");
+  EXPECT_EQ(lua_tointeger(L, -1), 3);
+  lua_pop(L, 1);
+  EXPECT_EQ(SpawnBullet(list, 0, -1, 0, 0, 0, 0)->tag, "BULLET_NONAME");
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "api/api.h"
+#include "app/frame_loop.h"
+#include "app/run.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "core/game.h"
+#include "core/registry.h"
+#include "fake_engine.h"
+#include "script/script.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put64(Bytes& b, uint64_t v) {
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutName(Bytes& b, const char* name) {
+  char field[16] = {};
+  std::memcpy(field, name, std::strlen(name));
+  b.insert(b.end(), field, field + 16);
+}
+
+// Settings block, written field by field as the file holds it.
+Bytes ConfigBytes(int32_t volumeSE, int32_t vsync, const char* name) {
+  Bytes b;
+  for (uint32_t v : {1u, static_cast<uint32_t>(volumeSE), 70u, 1u, static_cast<uint32_t>(vsync), 1u,
+                     1u, 1u}) {
+    Put32(b, v);
+  }
+  PutName(b, name);
+  return b;
+}
+
+Bytes EntryBytes(int64_t score, int32_t year, const char* name) {
+  Bytes b;
+  Put64(b, static_cast<uint64_t>(score));
+  for (uint32_t v : {static_cast<uint32_t>(year), 14u, 12u, 5u, 3u, 1u}) Put32(b, v);
+  PutName(b, name);
+  return b;
+}
+
+Bytes HiscoreHeader(const char* tag = "S0HS", uint32_t version = 1308120000) {
+  Bytes b(tag, tag + 4);
+  Put32(b, version);
+  return b;
+}
+
+// A complete ranking file whose table t holds scores (t+1)*100 + i, i = 0..9,
+// in the file's order (ascending, so the load has to sort them).
+Bytes FullHiscore() {
+  Bytes b = HiscoreHeader();
+  for (int t = 0; t < 3; ++t) {
+    for (int i = 0; i < 10; ++i) {
+      const Bytes e = EntryBytes((t + 1) * 100 + i, 2000 + i, "P");
+      b.insert(b.end(), e.begin(), e.end());
+    }
+  }
+  return b;
+}
+
+HiscoreEntry Entry(int64_t score, const char* name) {
+  HiscoreEntry e;
+  e.score = score;
+  e.year = 2026;
+  e.day = 14;
+  e.month = 12;
+  e.resultState = 5;
+  e.secret = 3;
+  e.playerType = 1;
+  std::strncpy(e.name, name, sizeof e.name);
+  return e;
+}
+
+// Each test works in its own empty directory, the Game's records reset.
+class RecordFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qv_records_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    Reset();
+  }
+  void TearDown() override {
+    Reset();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static void Reset() {
+    Game& game = Game::Instance();
+    game.settings = GameSettings();
+    for (auto& t : game.rankingTables) t.clear();
+  }
+  static void Write(const std::string& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static bool Exists(const std::string& file) { return std::filesystem::exists(file); }
+
+  Game& game = Game::Instance();
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(RecordFiles, LoadConfigTakesOnlyACompleteBlockUnchanged) {
+  const Bytes block = ConfigBytes(250, 0, "ZED");
+  Bytes longer = block;
+  longer.insert(longer.end(), 12, 0xEE);
+  const struct {
+    const char* name;
+    bool present;
+    Bytes bytes;
+    bool taken;
+  } cases[] = {{"missing", false, {}, false},
+               {"empty", true, {}, false},
+               {"47 bytes", true, Bytes(block.begin(), block.end() - 1), false},
+               {"48 bytes", true, block, true},
+               {"longer", true, longer, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("config.dat");
+    if (c.present) Write("config.dat", c.bytes);
+    game.settings = GameSettings();
+    game.settings.volumeBGM = 9;  // a value already held stays when nothing is read
+    game.LoadConfig();
+    const GameSettings& s = game.settings;
+    if (c.taken) {
+      EXPECT_EQ(s.mild, 1);
+      EXPECT_EQ(s.volumeSE, 250);  // not clamped
+      EXPECT_EQ(s.volumeBGM, 70);
+      EXPECT_EQ(s.vsync, 0);
+      EXPECT_EQ(s.extra, 1);
+      EXPECT_EQ(game.GetPlayerName(), "ZED");
+    } else {
+      EXPECT_EQ(s.volumeSE, 50);
+      EXPECT_EQ(s.volumeBGM, 9);
+      EXPECT_EQ(s.vsync, 1);
+      EXPECT_EQ(game.GetPlayerName(), "AAA");
+    }
+  }
+}
+
+TEST_F(RecordFiles, SaveConfigWritesTheFieldsInOrderAndReadsBack) {
+  EXPECT_FALSE(Exists("config.dat"));  // nothing is written on its own
+  GameSettings& s = game.settings;
+  s.mild = 1;
+  s.volumeSE = 250;
+  s.volumeBGM = 70;
+  s.wait = 1;
+  s.vsync = 0;
+  s.effect = 1;
+  s.showFps = 1;
+  s.extra = 1;
+  std::strcpy(s.name, "ZED");
+  game.SaveConfig();
+  EXPECT_EQ(Read("config.dat"), ConfigBytes(250, 0, "ZED"));
+
+  const GameSettings saved = s;
+  game.settings = GameSettings();
+  game.LoadConfig();
+  EXPECT_EQ(std::memcmp(&game.settings, &saved, sizeof saved), 0);
+
+  // A longer file is replaced by exactly 48 bytes.
+  Write("config.dat", Bytes(100, 0xAB));
+  game.SaveConfig();
+  EXPECT_EQ(Read("config.dat").size(), 48u);
+}
+
+TEST_F(RecordFiles, ScoreNameStopsAtTheNulOrAfterFifteenBytes) {
+  EXPECT_EQ(game.GetPlayerName(), "AAA");
+  std::memcpy(game.settings.name, "ABCDEFGHIJKLMNOP", 16);  // no NUL
+  EXPECT_EQ(game.GetPlayerName(), "ABCDEFGHIJKLMNO");
+}
+
+TEST_F(RecordFiles, IncompleteOrForeignRankingFilesLeaveEmptyTables) {
+  const Bytes full = FullHiscore();
+  const struct {
+    const char* name;
+    bool present;
+    Bytes bytes;
+  } cases[] = {{"missing", false, {}},
+               {"tag only", true, Bytes(full.begin(), full.begin() + 4)},
+               {"wrong tag", true, HiscoreHeader("S0RP")},
+               {"wrong version", true, HiscoreHeader("S0HS", 1308120001)},
+               {"header only", true, HiscoreHeader()},
+               {"last record one byte short", true, Bytes(full.begin(), full.end() - 1)},
+               {"first table only", true, Bytes(full.begin(), full.begin() + 8 + 480)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("hiscore.dat");
+    if (c.present) Write("hiscore.dat", c.bytes);
+    game.rankingTables[1].assign(3, Entry(5, "OLD"));  // emptied by every load
+    game.LoadHiscore();
+    for (const auto& t : game.rankingTables) EXPECT_TRUE(t.empty());
+  }
+}
+
+TEST_F(RecordFiles, CompleteRankingFileFillsEveryTableInScoreOrder) {
+  Write("hiscore.dat", FullHiscore());
+  game.LoadHiscore();
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    const auto& table = game.rankingTables[t];
+    ASSERT_EQ(table.size(), 10u);
+    EXPECT_EQ(table.front().score, (t + 1) * 100 + 9);
+    EXPECT_EQ(table.front().year, 2009);
+    EXPECT_EQ(table.back().score, (t + 1) * 100);
+    EXPECT_EQ(table[3].day, 14);
+    EXPECT_EQ(table[3].month, 12);
+    EXPECT_EQ(table[3].resultState, 5);
+    EXPECT_EQ(table[3].secret, 3);
+    EXPECT_EQ(table[3].playerType, 1);
+    EXPECT_STREQ(table[3].name, "P");
+  }
+}
+
+TEST_F(RecordFiles, SaveHiscoreWritesTenRecordsPerTableZeroFilled) {
+  game.rankingTables[0].push_back(Entry(0x0102030405060708, "BOB"));
+  for (int i = 0; i < 12; ++i) game.InsertHiscore(2, Entry(1000 - i, "EX"));
+  game.SaveHiscore();
+  const Bytes file = Read("hiscore.dat");
+  ASSERT_EQ(file.size(), 1448u);
+
+  Bytes expected = HiscoreHeader();
+  const Bytes bob = EntryBytes(0x0102030405060708, 2026, "BOB");
+  expected.insert(expected.end(), bob.begin(), bob.end());
+  expected.resize(8 + 480 + 480, 0);  // NORMAL's other nine and all of MILD are zero
+  for (int i = 0; i < 10; ++i) {      // EX keeps its best ten
+    const Bytes e = EntryBytes(1000 - i, 2026, "EX");
+    expected.insert(expected.end(), e.begin(), e.end());
+  }
+  EXPECT_EQ(file, expected);
+
+  // Reading back: the zero records are entries too; a later score of 0 goes
+  // below them and does not reach the file.
+  game.LoadHiscore();
+  ASSERT_EQ(game.rankingTables[0].size(), 10u);
+  EXPECT_EQ(game.rankingTables[0][0].score, 0x0102030405060708);
+  EXPECT_STREQ(game.rankingTables[0][0].name, "BOB");
+  EXPECT_EQ(game.rankingTables[1].size(), 10u);
+  EXPECT_EQ(game.rankingTables[2].back().score, 991);
+  game.InsertHiscore(1, Entry(0, "NEW"));
+  EXPECT_STREQ(game.rankingTables[1][10].name, "NEW");
+  game.SaveHiscore();
+  EXPECT_EQ(Read("hiscore.dat"), expected);
+}
+
+TEST(ResultRecording, TableByResultStateThenMildFlag) {
+  const struct {
+    int32_t resultState, mild, table;
+  } cases[] = {{17, 0, 2}, {18, 1, 2}, {16, 1, 1}, {19, 1, 1}, {0, 0, 0}, {3, 2, 1}, {3, -1, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResultTable(c.resultState, c.mild), c.table) << c.resultState << " " << c.mild;
+  }
+}
+
+TEST(ResultRecording, EntryTakesTheRunTheDateAndTheCurrentName) {
+  const platform::LocalTime now{2026, 3, 4, 5, 6, 7, 890};
+  GameSettings settings;
+  std::memcpy(settings.name, "ABCDEFGHIJKLMNOP", 16);  // no NUL: 15 bytes are taken
+  const HiscoreEntry e = MakeResultEntry(RunResult{123456789012LL, 17, 4, 1}, now, settings);
+  EXPECT_EQ(e.score, 123456789012LL);
+  EXPECT_EQ(e.resultState, 17);
+  EXPECT_EQ(e.secret, 4);
+  EXPECT_EQ(e.playerType, 1);
+  EXPECT_EQ(e.year, 2026);
+  EXPECT_EQ(e.month, 3);
+  EXPECT_EQ(e.day, 4);
+  EXPECT_EQ(std::string(e.name, sizeof e.name), std::string("ABCDEFGHIJKLMNO\0", 16));
+  EXPECT_EQ(ResultReplayName(now), "replay/replay_20260304_050607.dat");
+  EXPECT_EQ(ResultReplayName({2031, 12, 31, 23, 59, 59, 0}), "replay/replay_20311231_235959.dat");
+}
+
+// The start-up reads both files from the current directory, before the
+// graphics are made, and writes neither: VSYNC turned off for a slow display
+// stays in memory only.
+TEST_F(RecordFiles, StartupReadsTheRecordsAndWritesNothing) {
+  const struct {
+    const char* rate;
+    int32_t fileVsync;
+    const char* graphics;
+  } cases[] = {{"50", 1, "graphics vsync=0"}, {"60", 0, "graphics vsync=0"},
+               {"60", 1, "graphics vsync=1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const Bytes config = ConfigBytes(30, c.fileVsync, "ZED");
+    Write("config.dat", config);
+    Write("hiscore.dat", FullHiscore());
+    Reset();
+    fake::Engine engine;
+    for (const char* music : kMusicFiles) engine.pack[std::string("snd/") + music] = "ogg";
+    setenv("QV_REFRESH_RATE", c.rate, 1);
+    script::Script::Instance().Init(api::ScriptApi());
+    app::SetEngineLibrary(engine.Library());
+    testing::internal::CaptureStdout();
+    const bool started = app::Initialize(game);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(engine.Entries("graphics"), std::vector<std::string>{c.graphics});
+    EXPECT_EQ(game.settings.volumeSE, 30);
+    EXPECT_EQ(game.rankingTables[2].size(), 10u);
+    app::Finalize(game);
+    unsetenv("QV_REFRESH_RATE");
+    EXPECT_EQ(Read("config.dat"), config);
+    EXPECT_EQ(Read("hiscore.dat"), FullHiscore());
+  }
+}
+
+}  // namespace
