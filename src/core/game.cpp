@@ -1,6 +1,8 @@
 #include "core/game.h"
 
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/screen.h"
@@ -16,6 +18,10 @@ namespace {
 // The core made by the engine's CreateCore; it keeps its own reference and
 // is made at most once while the engine is loaded.
 Selene::ICore* engineCoreRef = nullptr;
+
+// The record files, in the current directory (the program's).
+constexpr const char* kConfigFile = "config.dat";
+constexpr const char* kHiscoreFile = "hiscore.dat";
 
 constexpr const char* kScriptChunks[5] = {"motion_bin_00.lua", "motion_bin_01.lua",
                                           "motion_bin_02.lua", "motion_bin_03.lua",
@@ -67,6 +73,9 @@ void Game::SetEngineLibrary(std::unique_ptr<EngineLibrary> library) {
 
 void Game::Run() {
   platform::SeedRandom(0);
+  // A file size limit then fails a record write (reported, the old file
+  // kept) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   const std::string directory = platform::ProgramDirectory();
   platform::SetCurrentDirectory(directory);
@@ -291,6 +300,22 @@ Selene::IStaticSound* Game::GetSound(int32_t id) const {
 
 Selene::IStreamSound* Game::GetBGM(int32_t id) const {
   return id >= 0 && id < kMusicSlots ? bgms[id] : nullptr;
+}
+
+void Game::LoadConfig() {
+  if (const std::optional<GameSettings> loaded = LoadSettingsFile(kConfigFile)) settings = *loaded;
+}
+
+void Game::SaveConfig() { SaveSettingsFile(kConfigFile, settings); }
+
+std::string Game::GetPlayerName() const { return ScoreName(settings); }
+
+void Game::LoadHiscore() { LoadHiscoreFile(kHiscoreFile, rankingTables); }
+
+void Game::SaveHiscore() { SaveHiscoreFile(kHiscoreFile, rankingTables); }
+
+void Game::InsertHiscore(int32_t table, const HiscoreEntry& entry) {
+  if (table >= 0 && table <= 2) InsertRankingEntry(rankingTables[table], entry);
 }
 
 void Game::RefreshInputDevices() {
