@@ -84,7 +84,9 @@ void LoadHiscoreFile(const std::string& path, RankingTables& tables) {
   // All thirty records must be there before any is entered.
   const auto entries = ParseHiscore(*bytes);
   if (!entries) return;
-  for (size_t i = 0; i < entries->size(); ++i) InsertRankingEntry(tables[i / kTableRows], (*entries)[i]);
+  for (size_t i = 0; i < entries->size(); ++i) {
+    InsertRankingEntry(tables[i / kTableRows], (*entries)[i]);
+  }
 }
 
 bool SaveHiscoreFile(const std::string& path, const RankingTables& tables) {

@@ -41,10 +41,10 @@ using RankingTables = std::vector<HiscoreEntry>[3];
 // keep the older entry above.
 void InsertRankingEntry(std::vector<HiscoreEntry>& table, const HiscoreEntry& entry);
 
+inline constexpr size_t kHiscoreFileRecords = 30;
 // The thirty records of a "hiscore.dat" in file order (ten per table); nothing
 // when the tag or the version differs or the bytes end inside a record. Bytes
 // after the thirtieth record are ignored.
-inline constexpr size_t kHiscoreFileRecords = 30;
 std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> ParseHiscore(std::string_view bytes);
 // The 1448 bytes of "hiscore.dat": the first ten entries of each table, zero
 // records for the missing ones.

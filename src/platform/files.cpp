@@ -61,7 +61,8 @@ std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes,
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
-    failure = Failure("read", path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    failure =
+        Failure("read", path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     return std::nullopt;
   }
   std::string bytes;

@@ -292,8 +292,8 @@ TEST_F(RecordFiles, RecordFilesThatAreNotRegularAreReportedAndSkipped) {
     LoadHiscoreFile("hiscore.dat", tables);
     for (const auto& t : tables) EXPECT_TRUE(t.empty());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              std::string("cannot read config.dat: ") + kind.reason + "\ncannot read hiscore.dat: " +
-                  kind.reason + "\n");
+              std::string("cannot read config.dat: ") + kind.reason +
+                  "\ncannot read hiscore.dat: " + kind.reason + "\n");
   }
 }
 

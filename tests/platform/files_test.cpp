@@ -191,7 +191,8 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
   ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0666), 0);
   EXPECT_TRUE(platform::WriteFileAtomically(path, "fifo"));
   EXPECT_EQ(Read(path), "fifo");
-  EXPECT_EQ(Sorted(platform::ListFiles(dir_.string() + "/*")), std::vector<std::string>{"config.dat"});
+  EXPECT_EQ(Sorted(platform::ListFiles(dir_.string() + "/*")),
+            std::vector<std::string>{"config.dat"});
 }
 
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndSaysWhy) {
@@ -209,7 +210,8 @@ TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndSaysWhy) {
     SCOPED_TRACE(c.path);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(platform::WriteFileAtomically(c.path, "new"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot write " + c.path + ": " + c.reason + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "cannot write " + c.path + ": " + c.reason + "\n");
   }
   EXPECT_EQ(Read(Path("hiscore.dat")), "old");
   EXPECT_TRUE(fs::is_directory(dir_ / "acv.dat" / "inside"));
