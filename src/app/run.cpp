@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ namespace app {
 
 void Run(Game& game) {
   platform::SeedRandom(0);
+  // A file size limit then fails a record write (reported, the old file
+  // kept) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   const std::string directory = platform::ProgramDirectory();
   platform::SetCurrentDirectory(directory);

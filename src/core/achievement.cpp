@@ -1,14 +1,18 @@
 #include "core/achievement.h"
 
+#include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "core/achievement_file.h"
 #include "core/game.h"
 #include "core/shift_jis.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr const char *kFileName = "acv.dat";
+constexpr const char *kBadFileName = "acv.dat.bad";
 
 struct AchievementText {
   const char *title;
@@ -75,8 +79,9 @@ constexpr AchievementText kTable[Achievement::kCount] = {
     {"SECRET BOSS", 5, "隠しボスに出会った"},
 };
 
-constexpr size_t kStateBytes = 4;
-constexpr size_t kContentSize = Achievement::kCount * kStateBytes;
+constexpr size_t kContentSize = Achievement::kCount * 4;
+// A sound file holds a few hundred bytes.
+constexpr size_t kMaxFileBytes = 4096;
 
 } // namespace
 
@@ -93,32 +98,36 @@ Achievement::Achievement() {
 }
 
 void Achievement::Load() {
-  const std::optional<std::string> content =
-      ReadAcvFile(kFileName, kContentSize);
-  if (!content)
+  const std::optional<std::string> file =
+      platform::ReadRegularFile(kFileName, kMaxFileBytes);
+  if (!file)
     return;
-  // Little-endian int32 states in id order; bytes past the end read as 0.
-  for (size_t i = 0; i < entries.size(); ++i) {
-    uint32_t value = 0;
-    for (size_t b = 0; b < kStateBytes; ++b) {
-      const size_t at = i * kStateBytes + b;
-      if (at < content->size())
-        value |= static_cast<uint32_t>(static_cast<uint8_t>((*content)[at]))
-                 << (8 * b);
-    }
-    entries[i].state = static_cast<int32_t>(value);
+  const AcvContent decoded = DecodeAcvFile(*file, kContentSize);
+  const std::vector<int32_t> states =
+      ParseAcvStates(decoded.content, entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i].state = states[i];
+  if (!decoded.damage.empty()) {
+    std::printf("%s is damaged (%s): kept the %zu bytes decoded before it\n",
+                kFileName, decoded.damage.c_str(), decoded.content.size());
+    std::fflush(stdout);
+    refusedFile_ = *file;
   }
 }
 
 void Achievement::Save() {
-  std::string content;
-  content.reserve(kContentSize);
-  for (const AchievementEntry &entry : entries) {
-    const auto value = static_cast<uint32_t>(entry.state);
-    for (size_t b = 0; b < kStateBytes; ++b)
-      content.push_back(static_cast<char>((value >> (8 * b)) & 0xff));
+  if (refusedFile_) {
+    if (!platform::WriteFileAtomically(kBadFileName, *refusedFile_))
+      return;
+    std::printf("%s: the damaged file is kept as %s\n", kFileName,
+                kBadFileName);
+    std::fflush(stdout);
+    refusedFile_.reset();
   }
-  WriteAcvFile(kFileName, content);
+  std::vector<int32_t> states;
+  for (const AchievementEntry &entry : entries)
+    states.push_back(entry.state);
+  WriteAcvFile(kFileName, SerializeAcvStates(states));
 }
 
 std::string Achievement::Title(int32_t id) const {

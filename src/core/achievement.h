@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 // An achievement id (0 to 54) as the scripts pass it to `UnlockAcv`.
@@ -22,12 +23,18 @@ public:
   // The 55 entries in id order, all locked.
   Achievement();
 
-  // Reads the states from "acv.dat" in the current directory. A file that is
-  // missing, shorter than its tag, carries another tag or is not a sound
-  // gzip member changes nothing. Content shorter than the 55 states sets the
-  // missing bytes to 0.
+  // Reads the states from "acv.dat" in the current directory (any tag taken).
+  // A missing file changes nothing; so does one that cannot be read, with a
+  // line on standard output. Content shorter than the 55 states sets the
+  // missing bytes to 0. A damaged file (see DecodeAcvFile) is refused with a
+  // line on standard output, but the states decoded before the damage are
+  // kept, and Save first copies the refused file to "acv.dat.bad".
   void Load();
-  // Writes the states, as held, to "acv.dat"; a failed write goes unnoticed.
+  // Writes the states, as held, to "acv.dat", replacing it whole or not at
+  // all; a failed write is reported on standard output. Before the first save
+  // over a refused file, that file is copied beside as "acv.dat.bad" (one
+  // copy, replaced each time), reported with one line; when the copy cannot
+  // be written the refused file is not saved over.
   void Save();
   // The title of `id`, "" for an id outside the table.
   std::string Title(int32_t id) const;
@@ -35,6 +42,10 @@ public:
   static constexpr int32_t kCount = 55;
   // Entry i has id i.
   std::deque<AchievementEntry> entries;
+
+private:
+  // The bytes of the "acv.dat" that Load refused, until Save has copied them.
+  std::optional<std::string> refusedFile_;
 };
 
 // Returns the state of `id` in Game's table and sets it to 1. Without a table,

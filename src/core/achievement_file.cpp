@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -15,9 +15,10 @@ constexpr std::string_view kTag = "S0A_";
 constexpr std::string_view kGzipStart = "\x1f\x8b\x08";
 // Flags 0, modification time 0, extra flags 0, operating system 255.
 constexpr std::string_view kGzipHeaderRest{"\x00\x00\x00\x00\x00\x00\xff", 7};
+constexpr size_t kStateBytes = 4;
 
 void AppendUint32(std::string &out, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
+  for (size_t i = 0; i < kStateBytes; ++i)
     out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
@@ -44,47 +45,44 @@ std::optional<std::string> Deflate(std::string_view content) {
 
 } // namespace
 
-std::optional<std::string> ReadAcvFile(const std::string &path, size_t limit) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(file),
-                          std::istreambuf_iterator<char>()};
-  if (bytes.size() < kTag.size() ||
-      std::string_view(bytes).substr(0, kTag.size()) != kTag) {
-    return std::nullopt;
-  }
+AcvContent DecodeAcvFile(std::string_view file, size_t limit) {
   std::string member(kGzipStart);
-  member.append(bytes, kTag.size());
+  if (file.size() > kTag.size())
+    member.append(file.substr(kTag.size()));
 
+  AcvContent decoded;
   z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-    return std::nullopt; // gzip only
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) { // gzip only
+    decoded.damage = "zlib cannot start";
+    return decoded;
+  }
+  // One byte past the limit tells a longer content.
+  std::string content(limit + 1, '\0');
   z.next_in = reinterpret_cast<Bytef *>(member.data());
   z.avail_in = static_cast<uInt>(member.size());
-  std::string content;
-  std::array<char, 4096> chunk;
+  z.next_out = reinterpret_cast<Bytef *>(content.data());
+  z.avail_out = static_cast<uInt>(content.size());
   int result = Z_OK;
-  // Inflate to the end, so that the CRC and the length are checked, keeping
-  // only the first `limit` bytes.
-  while (result == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef *>(chunk.data());
-    z.avail_out = static_cast<uInt>(chunk.size());
+  while (result == Z_OK)
     result = inflate(&z, Z_NO_FLUSH);
-    const size_t produced = chunk.size() - z.avail_out;
-    if (content.size() < limit)
-      content.append(chunk.data(), std::min(produced, limit - content.size()));
+  const size_t produced = z.total_out;
+  if (produced > limit) {
+    decoded.damage = "content longer than " + std::to_string(limit) + " bytes";
+  } else if (result == Z_BUF_ERROR) {
+    decoded.damage = "unexpected end of file";
+  } else if (result != Z_STREAM_END) {
+    decoded.damage = z.msg != nullptr ? z.msg : "zlib error " + std::to_string(result);
   }
   inflateEnd(&z);
-  if (result != Z_STREAM_END)
-    return std::nullopt;
-  return content;
+  content.resize(std::min(produced, limit));
+  decoded.content = std::move(content);
+  return decoded;
 }
 
-bool WriteAcvFile(const std::string &path, std::string_view content) {
+std::optional<std::string> EncodeAcvFile(std::string_view content) {
   const std::optional<std::string> deflated = Deflate(content);
   if (!deflated)
-    return false;
+    return std::nullopt;
   std::string bytes(kTag);
   bytes.append(kGzipHeaderRest);
   bytes.append(*deflated);
@@ -93,11 +91,38 @@ bool WriteAcvFile(const std::string &path, std::string_view content) {
               static_cast<uInt>(content.size()));
   AppendUint32(bytes, static_cast<uint32_t>(crc));
   AppendUint32(bytes, static_cast<uint32_t>(content.size()));
+  return bytes;
+}
 
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file)
+bool WriteAcvFile(const std::string &path, std::string_view content) {
+  const std::optional<std::string> bytes = EncodeAcvFile(content);
+  if (!bytes) {
+    std::printf("cannot write %s: zlib cannot compress\n", path.c_str());
+    std::fflush(stdout);
     return false;
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
+  }
+  return platform::WriteFileAtomically(path, *bytes);
+}
+
+std::vector<int32_t> ParseAcvStates(std::string_view content, size_t count) {
+  std::vector<int32_t> states(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t value = 0;
+    for (size_t b = 0; b < kStateBytes; ++b) {
+      const size_t at = i * kStateBytes + b;
+      if (at < content.size())
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(content[at]))
+                 << (8 * b);
+    }
+    states[i] = static_cast<int32_t>(value);
+  }
+  return states;
+}
+
+std::string SerializeAcvStates(const std::vector<int32_t> &states) {
+  std::string content;
+  content.reserve(states.size() * kStateBytes);
+  for (const int32_t state : states)
+    AppendUint32(content, static_cast<uint32_t>(state));
+  return content;
 }

@@ -1,8 +1,11 @@
-// Game's own operations on the state it holds: sounds, the ratio cap, roofs,
-// continue credits, the MILD backup, per-stage counters and ranking scores.
+// Game's own operations on the state it holds: sounds, the record files, the
+// ratio cap, roofs, continue credits, the MILD backup, per-stage counters and
+// ranking scores.
 #include "core/game.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/input.h"
 
@@ -10,6 +13,10 @@ namespace {
 
 constexpr int32_t kRatioMax = 64;
 constexpr int32_t kAchievementPointsTotal = 150;
+
+// The record files, in the current directory (the program's).
+constexpr const char* kConfigFile = "config.dat";
+constexpr const char* kHiscoreFile = "hiscore.dat";
 
 }  // namespace
 
@@ -38,6 +45,22 @@ void Game::PlaySE(int32_t id) const {
     sound->Stop(-1);
     sound->Play(0, false);
   }
+}
+
+void Game::LoadConfig() {
+  if (const std::optional<GameSettings> loaded = LoadSettingsFile(kConfigFile)) settings = *loaded;
+}
+
+void Game::SaveConfig() { SaveSettingsFile(kConfigFile, settings); }
+
+std::string Game::GetPlayerName() const { return ScoreName(settings); }
+
+void Game::LoadHiscore() { LoadHiscoreFile(kHiscoreFile, rankingTables); }
+
+void Game::SaveHiscore() { SaveHiscoreFile(kHiscoreFile, rankingTables); }
+
+void Game::InsertHiscore(int32_t table, const HiscoreEntry& entry) {
+  if (table >= 0 && table <= 2) InsertRankingEntry(rankingTables[table], entry);
 }
 
 void Game::RefreshInputDevices() {

@@ -50,7 +50,9 @@ class Game {
   void PlaySE(int32_t id) const;
 
   // The record files, in the current directory (the program's). A missing,
-  // short or damaged file leaves the defaults or empty tables.
+  // short or mis-tagged file leaves the values held or empty tables; a file
+  // that cannot be read or written is reported on standard output, and a
+  // failed write leaves the old file whole.
   void LoadConfig();
   void SaveConfig();
   // The score name of the settings (see ScoreName).

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/game.h"
 #include "core/records.h"
+#include "platform/files.h"
 
 namespace {
 
-constexpr const char* kHiscoreFile = "hiscore.dat";
 constexpr char kTag[4] = {'S', '0', 'H', 'S'};
 constexpr int32_t kVersion = 1308120000;
 constexpr size_t kTableRows = 10;  // entries per table in the file
@@ -39,46 +38,59 @@ static_assert(EntryBytes() == kHiscoreEntryBytes);
 
 constexpr size_t kHiscoreFileBytes = 4 + 4 + kTables * kTableRows * kHiscoreEntryBytes;
 static_assert(kHiscoreFileBytes == 1448);
+static_assert(kTables * kTableRows == kHiscoreFileRecords);
+// A few KiB: a sound file and whatever a longer one carries after it.
+constexpr size_t kMaxHiscoreFileBytes = 4096;
 
 }  // namespace
 
-void Game::LoadHiscore() {
-  for (auto& table : rankingTables) table.clear();
-  const std::vector<uint8_t> bytes = records::ReadFile(kHiscoreFile, kHiscoreFileBytes);
+void InsertRankingEntry(std::vector<HiscoreEntry>& table, const HiscoreEntry& entry) {
+  const auto at = std::find_if(table.begin(), table.end(),
+                               [&](const HiscoreEntry& e) { return e.score < entry.score; });
+  table.insert(at, entry);
+}
+
+std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> ParseHiscore(std::string_view bytes) {
   records::Reader in(bytes);
   char tag[4] = {};
   int32_t version = 0;
   in.Chars(tag);
   in.Int32(version);
-  if (!in.ok() || std::memcmp(tag, kTag, sizeof tag) != 0 || version != kVersion) return;
-
-  // All thirty records must be there before any is entered.
-  std::array<HiscoreEntry, kTables * kTableRows> entries;
-  for (HiscoreEntry& entry : entries) EntryFields(in, entry);
-  if (!in.ok()) return;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    InsertHiscore(static_cast<int32_t>(i / kTableRows), entries[i]);
+  if (!in.ok() || std::memcmp(tag, kTag, sizeof tag) != 0 || version != kVersion) {
+    return std::nullopt;
   }
+  std::array<HiscoreEntry, kHiscoreFileRecords> entries;
+  for (HiscoreEntry& entry : entries) EntryFields(in, entry);
+  if (!in.ok()) return std::nullopt;
+  return entries;
 }
 
-void Game::SaveHiscore() {
+std::string SerializeHiscore(const RankingTables& tables) {
   records::Writer out;
   out.Chars(kTag);
   out.Int32(kVersion);
-  for (const auto& table : rankingTables) {
+  for (const auto& table : tables) {
     for (size_t i = 0; i < kTableRows; ++i) {
       EntryFields(out, i < table.size() ? table[i] : HiscoreEntry{});
     }
   }
-  records::WriteFile(kHiscoreFile, out.bytes());
+  return out.bytes();
 }
 
-void Game::InsertHiscore(int32_t table, const HiscoreEntry& entry) {
-  if (table < 0 || table > 2) return;
-  std::vector<HiscoreEntry>& t = rankingTables[table];
-  const auto at = std::find_if(t.begin(), t.end(),
-                               [&](const HiscoreEntry& e) { return e.score < entry.score; });
-  t.insert(at, entry);
+void LoadHiscoreFile(const std::string& path, RankingTables& tables) {
+  for (auto& table : tables) table.clear();
+  const std::optional<std::string> bytes = platform::ReadRegularFile(path, kMaxHiscoreFileBytes);
+  if (!bytes) return;
+  // All thirty records must be there before any is entered.
+  const auto entries = ParseHiscore(*bytes);
+  if (!entries) return;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    InsertRankingEntry(tables[i / kTableRows], (*entries)[i]);
+  }
+}
+
+bool SaveHiscoreFile(const std::string& path, const RankingTables& tables) {
+  return platform::WriteFileAtomically(path, SerializeHiscore(tables));
 }
 
 HiscoreEntry MakeResultEntry(const RunResult& run, const platform::LocalTime& now,

@@ -1,12 +1,17 @@
 // The score rankings: one entry is 48 bytes, little-endian, the same in memory
 // and in "hiscore.dat" (note the day before the month). The file holds the tag
-// "S0HS", a version and ten entries of each of the three tables; it is read
-// and written by Game::LoadHiscore and Game::SaveHiscore in hiscore.cpp.
+// "S0HS", a version and ten entries of each of the three tables; Game's
+// LoadHiscore and SaveHiscore read and write it through LoadHiscoreFile and
+// SaveHiscoreFile.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/settings.h"
 #include "platform/local_time.h"
@@ -28,6 +33,30 @@ static_assert(sizeof(HiscoreEntry) == kHiscoreEntryBytes);
 inline constexpr int32_t kTableNormal = 0;
 inline constexpr int32_t kTableMild = 1;
 inline constexpr int32_t kTableEx = 2;
+
+// The three ranking tables, NORMAL, MILD and EX, each best score first.
+using RankingTables = std::vector<HiscoreEntry>[3];
+
+// Inserts `entry` before the first entry with a lower score, so equal scores
+// keep the older entry above.
+void InsertRankingEntry(std::vector<HiscoreEntry>& table, const HiscoreEntry& entry);
+
+inline constexpr size_t kHiscoreFileRecords = 30;
+// The thirty records of a "hiscore.dat" in file order (ten per table); nothing
+// when the tag or the version differs or the bytes end inside a record. Bytes
+// after the thirtieth record are ignored.
+std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> ParseHiscore(std::string_view bytes);
+// The 1448 bytes of "hiscore.dat": the first ten entries of each table, zero
+// records for the missing ones.
+std::string SerializeHiscore(const RankingTables& tables);
+
+// Empties the tables, then enters every record of the file at `path`, or none
+// when it is missing, cannot be read (reported on standard output) or does
+// not parse.
+void LoadHiscoreFile(const std::string& path, RankingTables& tables);
+// Replaces the file at `path`; false (reported on standard output) when it
+// cannot be written, the old file then left whole.
+bool SaveHiscoreFile(const std::string& path, const RankingTables& tables);
 
 // What a finished run contributes to its ranking entry.
 struct RunResult {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/shift_jis.h"
+#include "platform/files.h"
 #include "script/script.h"
 
 std::vector<int32_t> ControllerButtonIds;
@@ -132,17 +133,14 @@ void Input::LoadConfig(Selene::IController* device, int32_t joystickCount) {
 }
 
 void Input::SaveKeyConfig() {
-  std::FILE* file = std::fopen("key.cfg", "w");
-  if (file == nullptr) return;
-  std::fprintf(file, "PadId = %d\n", padId);
-  std::fflush(file);
+  std::string text = "PadId = " + std::to_string(padId) + "\n";
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
-    std::fprintf(file, "Button%zu = %d\n", i + 1, padBindings[ControllerButtonIds[i]]);
-    std::fflush(file);
+    text += "Button" + std::to_string(i + 1) + " = " +
+            std::to_string(padBindings[ControllerButtonIds[i]]) + "\n";
   }
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
-    std::fprintf(file, "KB%zu = %d\n", i + 1, keyBindings[ControllerButtonIds[i]]);
-    std::fflush(file);
+    text += "KB" + std::to_string(i + 1) + " = " +
+            std::to_string(keyBindings[ControllerButtonIds[i]]) + "\n";
   }
-  std::fclose(file);
+  platform::WriteFileAtomically("key.cfg", text);
 }

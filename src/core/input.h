@@ -45,8 +45,9 @@ class Input {
   void LoadConfig(Selene::IController* controller, int32_t joystickCount);
 
   // Writes "key.cfg" in the current directory as Lua assignments: PadId,
-  // Button1..Button10 and KB1..KB10. When the file cannot be written nothing
-  // is reported.
+  // Button1..Button10 and KB1..KB10, replacing the file whole or not at all.
+  // When it cannot be written one line on standard output says so; the
+  // bindings in memory stay.
   void SaveKeyConfig();
 
   std::map<int32_t, int32_t> padBindings;  // controller button -> joystick button 0..31

@@ -1,11 +1,9 @@
 #include "core/records.h"
 
-#include <fstream>
-
 namespace records {
 
 void Writer::Int64Bytes(uint64_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes_.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  for (int i = 0; i < count; ++i) bytes_.push_back(static_cast<char>(value >> (8 * i)));
 }
 
 bool Reader::Take(size_t count) {
@@ -19,7 +17,9 @@ bool Reader::Take(size_t count) {
 
 uint64_t Reader::Bytes(size_t count) const {
   uint64_t value = 0;
-  for (size_t i = 0; i < count; ++i) value |= static_cast<uint64_t>(bytes_[at_ - count + i]) << (8 * i);
+  for (size_t i = 0; i < count; ++i) {
+    value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes_[at_ - count + i])) << (8 * i);
+  }
   return value;
 }
 
@@ -29,20 +29,6 @@ void Reader::Int32(int32_t& value) {
 
 void Reader::Int64(int64_t& value) {
   if (Take(8)) value = static_cast<int64_t>(Bytes(8));
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<uint8_t> bytes(limit);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace records

@@ -1,13 +1,14 @@
-// Little-endian field codecs and whole-file access for the fixed-layout record
-// files. A format names its fields once, in file order, in a function
-// template over the codec (`Int32`, `Int64`, `Chars`), so the same list reads,
-// writes and measures the record.
+// Little-endian field codecs for the fixed-layout record files. A format names
+// its fields once, in file order, in a function template over the codec
+// (`Int32`, `Int64`, `Chars`), so the same list reads, writes and measures the
+// record. The files themselves are read and written whole through
+// platform/files.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace records {
 
@@ -18,26 +19,26 @@ class Writer {
   void Int64(int64_t value) { Int64Bytes(static_cast<uint64_t>(value), 8); }
   template <size_t N>
   void Chars(const char (&text)[N]) {
-    for (char c : text) bytes_.push_back(static_cast<uint8_t>(c));
+    bytes_.append(text, N);
   }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  const std::string& bytes() const { return bytes_; }
 
  private:
   void Int64Bytes(uint64_t value, int count);
-  std::vector<uint8_t> bytes_;
+  std::string bytes_;
 };
 
 // Takes each field from the bytes in order. Once the bytes run out, `ok()` is
 // false for good and the remaining fields are left as they are.
 class Reader {
  public:
-  explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   void Int32(int32_t& value);
   void Int64(int64_t& value);
   template <size_t N>
   void Chars(char (&text)[N]) {
     if (!Take(N)) return;
-    for (size_t i = 0; i < N; ++i) text[i] = static_cast<char>(bytes_[at_ - N + i]);
+    for (size_t i = 0; i < N; ++i) text[i] = bytes_[at_ - N + i];
   }
   bool ok() const { return ok_; }
 
@@ -46,7 +47,7 @@ class Reader {
   bool Take(size_t count);
   uint64_t Bytes(size_t count) const;  // the `count` bytes just taken
 
-  const std::vector<uint8_t>& bytes_;
+  std::string_view bytes_;
   size_t at_ = 0;
   bool ok_ = true;
 };
@@ -62,10 +63,5 @@ class Size {
   }
   size_t bytes = 0;
 };
-
-// At most the first `limit` bytes of the file; empty when it cannot be opened.
-std::vector<uint8_t> ReadFile(const std::string& path, size_t limit);
-// Replaces the file with `bytes`. A failure is deliberately not reported.
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace records

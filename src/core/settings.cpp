@@ -2,12 +2,14 @@
 
 #include <cstring>
 
-#include "core/game.h"
 #include "core/records.h"
+#include "platform/files.h"
 
 namespace {
 
-constexpr const char* kConfigFile = "config.dat";
+// Room for a block and anything a longer file carries after it; a larger
+// file is not a settings file.
+constexpr size_t kMaxConfigFileBytes = 4096;
 
 // "config.dat": the fields of GameSettings in file order.
 template <class Io, class Settings>
@@ -37,18 +39,26 @@ std::string ScoreName(const GameSettings& settings) {
   return std::string(settings.name, strnlen(settings.name, sizeof settings.name - 1));
 }
 
-void Game::LoadConfig() {
-  const std::vector<uint8_t> bytes = records::ReadFile(kConfigFile, kGameSettingsBytes);
+std::optional<GameSettings> ParseSettings(std::string_view bytes) {
   records::Reader in(bytes);
-  GameSettings loaded;
-  SettingsFields(in, loaded);
-  if (in.ok()) settings = loaded;
+  GameSettings settings;
+  SettingsFields(in, settings);
+  if (!in.ok()) return std::nullopt;
+  return settings;
 }
 
-void Game::SaveConfig() {
+std::string SerializeSettings(const GameSettings& settings) {
   records::Writer out;
   SettingsFields(out, settings);
-  records::WriteFile(kConfigFile, out.bytes());
+  return out.bytes();
 }
 
-std::string Game::GetPlayerName() const { return ScoreName(settings); }
+std::optional<GameSettings> LoadSettingsFile(const std::string& path) {
+  const std::optional<std::string> bytes = platform::ReadRegularFile(path, kMaxConfigFileBytes);
+  if (!bytes) return std::nullopt;
+  return ParseSettings(*bytes);
+}
+
+bool SaveSettingsFile(const std::string& path, const GameSettings& settings) {
+  return platform::WriteFileAtomically(path, SerializeSettings(settings));
+}

@@ -1,14 +1,112 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace platform {
+
+namespace {
+
+std::string Failure(const char* action, const std::string& path, const std::string& reason) {
+  return std::string("cannot ") + action + " " + path + ": " + reason;
+}
+
+void PrintLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// Closes the descriptor when the scope ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now; false (errno set) when the close reports an error.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// ReadRegularFile without the report; `missing` tells a file that does not
+// exist apart from the other failures.
+std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes,
+                                     std::string& failure, bool& missing) {
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    missing = errno == ENOENT;
+    failure = Failure("open", path, std::strerror(errno));
+    return std::nullopt;
+  }
+  struct stat st;
+  if (fstat(file.get(), &st) != 0) {
+    failure = Failure("read", path, std::strerror(errno));
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    failure =
+        Failure("read", path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(file.get(), chunk, sizeof chunk);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failure = Failure("read", path, std::strerror(errno));
+      return std::nullopt;
+    }
+    if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+      failure = Failure("read", path, "longer than " + std::to_string(maxBytes) + " bytes");
+      return std::nullopt;
+    }
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+// Writes every byte, resuming after partial writes; false (errno set) on an
+// error.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Syncs the directory holding `path`, so that a rename in it reaches the
+// disk. Best effort: the file is in place whatever this gives.
+void SyncDirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  FileDescriptor directory(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) fsync(directory.get());
+}
+
+}  // namespace
 
 std::string ProgramDirectory() {
   std::error_code ec;
@@ -41,6 +139,44 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
     if (fnmatch(filePattern.c_str(), name.c_str(), 0) == 0) names.push_back(name);
   }
   return names;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes,
+                                           std::string* failure) {
+  std::string why;
+  bool missing = false;
+  std::optional<std::string> bytes = ReadWhole(path, maxBytes, why, missing);
+  if (bytes) return bytes;
+  if (failure != nullptr) {
+    *failure = why;
+  } else if (!missing) {
+    PrintLine(why);
+  }
+  return std::nullopt;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::string temp = path + ".tmp";
+  // A temporary file left by an interrupted write goes first, so that the
+  // exclusive create makes a new regular file (never opens a FIFO or follows
+  // a link put there).
+  unlink(temp.c_str());
+  FileDescriptor file(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (file.get() < 0) {
+    PrintLine(Failure("write", path, std::strerror(errno)));
+    return false;
+  }
+  int error = 0;
+  if (!WriteAll(file.get(), bytes) || fsync(file.get()) != 0) error = errno;
+  if (!file.Close() && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temp.c_str());
+    PrintLine(Failure("write", path, std::strerror(error)));
+    return false;
+  }
+  SyncDirectoryOf(path);
+  return true;
 }
 
 }  // namespace platform

@@ -1,8 +1,11 @@
-// The program's directory, the current directory and directory listings.
-// Paths use '/'.
+// The program's directory, the current directory, directory listings and the
+// reading and writing of whole files. Paths use '/'.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -25,5 +28,25 @@ bool CreateDirectory(const std::string& dir);
 // callers sort them when they need an order. Empty when the directory cannot
 // be read.
 std::vector<std::string> ListFiles(const std::string& pattern);
+
+// The bytes of the file at `path` when it is a regular file of at most
+// `maxBytes` bytes. The file is opened without blocking, so a FIFO in its
+// place cannot stall the caller, and its type is checked on the open file.
+// Nothing when the file is missing, is not a regular file (a directory, a
+// FIFO, a device), is longer than `maxBytes` or cannot be read. The reason is
+// one line in the words "cannot open|read <path>: <reason>"; it is stored in
+// `*failure` when that is given, otherwise printed on standard output, except
+// for a missing file, which is no failure of its own.
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes,
+                                           std::string* failure = nullptr);
+
+// Replaces the file at `path` with `bytes` so that, however the program is
+// stopped, the path holds either its old content or the new one whole: the
+// bytes go to "<path>.tmp" beside it, are synced to the disk, and that file is
+// renamed over `path`. On any failure (open, write, sync, close, rename) the
+// temporary file is removed, the old file is left as it was, one line
+// "cannot write <path>: <reason>" is printed on standard output and the
+// result is false.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "script/script.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <lua.hpp>
 
+#include "platform/files.h"
 #include "script/bind/call.h"
 #include "script/constant_table.h"
 #include "script/runtime_modules.h"
@@ -12,6 +14,11 @@
 namespace script {
 
 namespace {
+
+constexpr const char* kKeyConfigFile = "key.cfg";
+// The file the configuration writes is 21 short lines; a hand-edited one
+// has room for comments.
+constexpr size_t kMaxKeyConfigBytes = 64 * 1024;
 
 // The source macros: `repl` turns "@SLEEP(n)" into a loop of n one-frame
 // waits and "@SLEEP" into one wait; a wait returns 1 from the enclosing
@@ -58,11 +65,22 @@ void Script::Init(const ApiHooks& api) {
 }
 
 void Script::DoFile() {
-  if (luaL_dofile(state_, "key.cfg") != 0) {
+  // Read through the file helper, so that a FIFO or a directory in its place
+  // is a reported failure like a missing file, and run under the chunk name
+  // luaL_dofile would give it.
+  std::string failure;
+  const std::optional<std::string> text =
+      platform::ReadRegularFile(kKeyConfigFile, kMaxKeyConfigBytes, &failure);
+  const int top = lua_gettop(state_);
+  if (!text) {
+    std::printf("Script::DoFile - luaL_dofile: %s\n", failure.c_str());
+  } else if (luaL_loadbuffer(state_, text->data(), text->size(), "@key.cfg") != 0 ||
+             lua_pcall(state_, 0, LUA_MULTRET, 0) != 0) {
     const char* msg = lua_tostring(state_, -1);
     std::printf("Script::DoFile - luaL_dofile: %s\n", msg != nullptr ? msg : "");
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
+  lua_settop(state_, top);
 }
 
 bool Script::RunChunk(const void* data, size_t size, const char* chunkName) {

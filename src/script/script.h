@@ -39,7 +39,9 @@ class Script {
   lua_State* state() const { return state_; }
 
   // Runs "key.cfg" from the current directory; a failure is reported on
-  // standard output ("Script::DoFile - luaL_dofile: ...") and ignored.
+  // standard output ("Script::DoFile - luaL_dofile: ...") and ignored. A file
+  // that is not a regular file (a FIFO, a directory) or is longer than 64 KiB
+  // fails like a missing one, without blocking.
   void DoFile();
 
   // Loads bytes as one chunk and runs it, protected, without a message

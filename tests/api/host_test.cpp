@@ -1,5 +1,7 @@
 // The script host: the error report, the call forms and how the program goes
 // on after failures, the macro globals, "key.cfg", the globals set at start.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +222,30 @@ TEST(ScriptHost, DoFileReportsAndGoesOn) {
   lua_getglobal(L, "PadId");
   EXPECT_EQ(lua_tonumber(L, -1), 2);
   lua_settop(L, 1);
+
+  // Something other than a file in its place fails like a missing file, at
+  // once, and leaves the stack as it was.
+  const int top = lua_gettop(L);
+  const struct {
+    const char* name;
+    void (*make)();
+    const char* line;
+  } others[] = {
+      {"directory", [] { std::filesystem::create_directory("key.cfg"); },
+       "Script::DoFile - luaL_dofile: cannot read key.cfg: Is a directory\n"},
+      {"FIFO", [] { ASSERT_EQ(mkfifo("key.cfg", 0666), 0); },
+       "Script::DoFile - luaL_dofile: cannot read key.cfg: not a regular file\n"},
+      {"returns values", [] { std::ofstream("key.cfg") << "return 1, 2, 3\n"; }, ""},
+  };
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("key.cfg");
+    c.make();
+    testing::internal::CaptureStdout();
+    host.DoFile();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_EQ(lua_gettop(L), top);
+  }
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -264,6 +265,71 @@ TEST_F(RecordFiles, SaveHiscoreWritesTenRecordsPerTableZeroFilled) {
   EXPECT_STREQ(game.rankingTables[1][10].name, "NEW");
   game.SaveHiscore();
   EXPECT_EQ(Read("hiscore.dat"), expected);
+}
+
+// The file functions over a path, without Game: whatever stands in place of a
+// file, the load comes back at once with nothing and one line says why.
+TEST_F(RecordFiles, RecordFilesThatAreNotRegularAreReportedAndSkipped) {
+  const struct {
+    const char* name;
+    void (*make)(const char* path);
+    const char* reason;
+  } kinds[] = {
+      {"directory", [](const char* path) { std::filesystem::create_directory(path); },
+       "Is a directory"},
+      {"FIFO", [](const char* path) { ASSERT_EQ(mkfifo(path, 0666), 0); }, "not a regular file"},
+      {"link to /dev/zero",
+       [](const char* path) { std::filesystem::create_symlink("/dev/zero", path); },
+       "not a regular file"},
+      {"larger than 4 KiB", [](const char* path) { Write(path, Bytes(4097, 0)); },
+       "longer than 4096 bytes"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::filesystem::remove_all("config.dat");
+    std::filesystem::remove_all("hiscore.dat");
+    kind.make("config.dat");
+    kind.make("hiscore.dat");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadSettingsFile("config.dat").has_value());
+    std::vector<HiscoreEntry> tables[3];
+    tables[0].push_back(Entry(5, "OLD"));
+    LoadHiscoreFile("hiscore.dat", tables);
+    for (const auto& t : tables) EXPECT_TRUE(t.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("cannot read config.dat: ") + kind.reason +
+                  "\ncannot read hiscore.dat: " + kind.reason + "\n");
+  }
+}
+
+TEST_F(RecordFiles, FailedSaveKeepsTheOldFileAndSaysWhy) {
+  const Bytes config = ConfigBytes(30, 1, "OLD");
+  Write("config.dat", config);
+  Write("hiscore.dat", FullHiscore());
+  // A directory where the temporary file goes cannot be cleared away.
+  std::filesystem::create_directories("config.dat.tmp/x");
+  std::filesystem::create_directories("hiscore.dat.tmp/x");
+  GameSettings settings;
+  std::vector<HiscoreEntry> tables[3];
+  tables[2].push_back(Entry(1, "NEW"));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(SaveSettingsFile("config.dat", settings));
+  EXPECT_FALSE(SaveHiscoreFile("hiscore.dat", tables));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "cannot write config.dat: File exists\ncannot write hiscore.dat: File exists\n");
+  EXPECT_EQ(Read("config.dat"), config);
+  EXPECT_EQ(Read("hiscore.dat"), FullHiscore());
+
+  // The members keep their names and go through the same path.
+  std::filesystem::remove_all("config.dat.tmp");
+  std::filesystem::remove_all("hiscore.dat.tmp");
+  game.settings.volumeSE = 99;
+  game.rankingTables[2].push_back(Entry(1, "NEW"));
+  game.SaveConfig();
+  game.SaveHiscore();
+  EXPECT_EQ(LoadSettingsFile("config.dat")->volumeSE, 99);
+  LoadHiscoreFile("hiscore.dat", tables);
+  EXPECT_STREQ(tables[2][0].name, "NEW");
 }
 
 TEST(ResultRecording, TableByResultStateThenMildFlag) {

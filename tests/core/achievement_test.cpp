@@ -1,6 +1,7 @@
 #include "core/achievement.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,41 +155,205 @@ TEST_F(AchievementFileTest, ShortContentSetsOnlyTheStatesItCovers) {
   EXPECT_EQ(States(table), expected);
 }
 
-TEST_F(AchievementFileTest, UnreadableFilesLeaveEveryAchievementLocked) {
+// Loads "acv.dat" into a new table; `out` gets what was printed.
+Achievement LoadCapturing(std::string &out) {
+  Achievement table;
+  testing::internal::CaptureStdout();
+  table.Load();
+  out = testing::internal::GetCapturedStdout();
+  return table;
+}
+
+// Saves `table`; what was printed.
+std::string SaveCapturing(Achievement &table) {
+  testing::internal::CaptureStdout();
+  table.Save();
+  return testing::internal::GetCapturedStdout();
+}
+
+std::string AllUnlockedFile() {
   Achievement unlocked;
   for (AchievementEntry &e : unlocked.entries)
     e.state = 1;
   unlocked.Save();
-  const std::string good = ReadBytes("acv.dat");
+  return ReadBytes("acv.dat");
+}
+
+TEST_F(AchievementFileTest, FilesThatDecodeNothingLeaveEveryAchievementLocked) {
+  const struct {
+    const char *name;
+    std::optional<std::string> file; // nothing: no file
+    const char *line;                // printed by the load
+  } cases[] = {
+      {"missing", std::nullopt, ""},
+      {"empty", std::string(),
+       "acv.dat is damaged (unexpected end of file): kept the 0 bytes "
+       "decoded before it\n"},
+      {"shorter than the tag", std::string("S0A"),
+       "acv.dat is damaged (unexpected end of file): kept the 0 bytes "
+       "decoded before it\n"},
+      {"not deflate data", std::string("S0A_\x04not a member", 17),
+       "acv.dat is damaged (unexpected end of file): kept the 0 bytes "
+       "decoded before it\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("acv.dat");
+    if (c.file)
+      WriteBytes("acv.dat", *c.file);
+    std::string out;
+    const Achievement table = LoadCapturing(out);
+    EXPECT_EQ(States(table), std::vector<int32_t>(55, 0));
+    EXPECT_EQ(out, c.line);
+  }
+}
+
+// One flipped or missing byte near the end used to read as all locked, and
+// the next save wrote that over the 55 unlocks.
+TEST_F(AchievementFileTest, DamagedTrailerKeepsTheStatesDecodedBeforeIt) {
+  const std::string good = AllUnlockedFile();
   std::string crc = good;
   crc[crc.size() - 8] ^= 0x01;
   std::string length = good;
   length[length.size() - 4] ^= 0x01;
-  std::string method = good;
-  method[4] = 0x04; // the flags byte claims an extra field that is not there
-
   const struct {
     const char *name;
-    std::optional<std::string> file; // nothing: no file
+    std::string file;
+    const char *damage;
   } cases[] = {
-      {"missing", std::nullopt},
-      {"empty", std::string()},
-      {"shorter than the tag", std::string("S0A")},
-      {"tag only", std::string("S0A_")},
-      {"replay tag", "S0RP" + good.substr(4)},
-      {"plain gzip", "\x1f\x8b\x08" + good.substr(4)},
-      {"cut short", good.substr(0, good.size() - 5)},
-      {"bad CRC", crc},
-      {"bad length", length},
-      {"bad header", method},
+      {"bad CRC", crc, "incorrect data check"},
+      {"bad length", length, "incorrect length check"},
+      {"cut inside the trailer", good.substr(0, good.size() - 5),
+       "unexpected end of file"},
+      {"no trailer", good.substr(0, good.size() - 8), "unexpected end of file"},
   };
   for (const auto &c : cases) {
-    std::filesystem::remove("acv.dat");
-    if (c.file)
-      WriteBytes("acv.dat", *c.file);
-    Achievement table;
-    table.Load();
-    EXPECT_EQ(States(table), std::vector<int32_t>(55, 0)) << c.name;
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("acv.dat.bad");
+    WriteBytes("acv.dat", c.file);
+    std::string out;
+    Achievement table = LoadCapturing(out);
+    EXPECT_EQ(States(table), std::vector<int32_t>(55, 1));
+    EXPECT_EQ(out, std::string("acv.dat is damaged (") + c.damage +
+                       "): kept the 220 bytes decoded before it\n");
+
+    // The first save keeps the refused file beside, then writes a sound one.
+    EXPECT_EQ(SaveCapturing(table),
+              "acv.dat: the damaged file is kept as acv.dat.bad\n");
+    EXPECT_EQ(ReadBytes("acv.dat.bad"), c.file);
+    EXPECT_EQ(ReadBytes("acv.dat"), good);
+    // Later saves are over a sound file: no second copy.
+    std::filesystem::remove("acv.dat.bad");
+    EXPECT_EQ(SaveCapturing(table), "");
+    EXPECT_FALSE(std::filesystem::exists("acv.dat.bad"));
+  }
+}
+
+TEST_F(AchievementFileTest, FileCutInTheMiddleKeepsTheStatesBeforeTheCut) {
+  Achievement saved;
+  for (size_t i = 0; i < saved.entries.size(); ++i) // hardly compressible
+    saved.entries[i].state = static_cast<int32_t>(0x9E3779B9u * (i + 1));
+  saved.Save();
+  const std::string good = ReadBytes("acv.dat");
+  WriteBytes("acv.dat", good.substr(0, good.size() / 2));
+  std::string out;
+  const Achievement table = LoadCapturing(out);
+  EXPECT_EQ(out.rfind("acv.dat is damaged (unexpected end of file)", 0), 0u)
+      << out;
+  // A run of whole states as saved, then at most one state cut short, then
+  // zeros.
+  const std::vector<int32_t> states = States(table);
+  const std::vector<int32_t> expected = States(saved);
+  size_t whole = 0;
+  while (whole < states.size() && states[whole] == expected[whole])
+    ++whole;
+  EXPECT_GE(whole, 20u);
+  EXPECT_LT(whole, 55u);
+  for (size_t i = whole + 1; i < states.size(); ++i)
+    EXPECT_EQ(states[i], 0) << i;
+}
+
+// The format's reader skips the four tag bytes unread.
+TEST_F(AchievementFileTest, AnyTagIsRead) {
+  const std::string good = AllUnlockedFile();
+  for (const std::string &tag :
+       {std::string("S0RP"), std::string("\0\0\0\0", 4), std::string("\x1f\x8b\x08\x00", 4)}) {
+    WriteBytes("acv.dat", tag + good.substr(4));
+    std::string out;
+    Achievement table = LoadCapturing(out);
+    EXPECT_EQ(States(table), std::vector<int32_t>(55, 1));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(SaveCapturing(table), "");
+    EXPECT_EQ(ReadBytes("acv.dat"), good);
+    EXPECT_FALSE(std::filesystem::exists("acv.dat.bad"));
+  }
+}
+
+// A small file cannot inflate into a large buffer: the content is cut after
+// the 55 states, and the file is refused.
+TEST_F(AchievementFileTest, ContentLongerThanTheStatesIsCutAndRefused) {
+  std::string content(1 << 20, '\0');
+  content[0] = 1;
+  content[216] = 1;
+  ASSERT_TRUE(WriteAcvFile("acv.dat", content));
+  ASSERT_LT(ReadBytes("acv.dat").size(), 4096u);
+  std::string out;
+  Achievement table = LoadCapturing(out);
+  std::vector<int32_t> expected(55, 0);
+  expected[0] = expected[54] = 1;
+  EXPECT_EQ(States(table), expected);
+  EXPECT_EQ(out, "acv.dat is damaged (content longer than 220 bytes): kept "
+                 "the 220 bytes decoded before it\n");
+  const std::string refused = ReadBytes("acv.dat");
+  SaveCapturing(table);
+  EXPECT_EQ(ReadBytes("acv.dat.bad"), refused);
+}
+
+TEST_F(AchievementFileTest, RefusedFileIsNotSavedOverWithoutItsCopy) {
+  const std::string good = AllUnlockedFile();
+  std::string crc = good;
+  crc[crc.size() - 8] ^= 0x01;
+  WriteBytes("acv.dat", crc);
+  std::filesystem::create_directories("acv.dat.bad/inside");
+  std::string out;
+  Achievement table = LoadCapturing(out);
+  table.entries[0].state = 0;
+  EXPECT_EQ(SaveCapturing(table), "cannot write acv.dat.bad: Is a directory\n");
+  EXPECT_EQ(ReadBytes("acv.dat"), crc);
+
+  // Once the copy can be made, the save goes through.
+  std::filesystem::remove_all("acv.dat.bad");
+  EXPECT_EQ(SaveCapturing(table),
+            "acv.dat: the damaged file is kept as acv.dat.bad\n");
+  EXPECT_EQ(ReadBytes("acv.dat.bad"), crc);
+  Achievement loaded = LoadCapturing(out);
+  EXPECT_EQ(States(loaded), States(table));
+}
+
+// A directory, a FIFO or a device in place of the file used to abort, hang
+// or exhaust memory at every start.
+TEST_F(AchievementFileTest, FilesThatAreNotRegularAreReportedAndSkipped) {
+  const struct {
+    const char *name;
+    void (*make)();
+    const char *line;
+  } cases[] = {
+      {"directory", [] { std::filesystem::create_directory("acv.dat"); },
+       "cannot read acv.dat: Is a directory\n"},
+      {"FIFO", [] { ASSERT_EQ(mkfifo("acv.dat", 0666), 0); },
+       "cannot read acv.dat: not a regular file\n"},
+      {"link to /dev/zero",
+       [] { std::filesystem::create_symlink("/dev/zero", "acv.dat"); },
+       "cannot read acv.dat: not a regular file\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("acv.dat");
+    c.make();
+    std::string out;
+    const Achievement table = LoadCapturing(out);
+    EXPECT_EQ(States(table), std::vector<int32_t>(55, 0));
+    EXPECT_EQ(out, c.line);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -251,7 +252,7 @@ TEST_F(InputTest, KeyCfgHoldsThePadAndAllTenButtonsButNoDirections) {
             "KB6 = 30\nKB7 = 31\nKB8 = 32\nKB9 = 16\nKB10 = 211\n");
 }
 
-TEST_F(InputTest, AnUnwritableKeyCfgIsIgnoredSilently) {
+TEST_F(InputTest, AnUnwritableKeyCfgIsReportedAndTheBindingsStay) {
   ASSERT_EQ(mkdir("key.cfg", 0755), 0);  // a directory where the file should go
   Input input;
   input.padBindings[0] = 9;
@@ -259,8 +260,9 @@ TEST_F(InputTest, AnUnwritableKeyCfgIsIgnoredSilently) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   input.SaveKeyConfig();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot write key.cfg: Is a directory\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(std::filesystem::is_directory("key.cfg"));
   EXPECT_EQ(input.padBindings, pads);
   EXPECT_EQ(input.keyBindings, keys);
 }

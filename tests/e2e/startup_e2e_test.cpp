@@ -1,14 +1,17 @@
 // The real program, run headless in a directory of its own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/achievement_file.h"
 #include "program_fixture.h"
 
 namespace {
@@ -16,6 +19,11 @@ namespace {
 using e2e::ProgramDir;
 
 const std::vector<std::string> kRecords = {"config.dat", "hiscore.dat", "acv.dat", "replay"};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
@@ -106,6 +114,65 @@ TEST(ProgramRun, KeyConfigMissingOrBrokenIsReportedOnceAndStartUpGoesOn) {
         << run.out;
     EXPECT_TRUE(dir.Exists("replay"));
   }
+}
+
+// Whatever stands in place of a record file, the start-up neither hangs nor
+// aborts: each one is reported with a line and taken as missing.
+TEST(ProgramRun, RecordFilesThatAreNotRegularAreReportedAndSkipped) {
+  const struct {
+    const char* name;
+    void (*make)(const std::string& path);
+    std::string reason;
+  } kinds[] = {
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); },
+       "not a regular file"},
+      {"directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "Is a directory"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    ProgramDir dir;
+    e2e::WriteZip(dir.path() + "stg0.spb", e2e::FixturePack());
+    for (const char* name : {"key.cfg", "config.dat", "hiscore.dat", "acv.dat"}) {
+      kind.make(dir.path() + name);
+    }
+    const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(LinesStartingWith(run.out, "Script::DoFile"),
+              std::vector<std::string>{"Script::DoFile - luaL_dofile: cannot read key.cfg: " +
+                                       kind.reason});
+    std::vector<std::string> lines;
+    for (const char* name : {"config.dat", "hiscore.dat", "acv.dat"}) {
+      lines.push_back(std::string("cannot read ") + name + ": " + kind.reason);
+    }
+    // The exit save replaces a FIFO but cannot replace a directory.
+    if (kind.reason == "Is a directory") lines.push_back("cannot write acv.dat: Is a directory");
+    EXPECT_EQ(LinesStartingWith(run.out, "cannot"), lines) << run.out;
+  }
+}
+
+// One flipped byte in the CRC used to lock every achievement and the exit
+// save wrote that over the file.
+TEST(ProgramRun, DamagedAchievementFileKeepsItsStatesAndACopy) {
+  ProgramDir dir;
+  e2e::WriteZip(dir.path() + "stg0.spb", e2e::FixturePack());
+  std::string content;
+  for (int id = 0; id < 55; ++id) content += std::string("\x01\x00\x00\x00", 4);
+  std::string damaged = *EncodeAcvFile(content);
+  damaged[damaged.size() - 8] ^= 0x01;
+  std::ofstream(dir.path() + "acv.dat", std::ios::binary) << damaged;
+
+  const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(LinesStartingWith(run.out, "acv.dat"),
+            (std::vector<std::string>{
+                "acv.dat is damaged (incorrect data check): kept the 220 bytes decoded before it",
+                "acv.dat: the damaged file is kept as acv.dat.bad"}))
+      << run.out;
+  EXPECT_EQ(ReadWhole(dir.path() + "acv.dat.bad"), damaged);
+  const AcvContent saved = DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220);
+  EXPECT_EQ(saved.damage, "");
+  EXPECT_EQ(saved.content, content);
 }
 
 void ExpectStartupFailure(const ProgramDir& dir, const std::string& caption,

@@ -1,11 +1,20 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +35,14 @@ class FilesTest : public testing::Test {
     fs::remove_all(dir_, ec);
   }
   void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 
   fs::path cwd_ = fs::current_path();
   fs::path dir_;
@@ -87,6 +104,168 @@ TEST_F(FilesTest, ListsMatchingFilesButNoDirectories) {
   ASSERT_TRUE(platform::SetCurrentDirectory(base));
   EXPECT_EQ(Sorted(platform::ListFiles("d*")), std::vector<std::string>{"demo.dat"});
   EXPECT_FALSE(platform::SetCurrentDirectory((dir_ / "missing").string()));
+}
+
+// What a forked child printed on standard output and whether it exited with
+// status 0; `body` runs in the child, its result being the exit status.
+struct ChildRun {
+  std::string out;
+  bool succeeded = false;
+};
+template <class Body>
+ChildRun RunInChild(Body body) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    const bool ok = body();
+    std::fflush(stdout);
+    _exit(ok ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  ChildRun run;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) run.out.append(chunk, n);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheCap) {
+  Write(Path("eight"), "12345678");
+  fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0666), 0);  // no writer: a blocking open would hang
+  fs::create_symlink("/dev/zero", dir_ / "zero");
+  fs::create_symlink(dir_ / "eight", dir_ / "link");
+
+  const struct {
+    std::string name;
+    size_t cap;
+    std::optional<std::string> bytes;
+    std::string line;  // printed, without its line break
+  } cases[] = {
+      {"eight", 8, "12345678", ""},
+      {"link", 100, "12345678", ""},
+      {"eight", 7, std::nullopt, "cannot read " + Path("eight") + ": longer than 7 bytes"},
+      {"missing", 8, std::nullopt, ""},
+      {"folder", 8, std::nullopt, "cannot read " + Path("folder") + ": Is a directory"},
+      {"fifo", 8, std::nullopt, "cannot read " + Path("fifo") + ": not a regular file"},
+      {"zero", 1 << 20, std::nullopt, "cannot read " + Path("zero") + ": not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(platform::ReadRegularFile(Path(c.name), c.cap), c.bytes);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line.empty() ? "" : c.line + "\n");
+
+    // Asked for it, the reason is handed over instead, a missing file's too.
+    std::string failure = "untouched";
+    testing::internal::CaptureStdout();
+    platform::ReadRegularFile(Path(c.name), c.cap, &failure);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    if (c.name == "missing") {
+      EXPECT_EQ(failure, "cannot open " + Path("missing") + ": No such file or directory");
+    } else if (!c.line.empty()) {
+      EXPECT_EQ(failure, c.line);
+    }
+  }
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
+  const std::string path = Path("config.dat");
+  EXPECT_TRUE(platform::WriteFileAtomically(path, std::string("new\0file", 8)));
+  EXPECT_EQ(Read(path), std::string("new\0file", 8));
+  Write(path, std::string(100, 'o'));
+  EXPECT_TRUE(platform::WriteFileAtomically(path, "short"));
+  EXPECT_EQ(Read(path), "short");
+
+  // A temporary file left by an interrupted write, even a FIFO that would
+  // block an open for writing, is replaced.
+  Write(path + ".tmp", "half");
+  EXPECT_TRUE(platform::WriteFileAtomically(path, "again"));
+  ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0666), 0);
+  EXPECT_TRUE(platform::WriteFileAtomically(path, "fifo"));
+  EXPECT_EQ(Read(path), "fifo");
+  EXPECT_EQ(Sorted(platform::ListFiles(dir_.string() + "/*")),
+            std::vector<std::string>{"config.dat"});
+}
+
+TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndSaysWhy) {
+  Write(Path("hiscore.dat"), "old");
+  fs::create_directories(dir_ / "hiscore.dat.tmp" / "inside");  // cannot be cleared away
+  fs::create_directories(dir_ / "acv.dat" / "inside");          // cannot be renamed over
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {Path("missing/config.dat"), "No such file or directory"},
+      {Path("hiscore.dat"), "File exists"},
+      {Path("acv.dat"), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(platform::WriteFileAtomically(c.path, "new"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "cannot write " + c.path + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(Read(Path("hiscore.dat")), "old");
+  EXPECT_TRUE(fs::is_directory(dir_ / "acv.dat" / "inside"));
+  EXPECT_FALSE(fs::exists(Path("acv.dat.tmp")));
+}
+
+// Root writes anywhere, so the write itself is made to fail by a file size
+// limit, as `ulimit -f` sets it, in a child process.
+TEST_F(FilesTest, FileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+  const std::string path = Path("acv.dat");
+  Write(path, "the old content");
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{4}}) {
+    SCOPED_TRACE(limit);
+    const ChildRun run = RunInChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit rl{limit, limit};
+      return setrlimit(RLIMIT_FSIZE, &rl) == 0 &&
+             platform::WriteFileAtomically(path, std::string(1000, 'n'));
+    });
+    EXPECT_FALSE(run.succeeded);
+    EXPECT_EQ(run.out, "cannot write " + path + ": File too large\n");
+    EXPECT_EQ(Read(path), "the old content");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+  }
+}
+
+// A writer killed at any moment leaves one of the two contents whole.
+TEST_F(FilesTest, KilledWriterLeavesAWholeFile) {
+  const std::string path = Path("hiscore.dat");
+  const std::string a(300 * 1024, 'a');
+  std::string b(200 * 1024, 'b');
+  b.back() = 'B';
+  ASSERT_TRUE(platform::WriteFileAtomically(path, a));
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i) platform::WriteFileAtomically(path, i % 2 == 0 ? b : a);
+    }
+    usleep(static_cast<useconds_t>(delayUs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string content = Read(path);
+    EXPECT_TRUE(content == a || content == b) << content.size() << " bytes";
+  }
+  // The next write clears what the killed one left.
+  EXPECT_TRUE(platform::WriteFileAtomically(path, "done"));
+  EXPECT_EQ(Read(path), "done");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 }  // namespace
