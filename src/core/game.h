@@ -92,7 +92,9 @@ class Game {
   // Erases the roofs whose owner is dead.
   void RemoveDeadRoofs();
   // Runs the old player's death, makes a PlayerOA (flag 0) or a PlayerOB,
-  // resets it and sets the script global `player` to it.
+  // resets it and sets the script global `player` to it. The old player may
+  // outlive this only as a Lua value: no listed actor keeps it as parent,
+  // child or hitter, and its roofs are gone.
   void SelectPlayer(int32_t flag);
   // Empties the score pop-ups and roofs, then every actor list (each actor
   // back to its pool).

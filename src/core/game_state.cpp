@@ -8,6 +8,7 @@
 #include "actors/actor_list.h"
 #include "actors/player.h"
 #include "core/game.h"
+#include "script/bind/call.h"
 #include "script/bind/convert.h"
 #include "script/script.h"
 
@@ -15,6 +16,22 @@ namespace {
 
 constexpr int32_t kRatioMax = 64;
 constexpr int32_t kAchievementPointsTotal = 150;
+
+// Drops every link to `gone` kept by the listed actors and the roofs, so that
+// none outlives it.
+void ForgetActor(Game& game, const Bullet* gone) {
+  std::erase_if(game.roofs, [&](const Roof& r) { return r.owner == gone; });
+  for (ActorList* list : {game.enemyBulletList, game.enemyList, game.itemList, game.effectList,
+                          game.shotList, game.bombList, game.optionList}) {
+    if (list == nullptr) continue;
+    for (const std::shared_ptr<Bullet>& a : *list) {
+      if (a == nullptr) continue;
+      if (a->parent == gone) a->SetParent(nullptr);
+      std::erase(a->children, gone);
+      std::erase(a->hitters, gone);
+    }
+  }
+}
 
 }  // namespace
 
@@ -53,7 +70,10 @@ void Game::RemoveDeadRoofs() {
 }
 
 void Game::SelectPlayer(int32_t flag) {
-  if (player != nullptr) player->Dead();
+  if (player != nullptr) {
+    player->Dead();
+    ForgetActor(*this, player.get());
+  }
   player.reset();
   if (flag != 0) {
     player = std::make_shared<PlayerOB>();
@@ -63,7 +83,11 @@ void Game::SelectPlayer(int32_t flag) {
   player->Reset();
   lua_State* L = script::Script::Instance().state();
   script::bind::Conv<std::shared_ptr<Player>>::Push(L, player);
-  lua_setglobal(L, "player");
+  try {
+    script::bind::SetGlobal(L, "player");
+  } catch (const script::Error&) {
+    // Reported by the script host; the game goes on with the new player.
+  }
 }
 
 void Game::ClearActors() {
