@@ -138,6 +138,38 @@ TEST_F(GameStateTest, SelectPlayerKillsTheOldOneAndSharesTheNewOneWithLua) {
   Run("player = nil; collectgarbage()");
 }
 
+// A replaced player lives on only as long as a Lua value holds it: the actors
+// and roofs linked to it let go of it first, so none reads it once freed.
+TEST_F(GameStateTest, ReplacedPlayerLeavesNoLinkToItBehind) {
+  Game& g = Game::Instance();
+  g.SelectPlayer(0);
+  Player* old = g.player.get();
+  old->x = 40.0f;
+  auto child = SpawnBullet(*g.enemyList, 300, 3500, 0, 0, 0, 0);
+  auto holder = SpawnBullet(*g.enemyList, 300, -1, 0, 0, 0, 0);
+  PushActor(L, child.get());
+  lua_setglobal(L, "b");
+  Run("b.parent = player; b.syncParentPos = 1; b.relx = 5; b = nil");
+  EXPECT_EQ(child->parent, old);
+  holder->SetChild(old);
+  holder->hitters.push_back(old);
+  g.AddRoof(0.0f, 0.0f, 100.0f, 100.0f, old);
+  g.AddRoof(200.0f, 200.0f, 1.0f, 1.0f, holder.get());
+
+  g.SelectPlayer(1);
+  Run("collectgarbage()");  // the old `player` was the old player's last owner
+  EXPECT_EQ(child->parent, nullptr);
+  EXPECT_TRUE(holder->children.empty());
+  EXPECT_TRUE(holder->hitters.empty());
+  ASSERT_EQ(g.roofs.size(), 1u);
+  EXPECT_EQ(g.roofs.front().owner, holder.get());
+  child->Update();
+  holder->Update();
+  EXPECT_EQ(child->x, 0.0f);  // no parent to follow
+  EXPECT_FALSE(g.IsInRoof(child.get()));
+  g.RemoveDeadRoofs();
+}
+
 TEST_F(GameStateTest, ClearActorsEmptiesEveryListAndQueue) {
   Game& g = Game::Instance();
   Run(R"(function idle(b) while not coroutine.yield(0) do end return 1 end)");
