@@ -158,16 +158,17 @@ TEST_F(GameStateTest, ReplacedPlayerLeavesNoLinkToItBehind) {
 
   g.SelectPlayer(1);
   Run("collectgarbage()");  // the old `player` was the old player's last owner
-  EXPECT_EQ(child->parent, nullptr);
-  EXPECT_TRUE(holder->children.empty());
-  EXPECT_TRUE(holder->hitters.empty());
-  ASSERT_EQ(g.roofs.size(), 1u);
-  EXPECT_EQ(g.roofs.front().owner, holder.get());
+  // What reads the links (under the sanitizer, a read of the freed player fails).
   child->Update();
   holder->Update();
   EXPECT_EQ(child->x, 0.0f);  // no parent to follow
   EXPECT_FALSE(g.IsInRoof(child.get()));
   g.RemoveDeadRoofs();
+  EXPECT_EQ(child->parent, nullptr);
+  EXPECT_TRUE(holder->children.empty());
+  EXPECT_TRUE(holder->hitters.empty());
+  ASSERT_EQ(g.roofs.size(), 1u);
+  EXPECT_EQ(g.roofs.front().owner, holder.get());
 }
 
 TEST_F(GameStateTest, ClearActorsEmptiesEveryListAndQueue) {
