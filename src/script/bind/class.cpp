@@ -32,6 +32,8 @@ Object* CheckSelf(lua_State* L, int up) {
   return nullptr;
 }
 
+// Pushes the member named by argument 2 (upvalue 1: the class's members); a
+// property is popped again and returned, anything else stays pushed.
 const Property* LookUpMember(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
