@@ -131,6 +131,9 @@ void RegisterSubclasses(lua_State* L) {
       .Property("no", &Option::no)
       .Method("ChangeMode", [](Option& o, int32_t n) { o.ChangeMode(n); });
   Class<Bomb, Bullet>(L, "Bomb");
+  // The player types are not bound: they reach scripts as Player.
+  script::bind::Subtype<PlayerOA, Player>(L);
+  script::bind::Subtype<PlayerOB, Player>(L);
 }
 
 }  // namespace
@@ -140,11 +143,4 @@ void RegisterActorClasses(lua_State* L) {
   RegisterSubclasses(L);
 }
 
-void PushActor(lua_State* L, Bullet* actor) {
-  // The player types are not bound: they reach scripts as Player.
-  if (auto* p = dynamic_cast<Player*>(actor)) {
-    script::bind::PushPointer<Player>(L, p);
-  } else {
-    script::bind::PushPointer<Bullet>(L, actor);
-  }
-}
+void PushActor(lua_State* L, Bullet* actor) { script::bind::PushPointer<Bullet>(L, actor); }

@@ -8,6 +8,7 @@
 #include "actors/coroutine.h"
 #include "actors/actor_call.h"
 #include "core/game.h"
+#include "script/bind/call.h"
 #include "script/constant_table.h"
 #include "script/script.h"
 
@@ -32,32 +33,38 @@ void Bullet::SetType(BulletType t) {
   }
   lua_State* L = script::Script::Instance().state();
   const std::string name = typeSetting.name;
-  lua_getglobal(L, name.c_str());
-  if (lua_istable(L, -1)) {
-    auto present = [&](const char* field) {
-      lua_getfield(L, -1, field);
-      const bool set = !lua_isnil(L, -1);
-      lua_pop(L, 1);
-      return set;
-    };
-    auto takeFunction = [&](const char* field, script::bind::LuaRef& into) {
-      lua_getfield(L, -1, field);
-      if (lua_isfunction(L, -1)) into = script::bind::LuaRef(L, -1);
-      lua_pop(L, 1);
-    };
-    if (Game::Instance().rank == 1 && present("updatex")) {
-      ReplaceScript(StartField(name, "updatex", this));
-      tag = name + ".updatex";
-    } else if (present("update")) {
-      ReplaceScript(StartField(name, "update", this));
-      tag = name + ".update";
+  const int top = lua_gettop(L);
+  // Every read of the table is protected (see PushField).
+  try {
+    script::bind::PushGlobal(L, name.c_str());
+    if (lua_istable(L, -1)) {
+      auto present = [&](const char* field) {
+        script::bind::PushField(L, -1, field);
+        const bool set = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        return set;
+      };
+      auto takeFunction = [&](const char* field, script::bind::LuaRef& into) {
+        script::bind::PushField(L, -1, field);
+        if (lua_isfunction(L, -1)) into = script::bind::LuaRef(L, -1);
+        lua_pop(L, 1);
+      };
+      if (Game::Instance().rank == 1 && present("updatex")) {
+        ReplaceScript(StartField(name, "updatex", this));
+        tag = name + ".updatex";
+      } else if (present("update")) {
+        ReplaceScript(StartField(name, "update", this));
+        tag = name + ".update";
+      }
+      takeFunction("init", funcInit);
+      if (funcInit) CallActorFunction(funcInit, this);
+      takeFunction("render", funcRender);
+      takeFunction("dead", funcDead);
     }
-    takeFunction("init", funcInit);
-    if (funcInit) CallActorFunction(funcInit, this);
-    takeFunction("render", funcRender);
-    takeFunction("dead", funcDead);
+  } catch (const script::Error&) {
+    // Reported; the actor keeps what it took before the failing read.
   }
-  lua_pop(L, 1);
+  lua_settop(L, top);
 }
 
 void Bullet::ReplaceScript(std::shared_ptr<Coroutine> co) {

@@ -6,6 +6,7 @@
 
 #include "actors/actor_bind.h"
 #include "actors/bullet.h"
+#include "script/bind/call.h"
 #include "script/script.h"
 
 namespace {
@@ -27,25 +28,35 @@ void Coroutine::NewThread() {
 }
 
 void Coroutine::Start(const std::string& name, Bullet* target) {
-  lua_getglobal(thread_, name.c_str());
+  target_ = target;
+  try {
+    script::bind::PushGlobal(thread_, name.c_str());
+  } catch (const script::Error&) {
+    Stop();  // the failed look-up is reported
+    return;
+  }
   func_ = script::bind::LuaRef(thread_, -1);
   lua_pop(thread_, 1);
-  target_ = target;
   finished_ = false;
 }
 
 void Coroutine::Start(const std::string& table, const std::string& key, Bullet* target) {
   target_ = target;
-  lua_getglobal(thread_, table.c_str());
-  if (!lua_istable(thread_, -1)) {
-    const std::string message =
-        "attempt to index global '" + table + "' (a " + luaL_typename(thread_, -1) + " value)";
-    lua_pop(thread_, 1);
-    func_.Reset();
-    Fail(message);
+  try {
+    script::bind::PushGlobal(thread_, table.c_str());
+    if (!lua_istable(thread_, -1)) {
+      const std::string message =
+          "attempt to index global '" + table + "' (a " + luaL_typename(thread_, -1) + " value)";
+      lua_pop(thread_, 1);
+      func_.Reset();
+      Fail(message);
+      return;
+    }
+    script::bind::PushField(thread_, -1, key.c_str());
+  } catch (const script::Error&) {
+    Stop();  // the failed look-up is reported
     return;
   }
-  lua_getfield(thread_, -1, key.c_str());
   func_ = script::bind::LuaRef(thread_, -1);
   lua_pop(thread_, 2);
   finished_ = false;
@@ -103,6 +114,12 @@ void Coroutine::Fail(const std::string& message) {
   std::printf("%s\n", report.c_str());
   std::fflush(stdout);
   lua_settop(thread_, 0);
+  finished_ = true;
+}
+
+void Coroutine::Stop() {
+  lua_settop(thread_, 0);
+  func_.Reset();
   finished_ = true;
 }
 

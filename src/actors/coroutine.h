@@ -7,12 +7,14 @@
 // result of its yield and finishes when the yielded or returned number is
 // not 0.
 //
-// Failures never escape: a failing resume (a runtime error, a dead or
-// non-function value, a result that is not a number) writes "ERROR: ", the
-// message and the backtrace of the coroutine's own stack to standard output
-// and stops the script (finished). A thread that comes back to the pool
-// suspended or failed is replaced by a fresh one in the same slot; a thread
-// whose function returned is reused as it is.
+// Failures never escape: a failing look-up of the function is reported like
+// a failing call of form A and leaves the coroutine finished; a failing
+// resume (a runtime error, a dead or non-function value, a result that is
+// not a number) writes "ERROR: ", the message and the backtrace of the
+// coroutine's own stack to standard output and stops the script (finished).
+// A thread that comes back to the pool suspended or failed is replaced by a
+// fresh one in the same slot; a thread whose function returned is reused as
+// it is.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,8 @@ class Coroutine {
   // Resumes the thread with the one argument pushed on it; false when the
   // script failed (already reported).
   bool ResumeThread();
+  // Stops the script without a report (its failure was reported already).
+  void Stop();
   // Reports a failed resume with the thread's backtrace and stops the script.
   void Fail(const std::string& message);
   void NewThread();

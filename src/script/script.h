@@ -8,7 +8,9 @@
 // A failing call of form A or B throws script::Error after its report; a
 // result that is not a number where an integer is wanted throws
 // script::CastFailed without a report. Neither ends the program: the caller
-// keeps its own values and goes on.
+// keeps its own values and goes on. The look-up of the function by name is
+// part of the protected call: a script's raising __index on the globals is
+// reported the same way (see bind::PushGlobal).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "actors/actor_bind.h"
 
 #include "actors/player.h"
+#include "actors/last_created_bullet.h"
 
 namespace {
 
@@ -157,6 +158,67 @@ TEST_F(ActorApiTest, PlayerOptionBombAndTheScoreErrors) {
   for (Bullet* x : {static_cast<Bullet*>(bomb.get()), static_cast<Bullet*>(shot.get())}) {
     ASSERT_EQ(With(x, "b.x = 12; b:UpateTrail(); assert(b.x == 12)"), "");
   }
+}
+
+// Whatever path hands an actor to a script, it arrives as its most-derived
+// bound class (the player types as Player), with that class's members.
+TEST_F(ActorApiTest, EveryHandOverGivesTheMostDerivedClass) {
+  Game& g = Game::Instance();
+  auto option = std::static_pointer_cast<Option>(CreateActorOfKind(POOL_OPTION));
+  option->Reset();
+  option->no = 6;
+  auto playerA = std::make_shared<PlayerOA>();
+  auto playerB = std::make_shared<PlayerOB>();
+  for (Player* p : {static_cast<Player*>(playerA.get()), static_cast<Player*>(playerB.get())}) {
+    p->life = 3;
+    p->bomb = 2;
+    p->typeSetting.life = 500;
+  }
+  struct Kind {
+    Bullet* actor;
+    const char* cls;
+    const char* check;  // of a member only that class has, on `v`
+  };
+  const Kind kinds[] = {
+      {SpawnBullet(*g.enemyList, 300, -1, 0, 0, 0, 0).get(), "Bullet", "v.life == 10"},
+      {SpawnShot(*g.shotList, -1, 0, 0, 0, 0).get(), "BulletShot", "v.no == nil"},
+      {SpawnLaser(*g.enemyBulletList, 1, 646, 0, 0, 0, 0, 4, 10).get(), "BulletLaser",
+       "v.length == 10"},
+      {SpawnItem(*g.itemList, 513, -1, 0, 0, 0, 0).get(), "Bullet", "v.FadeOut == nil"},
+      {option.get(), "Option", "v.no == 6"},
+      {SpawnBomb(*g.bombList, BULLET_BOMB).get(), "Bomb", "v.bomb == nil"},
+      {playerA.get(), "Player", "v.life == 3 and v.bomb == 2"},
+      {playerB.get(), "Player", "v.life == 3 and v.bomb == 2"},
+  };
+  g.enemyList->front()->typeSetting.life = 10;
+  // `b` is the holder, unless the path hands over the actor itself.
+  const struct {
+    const char* path;
+    bool self;
+  } paths[] = {
+      {"b", true},  // actor scripts and their init, render and dead functions
+      {"b:GetChild(0)", false},
+      {"b:GetBulletHit(0)", false},
+      {"b:GetChild(1).parent", false},
+      {"_bullet()", false},
+      {"GetBulletLaser(b)", true},
+  };
+  Bullet holder;
+  Bullet child;
+  for (const Kind& k : kinds) {
+    holder.children = {k.actor, &child};
+    holder.hitters = {k.actor};
+    child.parent = k.actor;
+    LastCreatedBullet = k.actor;
+    for (const auto& p : paths) {
+      const std::string src = std::string("local v = ") + p.path +
+                              "\nassert(getmetatable(v) == '" + k.cls + "', getmetatable(v))" +
+                              "\nassert(" + k.check + ")";
+      EXPECT_EQ(With(p.self ? k.actor : &holder, src), "") << k.cls << " via " << p.path;
+    }
+  }
+  LastCreatedBullet = nullptr;
+  ReleaseActorToPool(option);
 }
 
 }  // namespace

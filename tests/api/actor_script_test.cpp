@@ -1,5 +1,6 @@
 // Update scripts as coroutines: protocol, chaining, death rules, failures.
 #include "actor_fixture.h"
+#include "actors/player_select.h"
 #include "actors/actor_bind.h"
 
 #include "actors/player.h"
@@ -331,6 +332,58 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
   EXPECT_EQ(lua_tointeger(L, -1), 3);
   lua_pop(L, 1);
   EXPECT_EQ(SpawnBullet(list, 0, -1, 0, 0, 0, 0)->tag, "BULLET_NONAME");
+}
+
+// The program's reads of globals and tables for script names, type tables and
+// the `player` global run a script's raising metamethods inside protected
+// calls: each failure is reported and play goes on.
+class RaisingGlobalsTest : public ActorTest {
+ protected:
+  void TearDown() override {
+    lua_pushnil(L);
+    lua_setmetatable(L, LUA_GLOBALSINDEX);
+    ActorTest::TearDown();
+  }
+};
+
+TEST_F(RaisingGlobalsTest, LookUpsAreReportedAndPlayGoesOn) {
+  Run(R"(
+    Guarded = setmetatable({}, { __index = function(t, k) error('no field ' .. k, 2) end })
+    function fine(b) while not coroutine.yield(0) do b.x = b.x + 1 end return 1 end
+    setmetatable(_G, {
+      __index = function(t, k) error('undefined ' .. k, 2) end,
+      __newindex = function(t, k, v) error('read only ' .. k, 2) end,
+    }))");
+  StoreBulletSetting(3210, BulletSetting(10, 0, 0, 1, false, "NoTable"));
+  StoreBulletSetting(3211, BulletSetting(10, 0, 0, 1, false, "Guarded"));
+  ActorList& list = *Game::Instance().enemyList;
+  testing::internal::CaptureStdout();
+  struct Case {
+    const char* name;
+    std::shared_ptr<Bullet> actor;
+    const char* message;
+  } cases[] = {
+      {"coroutine start", SpawnScripted("missing"), "ERROR: undefined missing\n"},
+      {"script name table", SpawnScripted("Missing.update"), "ERROR: undefined Missing\n"},
+      {"script name field", SpawnScripted("Guarded.update"), "ERROR: no field update\n"},
+      {"type table", SpawnBullet(list, 3210, -1, 0, 0, 0, 0), "ERROR: undefined NoTable\n"},
+      {"type table field", SpawnBullet(list, 3211, -1, 0, 0, 0, 0), "ERROR: no field update\n"},
+  };
+  auto fine = SpawnScripted("fine");
+  for (int f = 0; f < 3; ++f) {
+    for (Case& c : cases) Frame(*c.actor);
+    Frame(*fine);
+  }
+  SelectPlayer(Game::Instance(), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  for (const Case& c : cases) {
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.name << "\n" << out;
+    EXPECT_FALSE(c.actor->updateScript) << c.name;
+    EXPECT_FALSE(c.actor->isdead) << c.name;
+  }
+  EXPECT_NE(out.find("ERROR: read only player\n"), std::string::npos) << out;
+  EXPECT_NE(dynamic_cast<PlayerOB*>(Game::Instance().player.get()), nullptr);
+  EXPECT_EQ(fine->x, 102.0f);
 }
 
 }  // namespace

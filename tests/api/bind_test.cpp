@@ -42,6 +42,14 @@ struct Tracked {
 };
 int Tracked::live = 0;
 
+// Counts live instances, copies included.
+struct Counted {
+  static inline int32_t live = 0;
+  Counted() { ++live; }
+  Counted(const Counted&) { ++live; }
+  ~Counted() { --live; }
+};
+
 // An engine sound recording its calls.
 struct FakeSound : Selene::IStaticSound {
   int32_t AddRef() override { return 1; }
@@ -319,6 +327,65 @@ TEST_F(BindTest, EngineValueTypes) {
   EXPECT_EQ(Eval("SPlayBlock()").rfind("error: No matching overload found", 0), 0u);
   // No operators are bound.
   EXPECT_EQ(Eval("ColorF(1, 1, 1) + ColorF(1, 1, 1)").rfind("error: ", 0), 0u);
+}
+
+// Scripts cannot reach the class metatables; their metamethods, reached all
+// the same through the debug library, take only live objects of their class.
+TEST_F(BindTest, ClassMetatablesAreHiddenAndTheirMetamethodsCheckTheirObject) {
+  Class<Counted>(L, "Counted").Constructor<>();
+  Function(L, "CountedLive", [] { return Counted::live; });
+  Function(L, "TakeCounted", [](const Counted&) {});
+  EXPECT_EQ(Eval("getmetatable(ColorF(1, 1, 1))"), "ColorF");
+  EXPECT_EQ(Eval("getmetatable(Get(0))"), "Base");
+  struct Case {
+    const char* code;  // "%mt" stands for the function reading the metatable
+    const char* message;
+  };
+  const Case cases[] = {
+      {"%mt(ColorF(1, 1, 1)).__index({}, 'r')",
+       "object of class 'ColorF' expected, got a table value"},
+      {"%mt(ColorF(1, 1, 1)).__index(nil, 'r')",
+       "object of class 'ColorF' expected, got a nil value"},
+      {"%mt(Point2DF()).__index(ColorF(1, 1, 1), 'x')",
+       "object of class 'Point2DF' expected, got a 'ColorF' object"},
+      {"%mt(ColorF(1, 1, 1)).__newindex(Point2DF(), 'r', 1)",
+       "object of class 'ColorF' expected, got a 'Point2DF' object"},
+      {"%mt(ColorF(1, 1, 1)).__gc({})", "object of class 'ColorF' expected, got a table value"},
+      {"%mt(Get(1)).__index(Get(0), 'speed')",
+       "object of class 'Derived' expected, got a 'Base' object"},
+      {"local bs = BulletSetting(1, 2, 3, 4, false, 'n'); %mt(bs).__gc(bs); local n = bs.name",
+       "object of class 'BulletSetting' expected, got a collected 'BulletSetting' object"},
+      {"local h = Holder(); %mt(h).__gc(h); h.ratio = 2",
+       "object of class 'Holder' expected, got a collected 'Holder' object"},
+      {"local h = Holder(); %mt(h).__gc(h); h:Tag()",
+       "object of class 'Holder' expected, got a collected 'Holder' object"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string reader : {"getmetatable", "debug.getmetatable"}) {
+      std::string code = c.code;
+      code.replace(code.find("%mt"), 3, reader);
+      const std::string got = Run(code);
+      if (reader == "getmetatable") {
+        EXPECT_NE(got, "") << code;  // the class name has no metamethods
+      } else {
+        EXPECT_EQ(got, c.message) << code;
+      }
+    }
+  }
+  // A derived object is an object of its base class.
+  EXPECT_EQ(Eval("debug.getmetatable(Get(0)).__index(Get(1), 'hp')"), "10");
+  // __gc by hand frees once; the collector's own call and a second one by
+  // hand free nothing more, and a collected object matches no parameter.
+  EXPECT_EQ(Run("local c = Counted(); assert(CountedLive() == 1)\n"
+                "local gc = debug.getmetatable(c).__gc\n"
+                "gc(c); assert(CountedLive() == 0); gc(c); held = c"),
+            "");
+  EXPECT_EQ(Run("TakeCounted(held)").rfind("No matching overload found", 0), 0u);
+  EXPECT_EQ(Run("held = nil; collectgarbage()"), "");
+  EXPECT_EQ(Counted::live, 0);
+  // The state goes on.
+  EXPECT_EQ(Eval("ColorF(1, 0, 0).r + Point2DF().x"), "1");
+  EXPECT_EQ(Eval("Get(1).speed"), "1.5");
 }
 
 }  // namespace

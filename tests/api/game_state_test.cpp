@@ -2,6 +2,7 @@
 // roofs, the choice of player, clearing the actors, continue credits, the
 // MILD backup, stage counters and ranking scores.
 #include "actor_fixture.h"
+#include "actors/actor_bind.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
 #include "actors/roofs.h"
@@ -139,6 +140,39 @@ TEST_F(GameStateTest, SelectPlayerKillsTheOldOneAndSharesTheNewOneWithLua) {
   SelectPlayer(g, 0);
   EXPECT_NE(dynamic_cast<PlayerOA*>(g.player.get()), nullptr);
   Run("player = nil; collectgarbage()");
+}
+
+// A replaced player lives on only as long as a Lua value holds it: the actors
+// and roofs linked to it let go of it first, so none reads it once freed.
+TEST_F(GameStateTest, ReplacedPlayerLeavesNoLinkToItBehind) {
+  Game& g = Game::Instance();
+  SelectPlayer(g, 0);
+  Player* old = g.player.get();
+  old->x = 40.0f;
+  auto child = SpawnBullet(*g.enemyList, 300, 3500, 0, 0, 0, 0);
+  auto holder = SpawnBullet(*g.enemyList, 300, -1, 0, 0, 0, 0);
+  PushActor(L, child.get());
+  lua_setglobal(L, "b");
+  Run("b.parent = player; b.syncParentPos = 1; b.relx = 5; b = nil");
+  EXPECT_EQ(child->parent, old);
+  holder->SetChild(old);
+  holder->hitters.push_back(old);
+  g.AddRoof(0.0f, 0.0f, 100.0f, 100.0f, old);
+  g.AddRoof(200.0f, 200.0f, 1.0f, 1.0f, holder.get());
+
+  SelectPlayer(g, 1);
+  Run("collectgarbage()");  // the old `player` was the old player's last owner
+  // What reads the links (under the sanitizer, a read of the freed player fails).
+  child->Update();
+  holder->Update();
+  EXPECT_EQ(child->x, 0.0f);  // no parent to follow
+  EXPECT_FALSE(IsInRoof(g, child.get()));
+  RemoveDeadRoofs(g);
+  EXPECT_EQ(child->parent, nullptr);
+  EXPECT_TRUE(holder->children.empty());
+  EXPECT_TRUE(holder->hitters.empty());
+  ASSERT_EQ(g.roofs.size(), 1u);
+  EXPECT_EQ(g.roofs.front().owner, holder.get());
 }
 
 TEST_F(GameStateTest, ClearActorsEmptiesEveryListAndQueue) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <filesystem>
 
@@ -145,6 +146,66 @@ TEST_F(HostTest, ResumeYieldsAndFails) {
     EXPECT_STREQ(e.what(), "stop 9");
   }
   lua_pop(L, 1);
+}
+
+// Reads and writes of globals and fields run a script's metamethods inside a
+// protected call: their errors are reported like failing calls and thrown as
+// script::Error, the stack stays as it was and the state works on.
+TEST_F(HostTest, LookUpsAndStoresThroughRaisingMetamethodsAreReported) {
+  ASSERT_EQ(Run("function Keep() return 5 end\n"
+                "guarded = setmetatable({}, { __index = function(t, k) error('no field ' .. k, 2) end })\n"
+                "setmetatable(_G, {\n"
+                "  __index = function(t, k) error('undefined ' .. k, 2) end,\n"
+                "  __newindex = function(t, k, v) error('read only ' .. k, 2) end,\n"
+                "})\n"),
+            "");
+  const int top = lua_gettop(L);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* message;
+    int kept = 0;  // values the case itself pushed before the failing step
+  };
+  const Case cases[] = {
+      {"form A", [&] { script::bind::CallGlobal(L, "Init"); }, "undefined Init"},
+      {"form A with a result", [&] { script::bind::CallGlobalInt(L, "Button", 1); },
+       "undefined Button"},
+      {"global read", [&] { script::bind::PushGlobal(L, "Absent"); }, "undefined Absent"},
+      {"field read",
+       [&] {
+         lua_getglobal(L, "guarded");  // present: read raw
+         script::bind::PushField(L, -1, "update");
+       },
+       "no field update", 1},
+      {"global write",
+       [&] {
+         lua_pushnumber(L, 1);
+         script::bind::SetGlobal(L, "player");
+       },
+       "read only player"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lua_settop(L, top);
+    testing::internal::CaptureStdout();
+    std::string thrown;
+    try {
+      c.act();
+      ADD_FAILURE() << "no error";
+    } catch (const script::Error& e) {
+      thrown = e.what();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(thrown.rfind(std::string("ERROR: ") + c.message + "\n\nBacktrace:\n", 0), 0u)
+        << thrown;
+    EXPECT_EQ(out, thrown + "\n");
+    EXPECT_EQ(lua_gettop(L), top + c.kept);
+  }
+  lua_settop(L, top);
+  // Present names never reach the metamethods; the state works on.
+  EXPECT_EQ(script::bind::CallGlobalInt(L, "Keep"), 5);
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_EQ(Run("rawset(_G, 'late', 1); assert(late == 1)"), "");
 }
 
 TEST(ScriptHost, InitBuildsTheGlobals) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,30 @@ TEST(ProgramRun, DamagedAchievementFileKeepsItsStatesAndACopy) {
   const AcvContent saved = DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220);
   EXPECT_EQ(saved.damage, "");
   EXPECT_EQ(saved.content, content);
+}
+
+// A chunk makes every missing global raise and removes Init; the look-up of
+// Init unlocks an achievement on its way. The program reports the failed
+// look-ups, runs its frames and shuts down normally, saving the unlock.
+TEST(ProgramRun, RaisingGlobalLookUpsAreReportedAndTheRunEndsNormally) {
+  ProgramDir dir;
+  e2e::WriteZip(dir.path() + "stg0.spb",
+                PackWithChunks({{"motion_bin_03.lua",
+                                 "setmetatable(_G, { __index = function(t, k)\n"
+                                 "  if k == 'Init' then UnlockAcv(7) end\n"
+                                 "  error('undefined ' .. k, 2)\n"
+                                 "end })\n"
+                                 "Init = nil\n"}}));
+  const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=10", "QV_UNTHROTTLED=1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("PANIC"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("ERROR: undefined Init\n\nBacktrace:\n"), std::string::npos) << run.out;
+  // 55 little-endian 32-bit states: only achievement 7's is 1.
+  const AcvContent states = DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220);
+  EXPECT_EQ(states.damage, "");
+  std::string expected(220, '\0');
+  expected[7 * 4] = 1;
+  EXPECT_EQ(states.content, expected);
 }
 
 void ExpectStartupFailure(const ProgramDir& dir, const std::string& caption,

@@ -19,6 +19,18 @@ std::string ErrorText(lua_State* L) {
   return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
 }
 
+// (table, key) -> table[key], metamethods included.
+int GetField(lua_State* L) {
+  lua_gettable(L, 1);
+  return 1;
+}
+
+// (table, key, value): table[key] = value, metamethods included.
+int SetField(lua_State* L) {
+  lua_settable(L, 1);
+  return 0;
+}
+
 }  // namespace
 
 void SetMessageHandler(lua_State* L, lua_CFunction handler) {
@@ -43,6 +55,26 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     lua_pop(L, 1);
     throw Error(text);
   }
+}
+
+void PushGlobal(lua_State* L, const char* name) { PushField(L, LUA_GLOBALSINDEX, name); }
+
+void PushField(lua_State* L, int idx, const char* key) {
+  if (idx < 0 && idx > LUA_REGISTRYINDEX) idx = lua_gettop(L) + idx + 1;
+  lua_pushcfunction(L, &GetField);
+  lua_pushvalue(L, idx);
+  lua_pushstring(L, key);
+  ProtectedCall(L, 2, 1);
+}
+
+void SetGlobal(lua_State* L, const char* name) {
+  lua_pushcfunction(L, &SetField);
+  lua_insert(L, -2);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  lua_insert(L, -2);
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  ProtectedCall(L, 3, 0);
 }
 
 int32_t PopInt(lua_State* L) {

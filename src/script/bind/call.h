@@ -5,6 +5,10 @@
 //        a result that is not a number where an integer is asked for throws
 //        script::CastFailed. Results are popped.
 //   C:   resuming a Lua thread (no message handler).
+// Reading or writing a table from the program may run a script's __index or
+// __newindex, whose error would end the program outside a protected call; so
+// the program reads globals and fields through PushGlobal and PushField and
+// writes globals through SetGlobal, each a protected call like form A.
 // Inside a bound operation these throws travel back to the calling script as
 // its Lua error (see overload.h).
 #pragma once
@@ -24,6 +28,14 @@ void SetMessageHandler(lua_State* L, lua_CFunction handler);
 // Calls the value below the `nargs` arguments on top of the stack; on success
 // leaves `nresults` results, on failure pops everything and throws.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
+
+// Pushes the global `name`. A failing look-up is reported like a failing call
+// of form A and throws script::Error, leaving the stack as it was.
+void PushGlobal(lua_State* L, const char* name);
+// Pushes field `key` of the value at `idx`, the same way.
+void PushField(lua_State* L, int idx, const char* key);
+// Pops the top value into the global `name`, the same way (popped on failure too).
+void SetGlobal(lua_State* L, const char* name);
 
 // Pops the top value as an integer (rounded to nearest-even); throws
 // CastFailed, after popping, when it is not a number.
@@ -55,7 +67,7 @@ int PushArgs(lua_State* L, const A&... a) {
 template <class... A>
 void CallGlobal(lua_State* L, const char* name, const A&... a) {
   StackGuard guard(L);
-  lua_getglobal(L, name);
+  PushGlobal(L, name);
   const int n = PushArgs(L, a...);
   guard.Release();
   ProtectedCall(L, n, 0);
@@ -63,7 +75,7 @@ void CallGlobal(lua_State* L, const char* name, const A&... a) {
 template <class... A>
 int32_t CallGlobalInt(lua_State* L, const char* name, const A&... a) {
   StackGuard guard(L);
-  lua_getglobal(L, name);
+  PushGlobal(L, name);
   const int n = PushArgs(L, a...);
   guard.Release();
   ProtectedCall(L, n, 1);

@@ -10,6 +10,28 @@ inline void* SelfFor(Object* o, ClassInfo* owner) {
   return CastTo(o->ptr, o->cls, *owner->type, &d);
 }
 
+// Argument 1 when it is a live object of the metamethod's class (the light
+// userdata in upvalue `up`) or of a class derived from it; anything else (a
+// value that is no bound object, an object of another class, a collected
+// object) pushes the error and gives null.
+Object* CheckSelf(lua_State* L, int up) {
+  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+  Object* o = ToObject(L, 1);
+  int d = 0;
+  if (o != nullptr && o->ptr != nullptr &&
+      (o->cls == cls || CastTo(o->ptr, o->cls, *cls->type, &d) != nullptr)) {
+    return o;
+  }
+  if (o == nullptr) {
+    lua_pushfstring(L, "object of class '%s' expected, got a %s value", cls->name.c_str(),
+                    luaL_typename(L, 1));
+  } else {
+    lua_pushfstring(L, "object of class '%s' expected, got a %s'%s' object", cls->name.c_str(),
+                    o->ptr == nullptr ? "collected " : "", o->cls->name.c_str());
+  }
+  return nullptr;
+}
+
 // Pushes the member named by argument 2 (upvalue 1: the class's members); a
 // property is popped again and returned, anything else stays pushed.
 const Property* LookUpMember(lua_State* L) {
@@ -22,7 +44,8 @@ const Property* LookUpMember(lua_State* L) {
 }
 
 int IndexGuarded(lua_State* L) {
-  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+  Object* o = CheckSelf(L, 2);
+  if (o == nullptr) return -1;
   if (const Property* p = LookUpMember(L)) {
     try {
       return p->Get(L, SelfFor(o, p->owner));
@@ -40,7 +63,8 @@ int IndexGuarded(lua_State* L) {
 }
 
 int NewIndexGuarded(lua_State* L) {
-  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
+  Object* o = CheckSelf(L, 2);
+  if (o == nullptr) return -1;
   if (const Property* p = LookUpMember(L)) {
     if (!p->writable()) {
       lua_pushfstring(L, "property '%s' is read only", p->name.c_str());
@@ -70,12 +94,15 @@ int NewIndexGuarded(lua_State* L) {
   return 0;
 }
 
-int Collect(lua_State* L) {
-  auto* o = static_cast<Object*>(lua_touserdata(L, 1));
-  if (o->destroy != nullptr) {
-    o->destroy(o);
-    o->destroy = nullptr;
-  }
+// Frees what the object owns and marks it collected; called again (by hand or
+// by the collector after a call by hand) it does nothing.
+int CollectGuarded(lua_State* L) {
+  Object* o = ToObject(L, 1);
+  if (o != nullptr && o->ptr == nullptr) return 0;
+  if (CheckSelf(L, 1) == nullptr) return -1;
+  if (o->destroy != nullptr) o->destroy(o);
+  o->destroy = nullptr;
+  o->ptr = nullptr;
   return 0;
 }
 
@@ -105,16 +132,22 @@ void CreateClass(lua_State* L, ClassInfo* info) {
   lua_pushvalue(L, -1);
   info->members = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  // The metatable of the objects.
+  // The metatable of the objects, hidden from getmetatable behind the class
+  // name; its metamethods check their object all the same.
   lua_newtable(L);
   lua_pushvalue(L, -2);
-  lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 1);
+  lua_pushlightuserdata(L, info);
+  lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 2);
   lua_setfield(L, -2, "__index");
   lua_pushvalue(L, -2);
-  lua_pushcclosure(L, &RaiseOnFailure<NewIndexGuarded>, 1);
+  lua_pushlightuserdata(L, info);
+  lua_pushcclosure(L, &RaiseOnFailure<NewIndexGuarded>, 2);
   lua_setfield(L, -2, "__newindex");
-  lua_pushcfunction(L, &Collect);
+  lua_pushlightuserdata(L, info);
+  lua_pushcclosure(L, &RaiseOnFailure<CollectGuarded>, 1);
   lua_setfield(L, -2, "__gc");
+  lua_pushstring(L, info->name.c_str());
+  lua_setfield(L, -2, "__metatable");
   info->metatable = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pop(L, 1);
 

@@ -12,7 +12,10 @@
 // global table; calling it runs the constructors. Objects look members up in
 // their class's member table (inherited members are copied in at
 // registration); names that are not members are stored on the Lua object
-// alone. No operators are bound.
+// alone. No operators are bound. getmetatable on an object gives its class
+// name; a metamethod reached anyway (debug.getmetatable) raises an error for
+// anything but a live object of its class or a derived one, and __gc called
+// by hand frees once and leaves the object collected (any later use raises).
 #pragma once
 
 #include <lua.hpp>
@@ -115,6 +118,15 @@ void CreateClass(lua_State* L, ClassInfo* info);
 void AddProperty(lua_State* L, ClassInfo* info, const char* name, std::unique_ptr<Property> p);
 void AddMethod(lua_State* L, ClassInfo* info, const char* name, std::unique_ptr<Overload> form);
 void AddConstructor(lua_State* L, ClassInfo* info, std::unique_ptr<Overload> form);
+
+// Objects of D, a class derived from the bound class B without a class of
+// its own, reach Lua as B whatever pointer type hands them over.
+template <class D, class B>
+void Subtype(lua_State* L) {
+  static_assert(std::is_base_of_v<B, D>);
+  auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<D*>(p)); };
+  Registry::Of(L).AddSubtype(typeid(D), BaseLink{RequireClass(L, typeid(B)), up});
+}
 
 template <class F>
 auto AsPointer(F f) {

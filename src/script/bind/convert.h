@@ -134,7 +134,8 @@ inline void* ObjectAs(lua_State* L, int i, const std::type_info& t, int* distanc
   return o == nullptr ? nullptr : CastTo(o->ptr, o->cls, t, distance);
 }
 
-// `p` pushed as its most-derived bound class, or as T when that is not bound.
+// `p` pushed as its most-derived bound class (its dynamic type's class or
+// registered subtype, see Subtype), or as T when neither is bound.
 template <class T>
 void PushPointer(lua_State* L, T* p) {
   if (p == nullptr) {
@@ -144,8 +145,9 @@ void PushPointer(lua_State* L, T* p) {
   using U = std::remove_const_t<T>;
   U* q = const_cast<U*>(p);
   if constexpr (std::is_polymorphic_v<U>) {
-    if (ClassInfo* dyn = Registry::Of(L).Find(typeid(*q))) {
-      PushReference(L, dyn, dynamic_cast<void*>(q));
+    void* whole = dynamic_cast<void*>(q);
+    if (ClassInfo* dyn = DynamicClass(L, typeid(*q), &whole)) {
+      PushReference(L, dyn, whole);
       return;
     }
   }
@@ -198,8 +200,9 @@ struct Conv<std::shared_ptr<T>> {
     using U = std::remove_const_t<T>;
     U* q = const_cast<U*>(v.get());
     if constexpr (std::is_polymorphic_v<U>) {
-      if (ClassInfo* dyn = Registry::Of(L).Find(typeid(*q))) {
-        PushShared(L, dyn, std::shared_ptr<void>(v, dynamic_cast<void*>(q)));
+      void* whole = dynamic_cast<void*>(q);
+      if (ClassInfo* dyn = DynamicClass(L, typeid(*q), &whole)) {
+        PushShared(L, dyn, std::shared_ptr<void>(v, whole));
         return;
       }
     }

@@ -69,6 +69,16 @@ void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* dist
   return nullptr;
 }
 
+ClassInfo* DynamicClass(lua_State* L, const std::type_info& t, void** p) {
+  Registry& r = Registry::Of(L);
+  if (ClassInfo* c = r.Find(t)) return c;
+  if (const BaseLink* s = r.FindSubtype(t)) {
+    *p = s->up(*p);
+    return s->base;
+  }
+  return nullptr;
+}
+
 Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
   auto* o = static_cast<Object*>(lua_newuserdata(L, size));
   o->magic = kObjectMagic;

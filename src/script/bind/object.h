@@ -44,7 +44,7 @@ inline constexpr uint32_t kObjectMagic = 0x42564f51u;
 
 struct Object {
   uint32_t magic;
-  void* ptr;                   // the object as an instance of cls
+  void* ptr;                   // the object as an instance of cls; null once collected
   ClassInfo* cls;
   void (*destroy)(Object*);    // null when Lua does not own anything
 };
@@ -67,6 +67,13 @@ class Registry {
     return it == classes_.end() ? nullptr : it->second.get();
   }
   ClassInfo* Add(const std::type_info& t, const char* name);
+  // Objects whose dynamic type is `t`, a type without a class of its own,
+  // reach Lua as `link.base`; `link.up` takes the complete object to it.
+  void AddSubtype(const std::type_info& t, BaseLink link) { subtypes_[std::type_index(t)] = link; }
+  const BaseLink* FindSubtype(const std::type_info& t) const {
+    auto it = subtypes_.find(std::type_index(t));
+    return it == subtypes_.end() ? nullptr : &it->second;
+  }
 
   lua_State* main = nullptr;  // the state's main thread
   int emptyEnv = LUA_NOREF;
@@ -84,6 +91,7 @@ class Registry {
 
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
+  std::unordered_map<std::type_index, BaseLink> subtypes_;
   std::vector<std::unique_ptr<void, void (*)(void*)>> kept_;
 };
 
@@ -98,6 +106,12 @@ inline Object* ToObject(lua_State* L, int idx) {
 // null when `from` is not that class or derived from it. `distance` receives
 // the number of derivation steps.
 void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* distance);
+
+// The most-derived class of an object whose dynamic type is `t`: the class of
+// `t` itself or the one registered for it as a subtype, with `*p` (the
+// complete object on entry) turned into an instance of it. Null when `t` has
+// neither; `*p` is unchanged then.
+ClassInfo* DynamicClass(lua_State* L, const std::type_info& t, void** p);
 
 // Pushes a new userdata of `extra` more bytes with the class's metatable and
 // the empty per-object table; returns its header.
