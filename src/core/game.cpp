@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
+#include "platform/signals.h"
 #include "screens/scene_title.h"
 #include "script/script.h"
 
@@ -66,6 +67,7 @@ void Game::SetEngineLibrary(std::unique_ptr<EngineLibrary> library) {
 }
 
 void Game::Run() {
+  platform::InstallStopHandlers();
   platform::SeedRandom(0);
 
   const std::string directory = platform::ProgramDirectory();
@@ -108,6 +110,10 @@ void Game::Run() {
     RunFrameLoop();
   }
   Finalize();
+  if (platform::StopRequested()) {
+    std::printf("shut down on signal %d\n", platform::StopSignal());
+    std::fflush(stdout);
+  }
 }
 
 bool Game::Initialize() {
@@ -153,17 +159,19 @@ bool Game::Initialize() {
   for (const char* chunk : kScriptChunks) {
     if (!packReader->IsExist(chunk)) continue;
     Selene::IFile* file = packReader->Open(chunk);
-    const bool ran =
-        file != nullptr && script::Script::Instance().RunChunk(
-                               file->GetData(), static_cast<size_t>(file->GetSize()), "chunknamea");
+    const bool ran = file != nullptr && script::Script::Instance().RunChunk(
+                                            file->GetData(), static_cast<size_t>(file->GetSize()),
+                                            "chunknamea", chunk);
     ReleaseAndClear(file);
     if (!ran) {
-      StartupBox(360, "スクリプトを読み込めませんでした");
+      // A chunk ended by a stop request has not failed.
+      if (!platform::StopRequested()) StartupBox(360, "スクリプトを読み込めませんでした");
       return false;
     }
   }
 
   script::Script::Instance().DoFile();
+  if (platform::StopRequested()) return false;
   LoadConfig();
   savedMild = settings.mild;
 
@@ -320,7 +328,7 @@ bool Game::SkipCrowdedFrame(int32_t& crowded) const {
 
 void Game::RunFrameLoop() {
   int32_t crowded = 0;
-  while (engineCore->Run(frameRate)) {
+  while (!platform::StopRequested() && engineCore->Run(frameRate)) {
     if (SkipCrowdedFrame(crowded)) continue;
     sceneList->Update();
     sceneList->Render();

@@ -32,16 +32,20 @@ class Game {
   // Created on first use; destroyed at process exit.
   static Game& Instance();
 
-  // The whole life of the program: start-up, frame loop, shut-down.
+  // The whole life of the program: start-up, frame loop, shut-down. SIGINT
+  // and SIGTERM lead to the shut-down from any point (platform/signals.h),
+  // which then ends with the line "shut down on signal N" on standard output.
   void Run();
   // The engine start-up: loads the engine, opens the window and the pack,
   // runs the pack's script chunks and loads every resource. False after a
   // failure that has been reported in a message box; false without a message
-  // while the engine library is already loaded.
+  // while the engine library is already loaded, and when a stop was
+  // requested before its scripts were through.
   bool Initialize();
   // Releases everything that exists, in order; safe on a partly built object.
   void Finalize();
-  // Runs frames until the engine asks to quit or the scene stack is empty.
+  // Runs frames until the engine asks to quit, the scene stack is empty or a
+  // stop is requested.
   void RunFrameLoop();
   // Counts a crowded frame while WAIT is on; true for every third one, which
   // then does no work. `crowded` is the loop's running count.

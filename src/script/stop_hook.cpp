@@ -1,0 +1,26 @@
+#include "script/stop_hook.h"
+
+#include <lua.hpp>
+
+#include "platform/signals.h"
+
+namespace script {
+
+namespace {
+
+void StopHook(lua_State* L, lua_Debug*) {
+  if (!platform::StopRequested()) return;
+  // Level 0 is the Lua function being run: the hook has no level of its own.
+  luaL_where(L, 0);
+  lua_pushliteral(L, "interrupted");
+  lua_concat(L, 2);
+  lua_error(L);
+}
+
+}  // namespace
+
+void InstallStopHook(lua_State* L) {
+  lua_sethook(L, &StopHook, LUA_MASKCOUNT, kStopCheckInstructions);
+}
+
+}  // namespace script
