@@ -66,9 +66,13 @@ TEST(ProgramSignals, EndTheProgramThroughItsShutDown) {
     }
     ASSERT_TRUE(program.WaitForExit(seconds(20)));
 
+    // The first signal handled is the one the program reports. Two signals
+    // pending together may be handled in either order, on different threads.
     const ProgramDir::Result& run = program.result();
-    EXPECT_EQ(run.exitCode, 128 + c.signal) << run.err;
-    EXPECT_NE(run.out.find("\nshut down on signal " + std::to_string(c.signal) + "\n"),
+    const int handled = run.exitCode - 128;
+    EXPECT_TRUE(handled == c.signal || (c.secondSignal != 0 && handled == c.secondSignal))
+        << run.exitCode << "\n" << run.err;
+    EXPECT_NE(run.out.find("\nshut down on signal " + std::to_string(handled) + "\n"),
               std::string::npos)
         << run.out;
     if (c.interrupted != nullptr) {
