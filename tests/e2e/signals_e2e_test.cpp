@@ -20,7 +20,7 @@ struct Case {
   const char* name;
   std::map<std::string, std::string> chunks;  // pack name -> Lua source
   const char* keyCfg;                         // null: no file
-  const char* started;      // printed once the program is where the signal is meant to find it
+  const char* started;  // printed once the program is where the signal is meant to find it
   int signal;
   int secondSignal;         // sent shortly after the first; 0 for none
   const char* interrupted;  // the report of the script the signal ended; null for none
@@ -31,25 +31,53 @@ TEST(ProgramSignals, EndTheProgramThroughItsShutDown) {
   const Case cases[] = {
       {"registry chunk that never returns",
        {{"motion_bin_00.lua", "print_('chunk started')\nwhile true do end\n"}},
-       nullptr, "chunk started", SIGTERM, 0,
-       "Script::RunChunk - motion_bin_00.lua: [string \"chunknamea\"]:2: interrupted", false},
-      {"Init that never returns",
-       {{"motion_bin_02.lua", "function Init()\n  print_('Init started')\n  while true do end\nend\n"}},
-       nullptr, "Init started", SIGINT, 0, "ERROR: [string \"chunknamea\"]:3: interrupted", true},
-      {"key.cfg that never returns", {}, "print_('key.cfg started')\nwhile true do end\n",
-       "key.cfg started", SIGTERM, 0, "Script::DoFile - luaL_dofile: key.cfg:2: interrupted",
+       nullptr,
+       "chunk started",
+       SIGTERM,
+       0,
+       "Script::RunChunk - motion_bin_00.lua: [string \"chunknamea\"]:2: interrupted",
        false},
-      {"title screen idle", {{"motion_bin_00.lua", "function Init() print_('Init done') end\n"}},
-       nullptr, "Init done", SIGTERM, 0, nullptr, true},
+      {"Init that never returns",
+       {{"motion_bin_02.lua",
+         "function Init()\n  print_('Init started')\n  while true do end\nend\n"}},
+       nullptr,
+       "Init started",
+       SIGINT,
+       0,
+       "ERROR: [string \"chunknamea\"]:3: interrupted",
+       true},
+      {"key.cfg that never returns",
+       {},
+       "print_('key.cfg started')\nwhile true do end\n",
+       "key.cfg started",
+       SIGTERM,
+       0,
+       "Script::DoFile - luaL_dofile: key.cfg:2: interrupted",
+       false},
+      {"title screen idle",
+       {{"motion_bin_00.lua", "function Init() print_('Init done') end\n"}},
+       nullptr,
+       "Init done",
+       SIGTERM,
+       0,
+       nullptr,
+       true},
       {"title screen idle, signalled twice",
-       {{"motion_bin_00.lua", "function Init() print_('Init done') end\n"}}, nullptr, "Init done",
-       SIGINT, SIGTERM, nullptr, true},
+       {{"motion_bin_00.lua", "function Init() print_('Init done') end\n"}},
+       nullptr,
+       "Init done",
+       SIGINT,
+       SIGTERM,
+       nullptr,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramDir dir;
     auto pack = e2e::FixturePack();
-    for (const auto& [name, source] : c.chunks) pack[name] = e2e::Bytes(source.begin(), source.end());
+    for (const auto& [name, source] : c.chunks) {
+      pack[name] = e2e::Bytes(source.begin(), source.end());
+    }
     e2e::WriteZip(dir.path() + "stg0.spb", pack);
     if (c.keyCfg != nullptr) std::ofstream(dir.path() + "key.cfg") << c.keyCfg;
 
@@ -71,7 +99,8 @@ TEST(ProgramSignals, EndTheProgramThroughItsShutDown) {
     const ProgramDir::Result& run = program.result();
     const int handled = run.exitCode - 128;
     EXPECT_TRUE(handled == c.signal || (c.secondSignal != 0 && handled == c.secondSignal))
-        << run.exitCode << "\n" << run.err;
+        << run.exitCode << "\n"
+        << run.err;
     EXPECT_NE(run.out.find("\nshut down on signal " + std::to_string(handled) + "\n"),
               std::string::npos)
         << run.out;

@@ -4,13 +4,13 @@
 #include "script/stop_hook.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <lua.hpp>
 #include <string>
 
 #include "platform/signals.h"
@@ -33,9 +33,8 @@ int Stop(lua_State*) {
   script::InstallStopHook(L);
   luaL_openlibs(L);
   lua_register(L, "stop", &Stop);
-  const int status = luaL_loadbuffer(L, code, std::strlen(code), "=case") != 0
-                         ? 1
-                         : lua_pcall(L, 0, 0, 0);
+  const int status =
+      luaL_loadbuffer(L, code, std::strlen(code), "=case") != 0 ? 1 : lua_pcall(L, 0, 0, 0);
   std::fprintf(stderr, "status %d: %s\n", status, status != 0 ? lua_tostring(L, -1) : "");
   std::exit(0);
 }
@@ -52,16 +51,14 @@ TEST(StopHookDeathTest, EndsAScriptThatNeverReturnsAtItsLine) {
       {"no request", "local n = 0\nfor i = 1, 200000 do n = n + 1 end\nassert(n == 200000)\n",
        "status 0: \n"},
       {"main chunk", "stop()\nwhile true do end\n", "status 2: case:2: interrupted\n"},
-      {"called function",
-       "local function spin()\n  while true do end\nend\nstop()\nspin()\n",
+      {"called function", "local function spin()\n  while true do end\nend\nstop()\nspin()\n",
        "status 2: case:2: interrupted\n"},
       {"coroutine",
        "local co = coroutine.create(function()\n  stop()\n  while true do end\nend)\n"
        "local ok, message = coroutine.resume(co)\nerror(message, 0)\n",
        "status 2: case:3: interrupted\n"},
       // The error is raised again at each check: catching it does not help.
-      {"pcall in a loop",
-       "stop()\nwhile true do\n  pcall(function() while true do end end)\nend\n",
+      {"pcall in a loop", "stop()\nwhile true do\n  pcall(function() while true do end end)\nend\n",
        "status 2: case:3: interrupted\n"},
   };
   for (const Case& c : cases) {
