@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "core/scene_list.h"
+#include "platform/signals.h"
 
 namespace app {
 
@@ -23,7 +24,7 @@ bool SkipCrowdedFrame(const Game& game, int32_t& crowded) {
 void RunFrameLoop(Game& game) {
   int32_t crowded = 0;
   SceneList& scenes = *game.sceneList;
-  while (game.engineCore->Run(game.frameRate)) {
+  while (!platform::StopRequested() && game.engineCore->Run(game.frameRate)) {
     if (SkipCrowdedFrame(game, crowded)) continue;
     scenes.Update();
     scenes.Render();

@@ -7,7 +7,8 @@ class Game;
 
 namespace app {
 
-// Runs frames until the engine asks to quit or the scene stack is empty.
+// Runs frames until the engine asks to quit, the scene stack is empty or a
+// stop is requested.
 void RunFrameLoop(Game& game);
 
 // Counts a crowded frame while WAIT is on; true for every third one, which

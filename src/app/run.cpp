@@ -20,12 +20,14 @@
 #include "core/sprite_text.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/signals.h"
 #include "screens/unlock_notice.h"
 #include "script/script.h"
 
 namespace app {
 
 void Run(Game& game) {
+  platform::InstallStopHandlers();
   platform::SeedRandom(0);
   // A file size limit then fails a record write (reported, the old file
   // kept) instead of ending the program.
@@ -73,6 +75,10 @@ void Run(Game& game) {
     RunFrameLoop(game);
   }
   Finalize(game);
+  if (platform::StopRequested()) {
+    std::printf("shut down on signal %d\n", platform::StopSignal());
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/signals.h"
 #include "script/script.h"
 
 namespace {
@@ -145,17 +146,19 @@ bool Initialize(Game& game) {
   for (const char* chunk : kScriptChunks) {
     if (!game.packReader->IsExist(chunk)) continue;
     Selene::IFile* file = game.packReader->Open(chunk);
-    const bool ran =
-        file != nullptr && script::Script::Instance().RunChunk(
-                               file->GetData(), static_cast<size_t>(file->GetSize()), "chunknamea");
+    const bool ran = file != nullptr && script::Script::Instance().RunChunk(
+                                            file->GetData(), static_cast<size_t>(file->GetSize()),
+                                            "chunknamea", chunk);
     ReleaseAndClear(file);
     if (!ran) {
-      StartupBox(360, "スクリプトを読み込めませんでした");
+      // A chunk ended by a stop request has not failed.
+      if (!platform::StopRequested()) StartupBox(360, "スクリプトを読み込めませんでした");
       return false;
     }
   }
 
   script::Script::Instance().DoFile();
+  if (platform::StopRequested()) return false;
   game.LoadConfig();
   game.savedMild = game.settings.mild;
 

@@ -18,7 +18,8 @@ namespace app {
 void SetEngineLibrary(std::unique_ptr<EngineLibrary> library);
 
 // False after a failure that has been reported in a message box; false
-// without a message while the engine library is already loaded.
+// without a message while the engine library is already loaded, and when a
+// stop was requested before its scripts were through.
 bool Initialize(Game& game);
 
 // Loads `name` from the pack's current directory into texture `slot`. A name

@@ -10,6 +10,7 @@
 #include "script/bind/call.h"
 #include "script/constant_table.h"
 #include "script/runtime_modules.h"
+#include "script/stop_hook.h"
 
 namespace script {
 
@@ -49,6 +50,7 @@ void Script::Init(const ApiHooks& api) {
   if (state_ != nullptr) return;
   lua_State* L = luaL_newstate();
   state_ = L;
+  InstallStopHook(L);
   luaL_openlibs(L);
   lua_checkstack(L, 2048);
   RunRuntimeModules(L);
@@ -83,10 +85,20 @@ void Script::DoFile() {
   lua_settop(state_, top);
 }
 
-bool Script::RunChunk(const void* data, size_t size, const char* chunkName) {
+bool Script::RunChunk(const void* data, size_t size, const char* chunkName,
+                      const char* origin) {
   const int top = lua_gettop(state_);
   const bool ok = luaL_loadbuffer(state_, static_cast<const char*>(data), size, chunkName) == 0 &&
                   lua_pcall(state_, 0, 0, 0) == 0;
+  if (!ok) {
+    const std::string message =
+        lua_isstring(state_, -1) != 0
+            ? std::string(lua_tostring(state_, -1))
+            : std::string("(error object is a ") + luaL_typename(state_, -1) + " value)";
+    const std::string from = origin != nullptr ? std::string(origin) + ": " : std::string();
+    std::printf("Script::RunChunk - %s%s\n", from.c_str(), message.c_str());
+    std::fflush(stdout);
+  }
   lua_settop(state_, top);
   return ok;
 }

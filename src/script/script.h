@@ -35,8 +35,9 @@ class Script {
  public:
   static Script& Instance();
 
-  // Builds the state: standard libraries, the runtime modules, the script
-  // API, the macro globals, `game` and the constants. Runs once.
+  // Builds the state: the stop hook (script/stop_hook.h), standard libraries,
+  // the runtime modules, the script API, the macro globals, `game` and the
+  // constants. Runs once.
   void Init(const ApiHooks& api);
   lua_State* state() const { return state_; }
 
@@ -47,8 +48,12 @@ class Script {
   void DoFile();
 
   // Loads bytes as one chunk and runs it, protected, without a message
-  // handler. False when loading or running failed.
-  bool RunChunk(const void* data, size_t size, const char* chunkName);
+  // handler. False when loading or running failed, after writing
+  // "Script::RunChunk - ", `origin` and ": " when given (the file the bytes
+  // came from), and the Lua message (with the chunk name and line) to
+  // standard output.
+  bool RunChunk(const void* data, size_t size, const char* chunkName,
+                const char* origin = nullptr);
 
   // Form A without results / with one integer result.
   void CallGlobal(const char* name);

@@ -257,6 +257,38 @@ TEST(ScriptHost, MacroGlobals) {
   lua_settop(L, 1);
 }
 
+// A failing chunk leaves one line on standard output: the file it came from
+// and the Lua message, with the chunk name and line.
+TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
+  auto& host = script::Script::Instance();
+  host.Init(api::ScriptApi());
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* origin;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"syntax error", "x = 1\nRegisterSoundSetting(1, \n", "motion_bin_04.lua",
+       "Script::RunChunk - motion_bin_04.lua: [string \"chunknamea\"]:3: "
+       "unexpected symbol near '<eof>'\n"},
+      {"runtime error", "local a = 1\nerror('broken registry')\n", "motion_bin_01.lua",
+       "Script::RunChunk - motion_bin_01.lua: [string \"chunknamea\"]:2: broken registry\n"},
+      {"error value that is no string", "error({})\n", "motion_bin_00.lua",
+       "Script::RunChunk - motion_bin_00.lua: (error object is a table value)\n"},
+      {"no origin", "error('x')\n", nullptr,
+       "Script::RunChunk - [string \"chunknamea\"]:1: x\n"},
+      {"success", "local a = 1\n", "motion_bin_02.lua", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStdout();
+    const bool ran = host.RunChunk(c.code, std::strlen(c.code), "chunknamea", c.origin);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report);
+    EXPECT_EQ(ran, *c.report == '\0');
+  }
+}
+
 TEST(ScriptHost, DoFileReportsAndGoesOn) {
   auto& host = script::Script::Instance();
   host.Init(api::ScriptApi());

@@ -2,15 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "ogg_encode.h"
@@ -153,6 +157,83 @@ ProgramDir::Result ProgramDir::Run(const std::vector<std::string>& env,
   fs::remove(path_ + "stdout.txt");
   fs::remove(path_ + "stderr.txt");
   return result;
+}
+
+ProgramDir::Background::Background(const ProgramDir& dir, const std::vector<std::string>& env)
+    : dir_(dir) {
+  // Everything the child needs is built before the fork: after it, only
+  // async-signal-safe calls.
+  std::vector<std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
+  for (const char* headless : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                               "QV_HEADLESS=1"}) {
+    vars.emplace_back(headless);
+  }
+  vars.insert(vars.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& var : vars) envp.push_back(var.data());
+  envp.push_back(nullptr);
+  std::string program = dir.path() + "quorveltan";
+  char* argv[] = {program.data(), nullptr};
+  const std::string out = dir.path() + "stdout.txt";
+  const std::string err = dir.path() + "stderr.txt";
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || chdir("/") != 0) {
+      _exit(127);
+    }
+    execve(argv[0], argv, envp.data());
+    _exit(127);
+  }
+}
+
+ProgramDir::Background::~Background() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Reap(/*block=*/true);
+  }
+}
+
+bool ProgramDir::Background::Reap(bool block) {
+  int status = 0;
+  const pid_t got = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (got != pid_) return false;
+  pid_ = -1;
+  result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result_.out = ReadFile(dir_.path() + "stdout.txt");
+  result_.err = ReadFile(dir_.path() + "stderr.txt");
+  return true;
+}
+
+bool ProgramDir::Background::WaitForOutput(const std::string& text,
+                                           std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const bool ended = pid_ < 0 || Reap(/*block=*/false);
+    if (ReadFile(dir_.path() + "stdout.txt").find(text) != std::string::npos) return true;
+    if (ended || std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void ProgramDir::Background::Signal(int signal) const {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+bool ProgramDir::Background::WaitForExit(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (pid_ > 0 && !Reap(/*block=*/false)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace e2e

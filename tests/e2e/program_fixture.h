@@ -1,9 +1,13 @@
 // Material for end-to-end runs of the real program: a temporary directory
 // holding the program and its engine module, a pack made on the fly (Ogg
 // Vorbis music, WAV sounds, PNG font textures), and a run of the program
-// there with its standard output, standard error and exit code.
+// there, to its end or in the background, with its standard output, standard
+// error and exit code.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +54,33 @@ class ProgramDir {
   // Runs the program with its headless hooks; `env` adds "NAME=value" pairs.
   Result Run(const std::vector<std::string>& env = {},
              const std::vector<std::string>& args = {}) const;
+
+  // A run of the program in the background, started like Run. A process still
+  // running when the object goes is killed (SIGKILL) and reaped.
+  class Background {
+   public:
+    Background(const ProgramDir& dir, const std::vector<std::string>& env);
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // Polls its standard output until it holds `text`; false when the process
+    // ended first or `limit` passed.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit);
+    void Signal(int signal) const;
+    // Waits up to `limit` for the process to end; false when it still runs.
+    // Afterwards `result()` holds its outputs and exit code (-1 when it was
+    // ended by a signal).
+    bool WaitForExit(std::chrono::milliseconds limit);
+    const Result& result() const { return result_; }
+
+   private:
+    bool Reap(bool block);
+
+    const ProgramDir& dir_;
+    pid_t pid_ = -1;
+    Result result_;
+  };
 
  private:
   std::string path_;

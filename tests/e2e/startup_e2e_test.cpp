@@ -200,14 +200,15 @@ TEST(ProgramRun, RaisingGlobalLookUpsAreReportedAndTheRunEndsNormally) {
   EXPECT_EQ(states.content, expected);
 }
 
-void ExpectStartupFailure(const ProgramDir& dir, const std::string& caption,
-                          const std::string& text) {
+ProgramDir::Result ExpectStartupFailure(const ProgramDir& dir, const std::string& caption,
+                                        const std::string& text) {
   const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(FirstLine(run.out), dir.path() + "\n");
   EXPECT_NE(run.err.find(caption), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
   for (const std::string& record : kRecords) EXPECT_FALSE(dir.Exists(record)) << record;
+  return run;
 }
 
 const char* kEngineText =
@@ -251,13 +252,15 @@ TEST(ProgramStartupFailure, EachMusicStreamMissing) {
 }
 
 // Failures of what the registry chunks registered, and of the chunks
-// themselves, with the real program reading the pack.
+// themselves, with the real program reading the pack. A failing chunk's Lua
+// message is on standard output, with the file, the chunk name and the line.
 TEST(ProgramStartupFailure, RegisteredResourcesAndFailingChunks) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> chunks;
     const char* caption;
     const char* text;
+    const char* report = nullptr;  // the chunk's report; null when none
   };
   const Case cases[] = {
       {"sound missing",
@@ -283,21 +286,33 @@ TEST(ProgramStartupFailure, RegisteredResourcesAndFailingChunks) {
        {{"motion_bin_00.lua", "RegisterSoundSetting(0, 'se0.wav')\n"},
         {"motion_bin_04.lua", "RegisterSoundSetting(1, \n"}},
        ".\\game (line 360)",
-       "スクリプトを読み込めませんでした\n"},
+       "スクリプトを読み込めませんでした\n",
+       "Script::RunChunk - motion_bin_04.lua: [string \"chunknamea\"]:2: "
+       "unexpected symbol near '<eof>'\n"},
       {"chunk raising an error",
        {{"motion_bin_01.lua", "error('broken registry')\n"}},
        ".\\game (line 360)",
-       "スクリプトを読み込めませんでした\n"},
+       "スクリプトを読み込めませんでした\n",
+       "Script::RunChunk - motion_bin_01.lua: [string \"chunknamea\"]:1: broken registry\n"},
       {"chunk calling a registration with wrong arguments",
        {{"motion_bin_03.lua", "RegisterTextureSetting(0, 'font.png')\n"}},
        ".\\game (line 360)",
-       "スクリプトを読み込めませんでした\n"},
+       "スクリプトを読み込めませんでした\n",
+       // The binding's own message, which names no line.
+       "Script::RunChunk - motion_bin_03.lua: No matching overload found, candidates:\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramDir dir;
     e2e::WriteZip(dir.path() + "stg0.spb", PackWithChunks(c.chunks));
-    ExpectStartupFailure(dir, c.caption, c.text);
+    const ProgramDir::Result run = ExpectStartupFailure(dir, c.caption, c.text);
+    const std::vector<std::string> reports = LinesStartingWith(run.out, "Script::RunChunk");
+    if (c.report == nullptr) {
+      EXPECT_TRUE(reports.empty()) << run.out;
+    } else {
+      ASSERT_EQ(reports.size(), 1u) << run.out;
+      EXPECT_EQ((reports[0] + "\n").rfind(c.report, 0), 0u) << reports[0];
+    }
   }
 }
 

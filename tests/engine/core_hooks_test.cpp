@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,22 @@ TEST(CoreHooks, ClosingTheWindowEndsThePump) {
   EXPECT_FALSE(core->Run(60));
   EXPECT_FALSE(core->Run(60));
   core->Release();
+}
+
+// SIGINT and SIGTERM belong to the host program: with no handler of the
+// host's, SIGTERM ends the process as by default instead of becoming a quit
+// event of SDL's.
+TEST(CoreHooksDeathTest, SignalsAreLeftToTheHost) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Selene::ICore* core = CreateCore();
+        core->OpenWindow("test", 64, 64, 1, 1);
+        std::raise(SIGTERM);
+        core->Run(60);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
 }
 
 // Frames 2 and 4 of four are captured, each after its final blit: frame n

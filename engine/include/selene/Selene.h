@@ -295,7 +295,9 @@ class ICore : public IInterface {
   virtual IFileManager* GetFileManager() = 0;          // lent
   virtual ISoundManager* GetSoundManager() = 0;        // lent
   virtual IInputManager* GetInputManager() = 0;        // lent
-  // Pumps events and paces to `frameRate`; false when the program should quit.
+  // Pumps events and paces to `frameRate`; false when the program should quit
+  // (a quit event or a closed window). SIGINT and SIGTERM are no quit events:
+  // the engine installs no signal handler and leaves them to the host.
   virtual bool Run(int32_t frameRate) = 0;
   virtual void BeginDrawing() = 0;
   virtual void EndDrawing() = 0;

@@ -20,6 +20,9 @@ class Core final : public RefCounted<ICore> {
   Core() {
     ReloadHooks();
     SetCurrentFrame(0);
+    // SIGINT and SIGTERM belong to the host program: SDL must not take them
+    // over and turn them into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdlReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!sdlReady_) std::fprintf(stderr, "SDL start-up failed: %s\n", SDL_GetError());
     // Neither is required: without them input has no pads and sound is silent.
