@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "actors/actor_bind.h"
+#include "actors/push_actor.h"
 #include "script/script.h"
 
 void CallActorFunction(const script::bind::LuaRef& func, Bullet* actor) {

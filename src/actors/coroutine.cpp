@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "actors/actor_bind.h"
+#include "actors/push_actor.h"
 #include "actors/bullet.h"
 #include "script/bind/call.h"
 #include "script/script.h"

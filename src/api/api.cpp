@@ -1,14 +1,12 @@
 #include "api/api.h"
 
-#include "actors/actor_bind.h"
-
 namespace api {
 
 void RegisterScriptApi(lua_State* L) {
   RegisterUtilityFunctions(L);
   RegisterEngineTypes(L);
   RegisterGameClasses(L);
-  ::RegisterActorClasses(L);
+  RegisterActorClasses(L);
   RegisterRegistryClasses(L);
   InstallMathRandom(L);
 }

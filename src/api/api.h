@@ -16,6 +16,7 @@ void RegisterScriptApi(lua_State* L);
 void RegisterUtilityFunctions(lua_State* L);  // functions.cpp
 void RegisterEngineTypes(lua_State* L);       // engine_types.cpp
 void RegisterGameClasses(lua_State* L);       // game_classes.cpp
+void RegisterActorClasses(lua_State* L);      // actor_classes.cpp
 void RegisterRegistryClasses(lua_State* L);   // registry_classes.cpp
 void InstallMathRandom(lua_State* L);         // math_random.cpp
 

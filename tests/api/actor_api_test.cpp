@@ -1,6 +1,6 @@
 // The actor members as scripts reach them.
 #include "actor_fixture.h"
-#include "actors/actor_bind.h"
+#include "actors/push_actor.h"
 
 #include "actors/player.h"
 #include "actors/last_created_bullet.h"

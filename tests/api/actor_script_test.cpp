@@ -1,7 +1,7 @@
 // Update scripts as coroutines: protocol, chaining, death rules, failures.
 #include "actor_fixture.h"
 #include "actors/player_select.h"
-#include "actors/actor_bind.h"
+#include "actors/push_actor.h"
 
 #include "actors/player.h"
 #include "actors/actor_call.h"

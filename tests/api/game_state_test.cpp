@@ -2,7 +2,7 @@
 // roofs, the choice of player, clearing the actors, continue credits, the
 // MILD backup, stage counters and ranking scores.
 #include "actor_fixture.h"
-#include "actors/actor_bind.h"
+#include "actors/push_actor.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
 #include "actors/roofs.h"

@@ -1,11 +1,10 @@
 // The actor classes as the scripts see them. Members that do more than read
 // or store one field are accessors here; everything else is a plain field.
-#include "actors/actor_bind.h"
-
 #include <lua.hpp>
 
 #include "actors/actor_classes.h"
 #include "actors/player.h"
+#include "api/api.h"
 #include "script/bind/class.h"
 
 namespace {
@@ -138,9 +137,11 @@ void RegisterSubclasses(lua_State* L) {
 
 }  // namespace
 
+namespace api {
+
 void RegisterActorClasses(lua_State* L) {
   RegisterBullet(L);
   RegisterSubclasses(L);
 }
 
-void PushActor(lua_State* L, Bullet* actor) { script::bind::PushPointer<Bullet>(L, actor); }
+}  // namespace api
