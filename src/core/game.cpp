@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "actors/actor_pool.h"
 #include "core/screen.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -98,6 +99,7 @@ void Game::Run() {
     shotList = new ActorList();
     optionList = new ActorList();
     bombList = new ActorList();
+    BuildActorPools();
     sceneList = new SceneList();
     sceneList->Push(std::make_shared<SceneTitle>());
     try {
