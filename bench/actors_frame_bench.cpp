@@ -1,15 +1,12 @@
-// One update pass and one draw pass over a full bullet pool of scripted
-// actors (each script reads and writes a few properties and yields every
-// frame) plus a full item pool.
+// The stage frame's passes over a full bullet pool of scripted actors (each
+// script reads and writes a few properties and yields every frame) plus a full
+// item pool: update, post-update and dead-actor removal, then drawing.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include "actors/actor_passes.h"
 #include "api/api.h"
-#include "app/frame_loop.h"
-#include "app/run.h"
-#include "app/shutdown.h"
-#include "app/startup.h"
 #include "actors/actor_pool.h"
 #include "core/game.h"
 #include "script/script.h"
@@ -86,22 +83,19 @@ Scene& TheScene() {
 void BM_UpdatePass(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state) {
-    for (ActorList* l : {s.bullets, s.items}) {
-      for (auto& a : *l) a->Update();
-    }
-    for (ActorList* l : {s.bullets, s.items}) {
-      for (auto& a : *l) a->PostUpdate();
-    }
+    for (ActorList* l : {s.bullets, s.items}) UpdateActorList(*l);
+    for (ActorList* l : {s.bullets, s.items}) PostUpdateActorList(*l);
+    for (ActorList* l : {s.bullets, s.items}) RemoveDeadActors(*l);
   }
+  // Nothing dies: every pass covers the full pools.
+  state.counters["actors"] = static_cast<double>(s.bullets->size() + s.items->size());
 }
 BENCHMARK(BM_UpdatePass)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawPass(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state) {
-    for (ActorList* l : {s.bullets, s.items}) {
-      for (auto& a : *l) a->Render();
-    }
+    for (ActorList* l : {s.bullets, s.items}) DrawActorList(*l);
   }
   benchmark::DoNotOptimize(s.sprites.draws);
 }

@@ -29,6 +29,8 @@ ActorPools& ActorPools::Instance() {
   return pools;
 }
 
+void BuildActorPools() { ActorPools::Instance(); }
+
 std::shared_ptr<Bullet> CreateActorOfKind(int32_t poolKind) {
   ActorPools& p = ActorPools::Instance();
   switch (poolKind) {

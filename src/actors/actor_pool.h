@@ -48,6 +48,10 @@ struct ActorPools {
   ActorPool<BulletItem> items{768};
 };
 
+// Builds every pool now rather than at the first spawn, so that the first
+// stage frame allocates no actor. Called once before the first scene runs.
+void BuildActorPools();
+
 // Takes from the pool of `poolKind` (0, 1, 2, 4, 5, 6); empty for any other.
 std::shared_ptr<Bullet> CreateActorOfKind(int32_t poolKind);
 // Back to the pool its poolKind names; the player and the snow only drop it.

@@ -65,9 +65,10 @@ void Bullet::Render() {
       if (parent == nullptr) return;
       const int32_t full = LookupBulletSetting(parent->type).life;
       if (full != 0 && HasFrames(animInfo) && spriteRenderer != nullptr) {
-        int32_t life = parent->typeSetting.life;
-        if (frame < 100) life = full * frame / 100;
-        const int32_t width = life * 67 / full;
+        // In 64 bits: a boss life times 67 passes 32 bits from about 32 million.
+        int64_t life = parent->typeSetting.life;
+        if (frame < 100) life = int64_t{full} * frame / 100;
+        const int64_t width = life * 67 / full;
         spriteRenderer->DrawSquareRotate(
             {4.0f, 2.0f, static_cast<float>(width), std::trunc(animInfo.h)}, priority, color,
             animInfo.GetFrameRect(animFrame), Texture(animInfo.texture), filter ? 1 : 0, 0,

@@ -64,6 +64,7 @@ void Run(Game& game) {
     game.shotList = new ActorList();
     game.optionList = new ActorList();
     game.bombList = new ActorList();
+    BuildActorPools();
     game.sceneList = new SceneList();
     game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
     game.sceneList->Push(MakeScene(SCENE_TITLE));

@@ -198,4 +198,30 @@ TEST_F(RenderTest, PanelEffects) {
   EXPECT_TRUE(sprites.calls.empty());
 }
 
+TEST_F(RenderTest, BossGaugeOfAHugeLife) {
+  AnimationSetting::Instance().Register(3130, MakeAnim(0, 8, 6, 1, 1, true));
+  auto boss = Spawn(50, 50, 3130, 3131);
+  auto bar = Spawn(0, 0, 3130, BULLET_EFFECT_LIFEGAUGE);
+  bar->parent = boss.get();
+  // Lives whose product with 67 (or the full life times the frame) passes 32 bits.
+  struct Case {
+    int32_t full, life, frame;
+    float width;
+  } cases[] = {{40'000'000, 40'000'000, 100, 67},
+               {2'000'000'000, 1'500'000'000, 100, 50},
+               {2'000'000'000, 1'500'000'000, 50, 33},
+               {2'000'000'000, 7, 99, 66},
+               {INT32_MAX, INT32_MAX, 500, 67},
+               {INT32_MAX, 1, 100, 0}};
+  for (const Case& c : cases) {
+    LookupBulletSetting(3131) = BulletSetting(c.full, 0, 0, 1, false, "", "BOSS");
+    boss->typeSetting.life = c.life;
+    bar->frame = c.frame;
+    sprites.calls.clear();
+    bar->Render();
+    ASSERT_GE(sprites.calls.size(), 1u);
+    EXPECT_EQ(sprites.calls[0].dst.w, c.width) << c.full << " " << c.life << " " << c.frame;
+  }
+}
+
 }  // namespace

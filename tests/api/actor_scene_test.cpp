@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "actors/actor_passes.h"
+
 namespace {
 
 constexpr const char* kScene = R"(
@@ -30,23 +32,11 @@ constexpr const char* kScene = R"(
   end
 )";
 
-// One frame of the passes over the list, then the end-of-frame removal.
+// One frame of the stage's passes over the list, then the end-of-frame removal.
 void RunFrame(ActorList& list) {
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (!(*it)->isdead && (*it)->parent == nullptr) (*it)->Update();
-  }
-  for (auto& a : list) {
-    if (!a->isdead) a->PostUpdate();
-  }
-  for (auto it = list.begin(); it != list.end();) {
-    if ((*it)->isdead) {
-      (*it)->Reset();
-      ReleaseActorToPool(*it);
-      it = list.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  UpdateActorList(list);
+  PostUpdateActorList(list);
+  RemoveDeadActors(list);
 }
 
 struct Outcome {

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "api/api.h"
-#include "app/frame_loop.h"
-#include "app/run.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "core/game.h"

@@ -5,10 +5,7 @@
 
 #include <string>
 
-#include "api/api.h"
-#include "app/frame_loop.h"
 #include "app/run.h"
-#include "app/shutdown.h"
 #include "app/startup.h"
 #include "fake_engine.h"
 #include "core/game.h"

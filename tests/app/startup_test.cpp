@@ -8,7 +8,6 @@
 #include <lua.hpp>
 
 #include "api/api.h"
-#include "app/frame_loop.h"
 #include "app/run.h"
 #include "app/shutdown.h"
 #include "app/startup.h"

@@ -20,9 +20,9 @@
 #include <set>
 #include <string>
 
+#include "actors/actor_passes.h"
 #include "api/api.h"
 #include "app/frame_loop.h"
-#include "app/run.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "actors/actor_pool.h"
@@ -89,7 +89,8 @@ void Count(const std::shared_ptr<Bullet>& a) {
   if (a) ++stats.spawned;
 }
 
-// The stage's passes over the lists, without collisions.
+// The stage's passes over the lists, without collisions. Shots leave their
+// trail here, as their own update and drawing will.
 class ActorRunScene final : public Scene {
  public:
   ActorRunScene() : Scene(SCENE_TEST) {}
@@ -102,36 +103,28 @@ class ActorRunScene final : public Scene {
     for (auto& a : *g.shotList) {
       if (!a->isdead) a->UpdateTrail();
     }
-    for (ActorList* l : {g.shotList, g.enemyBulletList, g.enemyList, g.itemList, g.effectList}) {
-      for (auto it = l->begin(); it != l->end(); ++it) {
-        if (!(*it)->isdead && (*it)->parent == nullptr) (*it)->Update();
-      }
-    }
+    for (ActorList* l : Lists()) UpdateActorList(*l);
   }
 
   void PostUpdate() override {
+    Game& g = Game::Instance();
+    // Enemies are post-updated first, as in the stage.
+    for (ActorList* l : {g.enemyList, g.shotList, g.enemyBulletList, g.itemList, g.effectList}) {
+      PostUpdateActorList(*l);
+    }
     int32_t alive = 0;
-    for (ActorList* list : DrawOrder()) {
-      ActorList& l = *list;
-      for (auto& a : l) {
-        if (!a->isdead) a->PostUpdate();
-      }
-      for (auto it = l.begin(); it != l.end();) {
-        Bullet& a = **it;
-        if (!a.isdead) {
+    for (ActorList* l : Lists()) {
+      for (const auto& a : *l) {
+        if (!a->isdead) {
           ++alive;
-          if (frame + 1 == kCaptureFrame && a.animFrame > 0) ++stats.animatedAtCapture;
-          ++it;
-          continue;
-        }
-        if ((a.type & kTypeEffect) != 0 && a.animFrame >= a.animInfo.frames * a.animInfo.interval) {
+          if (frame + 1 == kCaptureFrame && a->animFrame > 0) ++stats.animatedAtCapture;
+        } else if ((a->type & kTypeEffect) != 0 &&
+                   a->animFrame >= a->animInfo.frames * a->animInfo.interval) {
           ++stats.effectsEndedByAnimation;
         }
-        a.Reset();
-        ReleaseActorToPool(*it);
-        it = l.erase(it);
       }
     }
+    for (ActorList* l : Lists()) RemoveDeadActors(*l);
     stats.peak = std::max(stats.peak, alive);
     ++frame;
     stats.frames = frame;
@@ -140,20 +133,15 @@ class ActorRunScene final : public Scene {
 
   void Render() override {
     Game& g = Game::Instance();
-    for (auto& a : *g.enemyBulletList) {
-      if (!a->isdead) a->RenderGlow();
+    DrawActorListEffect(*g.enemyBulletList);
+    DrawActorList(*g.effectList);
+    DrawActorList(*g.itemList);
+    DrawActorList(*g.enemyList);
+    for (auto& a : *g.shotList) {
+      if (!a->isdead) a->RenderTrail();
     }
-    for (ActorList* list : DrawOrder()) {
-      for (auto& a : *list) {
-        if (a->isdead) continue;
-        if (a->poolKind == POOL_SHOT) {
-          a->RenderTrail();
-          a->RenderActor(Selene::AB_BLEND);
-        } else {
-          a->Render();
-        }
-      }
-    }
+    DrawActorList(*g.shotList);
+    DrawActorList(*g.enemyBulletList);
   }
 
   void NextScene() override {
@@ -161,9 +149,10 @@ class ActorRunScene final : public Scene {
   }
 
  private:
-  static std::array<ActorList*, 5> DrawOrder() {
+  // The lists in the stage's update and removal order.
+  static std::array<ActorList*, 5> Lists() {
     Game& g = Game::Instance();
-    return {g.effectList, g.itemList, g.enemyList, g.shotList, g.enemyBulletList};
+    return {g.shotList, g.enemyBulletList, g.enemyList, g.itemList, g.effectList};
   }
 
   void SpawnWave(int32_t w) {

@@ -10,10 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "api/api.h"
-#include "app/frame_loop.h"
 #include "app/run.h"
-#include "app/shutdown.h"
 #include "app/startup.h"
 #include "core/game.h"
 #include "core/registry.h"
