@@ -91,11 +91,20 @@ bool Script::RunChunk(const void* data, size_t size, const char* chunkName,
   const bool ok = luaL_loadbuffer(state_, static_cast<const char*>(data), size, chunkName) == 0 &&
                   lua_pcall(state_, 0, 0, 0) == 0;
   if (!ok) {
-    const std::string message =
-        lua_isstring(state_, -1) != 0
-            ? std::string(lua_tostring(state_, -1))
-            : std::string("(error object is a ") + luaL_typename(state_, -1) + " value)";
-    const std::string from = origin != nullptr ? std::string(origin) + ": " : std::string();
+    // Built by appending: GCC 12 warns falsely on the concatenations at -O3.
+    std::string message;
+    if (lua_isstring(state_, -1) != 0) {
+      message = lua_tostring(state_, -1);
+    } else {
+      message = "(error object is a ";
+      message += luaL_typename(state_, -1);
+      message += " value)";
+    }
+    std::string from;
+    if (origin != nullptr) {
+      from = origin;
+      from += ": ";
+    }
     std::printf("Script::RunChunk - %s%s\n", from.c_str(), message.c_str());
     std::fflush(stdout);
   }
