@@ -1,5 +1,5 @@
-// Shared fixture of the actor tests: a script host, empty actor lists and a
-// sprite renderer that records every draw.
+// Shared fixture of the actor tests: a script host, empty actor lists and the
+// fake engine's recording sprite renderer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "actors/coroutine.h"
 #include "core/game.h"
 #include "core/registry.h"
+#include "fake_engine.h"
 #include "platform/random.h"
 #include "script/script.h"
 
@@ -21,42 +22,7 @@
 // test program).
 script::ApiHooks TestScriptApi();
 
-struct DrawCall {
-  Selene::RectF dst;
-  int32_t priority = 0;
-  Selene::ColorF color;
-  Selene::RectF src;
-  Selene::ITexture* texture = nullptr;
-  int32_t filter = 0;
-  int32_t blend = 0;
-  float angle = 0.0f;
-  bool fill = false;
-};
-
-class RecordingSpriteRenderer final : public Selene::ISpriteRenderer {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Begin() override {}
-  void End() override {}
-  void DrawSquare(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
-                  const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t,
-                  int32_t blend) override {
-    calls.push_back({dst, priority, color, src, texture, filter, blend, 0.0f, false});
-  }
-  void DrawSquareRotate(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
-                        const Selene::RectF& src, Selene::ITexture* texture, int32_t filter,
-                        int32_t, int32_t blend, float angle, const Selene::Point2DF&) override {
-    calls.push_back({dst, priority, color, src, texture, filter, blend, angle, false});
-  }
-  void DrawQuad(const Selene::Point2DF[4], int32_t, const Selene::ColorF[4],
-                const Selene::RectF&, Selene::ITexture*, int32_t, int32_t, int32_t) override {}
-  void FillRect(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
-                int32_t blend) override {
-    calls.push_back({dst, priority, color, {}, nullptr, 0, blend, 0.0f, true});
-  }
-  std::vector<DrawCall> calls;
-};
+using DrawCall = fake::SpriteCall;
 
 // Stands in for a texture slot; only its address matters.
 class DummyTexture final : public Selene::ITexture {
@@ -118,6 +84,6 @@ class ActorTest : public ::testing::Test {
   }
 
   lua_State* L = nullptr;
-  RecordingSpriteRenderer sprites;
+  fake::RecordingSprites sprites;
   DummyTexture tex0, tex2;
 };

@@ -23,6 +23,8 @@ struct SpriteCall {
   Selene::RectF src;
   Selene::ITexture* texture = nullptr;
   int32_t blend = 0;
+  int32_t filter = 0;
+  float angle = 0.0f;  // radians; rotated sprites only
 };
 
 class Engine;
@@ -42,7 +44,7 @@ class RecordingSprites final : public Selene::ISpriteRenderer {
   void DrawSquareRotate(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
                         const Selene::RectF& src, Selene::ITexture* texture, int32_t filter,
                         int32_t arg, int32_t blend, float angle,
-                        const Selene::Point2DF& centre) override {}
+                        const Selene::Point2DF& centre) override;
   void DrawQuad(const Selene::Point2DF corners[4], int32_t priority, const Selene::ColorF colors[4],
                 const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t arg,
                 int32_t blend) override {}
