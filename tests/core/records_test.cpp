@@ -1,127 +1,14 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "api/api.h"
-#include "app/shutdown.h"
-#include "app/startup.h"
 #include "core/game.h"
-#include "core/registry.h"
-#include "fake_engine.h"
-#include "script/script.h"
+#include "record_files.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void Put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put64(Bytes& b, uint64_t v) {
-  for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutName(Bytes& b, const char* name) {
-  char field[16] = {};
-  std::memcpy(field, name, std::strlen(name));
-  b.insert(b.end(), field, field + 16);
-}
-
-// Settings block, written field by field as the file holds it.
-Bytes ConfigBytes(int32_t volumeSE, int32_t vsync, const char* name) {
-  Bytes b;
-  for (uint32_t v : {1u, static_cast<uint32_t>(volumeSE), 70u, 1u, static_cast<uint32_t>(vsync), 1u,
-                     1u, 1u}) {
-    Put32(b, v);
-  }
-  PutName(b, name);
-  return b;
-}
-
-Bytes EntryBytes(int64_t score, int32_t year, const char* name) {
-  Bytes b;
-  Put64(b, static_cast<uint64_t>(score));
-  for (uint32_t v : {static_cast<uint32_t>(year), 14u, 12u, 5u, 3u, 1u}) Put32(b, v);
-  PutName(b, name);
-  return b;
-}
-
-Bytes HiscoreHeader(const char* tag = "S0HS", uint32_t version = 1308120000) {
-  Bytes b(tag, tag + 4);
-  Put32(b, version);
-  return b;
-}
-
-// A complete ranking file whose table t holds scores (t+1)*100 + i, i = 0..9,
-// in the file's order (ascending, so the load has to sort them).
-Bytes FullHiscore() {
-  Bytes b = HiscoreHeader();
-  for (int t = 0; t < 3; ++t) {
-    for (int i = 0; i < 10; ++i) {
-      const Bytes e = EntryBytes((t + 1) * 100 + i, 2000 + i, "P");
-      b.insert(b.end(), e.begin(), e.end());
-    }
-  }
-  return b;
-}
-
-HiscoreEntry Entry(int64_t score, const char* name) {
-  HiscoreEntry e;
-  e.score = score;
-  e.year = 2026;
-  e.day = 14;
-  e.month = 12;
-  e.resultState = 5;
-  e.secret = 3;
-  e.playerType = 1;
-  std::strncpy(e.name, name, sizeof e.name);
-  return e;
-}
-
-// Each test works in its own empty directory, the Game's records reset.
-class RecordFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qv_records_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    Reset();
-  }
-  void TearDown() override {
-    Reset();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void Reset() {
-    Game& game = Game::Instance();
-    game.settings = GameSettings();
-    for (auto& t : game.rankingTables) t.clear();
-  }
-  static void Write(const std::string& file, const Bytes& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static bool Exists(const std::string& file) { return std::filesystem::exists(file); }
-
-  Game& game = Game::Instance();
-
- private:
-  std::filesystem::path dir_, old_;
-};
-
 TEST_F(RecordFiles, LoadConfigTakesOnlyACompleteBlockUnchanged) {
   const Bytes block = ConfigBytes(250, 0, "ZED");
   Bytes longer = block;
@@ -354,41 +241,6 @@ TEST(ResultRecording, EntryTakesTheRunTheDateAndTheCurrentName) {
   EXPECT_EQ(std::string(e.name, sizeof e.name), std::string("ABCDEFGHIJKLMNO\0", 16));
   EXPECT_EQ(ResultReplayName(now), "replay/replay_20260304_050607.dat");
   EXPECT_EQ(ResultReplayName({2031, 12, 31, 23, 59, 59, 0}), "replay/replay_20311231_235959.dat");
-}
-
-// The start-up reads both files from the current directory, before the
-// graphics are made, and writes neither: VSYNC turned off for a slow display
-// stays in memory only.
-TEST_F(RecordFiles, StartupReadsTheRecordsAndWritesNothing) {
-  const struct {
-    const char* rate;
-    int32_t fileVsync;
-    const char* graphics;
-  } cases[] = {{"50", 1, "graphics vsync=0"}, {"60", 0, "graphics vsync=0"},
-               {"60", 1, "graphics vsync=1"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.rate);
-    const Bytes config = ConfigBytes(30, c.fileVsync, "ZED");
-    Write("config.dat", config);
-    Write("hiscore.dat", FullHiscore());
-    Reset();
-    fake::Engine engine;
-    for (const char* music : kMusicFiles) engine.pack[std::string("snd/") + music] = "ogg";
-    setenv("QV_REFRESH_RATE", c.rate, 1);
-    script::Script::Instance().Init(api::ScriptApi());
-    app::SetEngineLibrary(engine.Library());
-    testing::internal::CaptureStdout();
-    const bool started = app::Initialize(game);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(started);
-    EXPECT_EQ(engine.Entries("graphics"), std::vector<std::string>{c.graphics});
-    EXPECT_EQ(game.settings.volumeSE, 30);
-    EXPECT_EQ(game.rankingTables[2].size(), 10u);
-    app::Finalize(game);
-    unsetenv("QV_REFRESH_RATE");
-    EXPECT_EQ(Read("config.dat"), config);
-    EXPECT_EQ(Read("hiscore.dat"), FullHiscore());
-  }
 }
 
 }  // namespace
