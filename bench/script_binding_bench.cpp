@@ -157,7 +157,8 @@ constexpr int kLoop = 1000;
 
 // Runs `body` kLoop times per benchmark iteration on actor `a`, with
 // the function `held` (when given) in the local `f`.
-void RunLoop(benchmark::State& state, const char* make, const char* body, const char* held = "nil") {
+void RunLoop(benchmark::State& state, const char* make, const char* body,
+             const char* held = "nil") {
   lua_State* L = MakeState();
   const std::string code = std::string("local a = ") + make + "() local f = " + held +
                            " local s = 0 return function() for i = 1, " + std::to_string(kLoop) +
