@@ -1,9 +1,12 @@
 // The stage frame's passes over a full bullet pool of scripted actors (each
 // script reads and writes a few properties and yields every frame) plus a full
-// item pool: update, post-update and dead-actor removal, then drawing.
+// item pool: update, post-update and dead-actor removal, then drawing; and
+// setting a type without scripts, as every spawn and reset does.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
+
+#include <iterator>
 
 #include "actors/actor_passes.h"
 #include "api/api.h"
@@ -100,6 +103,19 @@ void BM_DrawPass(benchmark::State& state) {
   benchmark::DoNotOptimize(s.sprites.draws);
 }
 BENCHMARK(BM_DrawPass)->Unit(benchmark::kMicrosecond);
+
+void BM_SetType(benchmark::State& state) {
+  TheScene();
+  Bullet b;
+  // Types without settings, from the start and the end of the bullet names.
+  const BulletType types[] = {0, 257, 399, 513, 1027, 1069, 8194, 359};
+  for (auto _ : state) {
+    for (BulletType t : types) b.SetType(t);
+  }
+  benchmark::DoNotOptimize(b.tag);
+  state.SetItemsProcessed(state.iterations() * std::size(types));
+}
+BENCHMARK(BM_SetType);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The binding layer on the hottest path (actor scripts reading and writing
 // properties and calling methods every frame), against a hand-written
-// __index/__newindex pair that switches on the member name.
+// __index/__newindex pair that switches on the member name; and bound free
+// functions and methods against raw lua_CFunctions doing the same work (raw
+// methods through a plain method table as __index).
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -80,6 +82,35 @@ int HandNewIndex(lua_State* L) {
   return 0;
 }
 
+// ---- raw lua_CFunctions: the same checks the binding makes, by hand
+
+float Scale(float v, float k) { return v * k; }
+
+float CheckFloat(lua_State* L, int i) {
+  if (lua_type(L, i) != LUA_TNUMBER) luaL_typerror(L, i, "number");
+  return static_cast<float>(lua_tonumber(L, i));
+}
+
+int RawScale(lua_State* L) {
+  if (lua_gettop(L) != 2) return luaL_error(L, "two arguments expected");
+  lua_pushnumber(L, Scale(CheckFloat(L, 1), CheckFloat(L, 2)));
+  return 1;
+}
+
+int RawMove(lua_State* L) {
+  if (lua_gettop(L) != 2) return luaL_error(L, "two arguments expected");
+  Actor* a = *static_cast<Actor**>(luaL_checkudata(L, 1, "RawActor"));
+  a->Move(CheckFloat(L, 2));
+  return 0;
+}
+
+int PushRaw(lua_State* L) {
+  *static_cast<Actor**>(lua_newuserdata(L, sizeof(Actor*))) = &g_actor;
+  luaL_getmetatable(L, "RawActor");
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
 int PushHand(lua_State* L) {
   *static_cast<Actor**>(lua_newuserdata(L, sizeof(Actor*))) = &g_actor;
   luaL_getmetatable(L, "HandActor");
@@ -98,6 +129,15 @@ lua_State* MakeState() {
   lua_pop(L, 1);
   lua_register(L, "HandActor", &PushHand);
 
+  luaL_newmetatable(L, "RawActor");
+  lua_newtable(L);
+  lua_pushcfunction(L, &RawMove);
+  lua_setfield(L, -2, "Move");
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 1);
+  lua_register(L, "RawActor", &PushRaw);
+  lua_register(L, "RawScale", &RawScale);
+
   script::bind::Class<Actor>(L, "Actor")
       .Property("type", &Actor::type)
       .Property("frame", &Actor::frame)
@@ -109,16 +149,20 @@ lua_State* MakeState() {
       .Property("angle", &Actor::angle)
       .Method("Move", &Actor::Move);
   script::bind::Function(L, "BoundActor", []() { return &g_actor; });
+  script::bind::Function(L, "BoundScale", &Scale);
   return L;
 }
 
 constexpr int kLoop = 1000;
 
-// Runs `body` kLoop times per benchmark iteration on actor `a`.
-void RunLoop(benchmark::State& state, const char* make, const char* body) {
+// Runs `body` kLoop times per benchmark iteration on actor `a`, with
+// the function `held` (when given) in the local `f`.
+void RunLoop(benchmark::State& state, const char* make, const char* body,
+             const char* held = "nil") {
   lua_State* L = MakeState();
-  const std::string code = std::string("local a = ") + make + "() local s = 0 return function() for i = 1, " +
-                           std::to_string(kLoop) + " do " + body + " end end";
+  const std::string code = std::string("local a = ") + make + "() local f = " + held +
+                           " local s = 0 return function() for i = 1, " + std::to_string(kLoop) +
+                           " do " + body + " end end";
   if (luaL_dostring(L, code.c_str()) != 0) {
     state.SkipWithError(lua_tostring(L, -1));
     lua_close(L);
@@ -143,6 +187,15 @@ void BM_BoundWrite(benchmark::State& s) { RunLoop(s, "BoundActor", "a.life = i")
 void BM_HandMethod(benchmark::State& s) { RunLoop(s, "HandActor", "a:Move(0.5)"); }
 void BM_BoundMethod(benchmark::State& s) { RunLoop(s, "BoundActor", "a:Move(0.5)"); }
 void BM_EmptyLoop(benchmark::State& s) { RunLoop(s, "HandActor", "s = s + i"); }
+void BM_RawMethod(benchmark::State& s) { RunLoop(s, "RawActor", "a:Move(0.5)"); }
+void BM_RawFunction(benchmark::State& s) { RunLoop(s, "RawActor", "s = RawScale(i, 0.5)"); }
+void BM_BoundFunction(benchmark::State& s) { RunLoop(s, "RawActor", "s = BoundScale(i, 0.5)"); }
+void BM_RawLocalFunction(benchmark::State& s) {
+  RunLoop(s, "RawActor", "s = f(i, 0.5)", "RawScale");
+}
+void BM_BoundLocalFunction(benchmark::State& s) {
+  RunLoop(s, "RawActor", "s = f(i, 0.5)", "BoundScale");
+}
 
 BENCHMARK(BM_EmptyLoop);
 BENCHMARK(BM_HandRead);
@@ -151,6 +204,11 @@ BENCHMARK(BM_HandWrite);
 BENCHMARK(BM_BoundWrite);
 BENCHMARK(BM_HandMethod);
 BENCHMARK(BM_BoundMethod);
+BENCHMARK(BM_RawMethod);
+BENCHMARK(BM_RawFunction);
+BENCHMARK(BM_BoundFunction);
+BENCHMARK(BM_RawLocalFunction);
+BENCHMARK(BM_BoundLocalFunction);
 
 }  // namespace
 

@@ -173,13 +173,25 @@ ConstantTable& ConstantTable::Instance() {
 
 ConstantTable::ConstantTable() {
   for (const Entry& e : kEntries) map_.emplace(e.name, e.value);
+  for (const auto& [name, value] : map_) IndexBulletName(name, value);
 }
 
-std::string ConstantTable::FindBulletName(int32_t type) const {
-  for (const auto& [name, value] : map_) {
-    if (value == type && name.rfind("BULLET_", 0) == 0) return name;
-  }
-  return std::string();
+int32_t ConstantTable::operator[](const std::string& name) {
+  const auto [it, added] = map_.try_emplace(name, 0);
+  if (added) IndexBulletName(it->first, it->second);
+  return it->second;
+}
+
+void ConstantTable::IndexBulletName(const std::string& name, int32_t value) {
+  if (name.rfind("BULLET_", 0) != 0) return;
+  const std::string*& held = bulletNames_[value];
+  if (held == nullptr || name < *held) held = &name;
+}
+
+const std::string& ConstantTable::FindBulletName(int32_t type) const {
+  static const std::string kNone;
+  const auto it = bulletNames_.find(type);
+  return it == bulletNames_.end() ? kNone : *it->second;
 }
 
 void PublishConstants(lua_State* L, const ConstantTable& table) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 struct lua_State;
 
@@ -16,16 +17,22 @@ class ConstantTable {
   static ConstantTable& Instance();
 
   // The value of `name`; an unknown name is added with the value 0.
-  int32_t& operator[](const std::string& name) { return map_[name]; }
+  int32_t operator[](const std::string& name);
   const std::map<std::string, int32_t>& entries() const { return map_; }
 
   // The first name in name order that begins with "BULLET_" and has the value
-  // `type`; empty when there is none.
-  std::string FindBulletName(int32_t type) const;
+  // `type`; empty when there is none. A look-up in an index kept up to date as
+  // names are added (values never change), not a walk over the table.
+  const std::string& FindBulletName(int32_t type) const;
 
  private:
   ConstantTable();
+  // Makes `name` (an entry of map_) the bullet name of its value when it is
+  // one and sorts before the name held so far.
+  void IndexBulletName(const std::string& name, int32_t value);
+
   std::map<std::string, int32_t> map_;
+  std::unordered_map<int32_t, const std::string*> bulletNames_;  // names are map_'s keys
 };
 
 // Sets one integer global per entry, in name order.

@@ -269,6 +269,34 @@ TEST_F(BindTest, NamesStoredOnTheLuaObjectAlone) {
   // Stored names shadow methods on that object only.
   EXPECT_EQ(Run("local a = Get(1); a.Extra = 3; assert(a.Extra == 3); assert(Get(1):Extra() == 7)"),
             "");
+  // Names count however the object's table was given to it.
+  EXPECT_EQ(Run("local a = Get(1); debug.setfenv(a, {Extra = 4}); assert(a.Extra == 4)"), "");
+}
+
+// Values that are no object of the parameter's class match no form, whether
+// the set has one form or several.
+TEST_F(BindTest, ObjectParametersTakeOnlyObjectsOfTheirClass) {
+  Function(L, "TakeDerived", [](Derived& d) { return d.Extra(); });
+  // A light userdata that starts like an object: only its missing length tells.
+  static script::bind::Object lookalike{script::bind::kObjectMagic, &g_derived, nullptr, nullptr};
+  lua_pushlightuserdata(L, &lookalike);
+  lua_setglobal(L, "light");
+  for (const char* fn : {"TakeDerived", "TakePtr", "Pick"}) {
+    for (const char* arg : {"light", "newproxy()", "GetHolder()", "{}", "0/0"}) {
+      if (std::string(fn) == "Pick" && std::string(arg) == "0/0") continue;  // an int
+      const std::string call = std::string(fn) + "(" + arg + ")";
+      const std::string got = Eval(call);
+      EXPECT_EQ(got.rfind("error: No matching overload found, candidates:\n", 0), 0u)
+          << call << " gave " << got;
+    }
+  }
+  EXPECT_EQ(Eval("TakeDerived(Get(1))"), "7");
+  EXPECT_EQ(Eval("TakeDerived(Get(0))").rfind("error: No matching overload found", 0), 0u);
+  // A method's receiver is checked as any object parameter is.
+  EXPECT_EQ(Eval("Get(1).Extra(Get(0))").rfind("error: No matching overload found", 0), 0u);
+  EXPECT_EQ(Eval("Get(1).Extra(GetHolder())").rfind("error: No matching overload found", 0), 0u);
+  EXPECT_EQ(Eval("Get(1).Tag(GetHolder())").rfind("error: No matching overload found", 0), 0u);
+  EXPECT_EQ(Eval("Get(0).Tag(Get(1))"), "1");
 }
 
 TEST_F(BindTest, SharedPointerSharesOwnership) {

@@ -1,6 +1,9 @@
 // The constant table and the registration and utility functions.
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "actors/actor_classes.h"
 #include "core/game.h"
@@ -14,6 +17,22 @@
 namespace {
 
 using script::ConstantTable;
+
+// The bullet name as a walk over the whole table in name order finds it.
+std::string WalkForBulletName(const ConstantTable& t, int32_t type) {
+  for (const auto& [name, value] : t.entries()) {
+    if (value == type && name.rfind("BULLET_", 0) == 0) return name;
+  }
+  return std::string();
+}
+
+// The index answers as the walk does for every value in the table (shared
+// values included) and for values no entry has.
+void ExpectBulletNamesMatchWalk(const ConstantTable& t) {
+  std::vector<int32_t> types = {INT32_MIN, -2, 3, 359, 400, 518, 2048, 8195, INT32_MAX};
+  for (const auto& entry : t.entries()) types.push_back(entry.second);
+  for (int32_t type : types) EXPECT_EQ(t.FindBulletName(type), WalkForBulletName(t, type)) << type;
+}
 
 TEST(ConstantTableTest, EntriesAndLookups) {
   ConstantTable& t = ConstantTable::Instance();
@@ -45,6 +64,7 @@ TEST(ConstantTableTest, EntriesAndLookups) {
   EXPECT_EQ(t.FindBulletName(0), "BULLET_NONAME");
   EXPECT_EQ(t.FindBulletName(385), "BULLET_ENEMY_DWELA");
   for (int32_t none : {3, 359, 576, -1}) EXPECT_EQ(t.FindBulletName(none), "") << none;
+  ExpectBulletNamesMatchWalk(t);
 }
 
 // Runs last among the table tests: it grows the table.
@@ -58,6 +78,14 @@ TEST(ConstantTableTest, UnknownNameIsAddedWithZero) {
   // An added BULLET_ name sorting before BULLET_NONAME takes over type 0.
   EXPECT_EQ(t["BULLET_AAA"], 0);
   EXPECT_EQ(t.FindBulletName(0), "BULLET_AAA");
+  // Added names that sort after the held one, or are no bullet names, change nothing.
+  EXPECT_EQ(t["BULLET_ZZZ"], 0);
+  EXPECT_EQ(t["ABULLET_A"], 0);
+  EXPECT_EQ(t.FindBulletName(0), "BULLET_AAA");
+  // The bare prefix sorts before every other bullet name.
+  EXPECT_EQ(t["BULLET_"], 0);
+  EXPECT_EQ(t.FindBulletName(0), "BULLET_");
+  ExpectBulletNamesMatchWalk(t);
 }
 
 TEST(UtilityTest, NumericExamples) {

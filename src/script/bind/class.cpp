@@ -32,15 +32,13 @@ Object* CheckSelf(lua_State* L, int up) {
   return nullptr;
 }
 
-// Pushes the member named by argument 2 (upvalue 1: the class's members); a
-// property is popped again and returned, anything else stays pushed.
+// Pushes the member named by argument 2 (upvalue 1: the class's members) and
+// returns it when it is a property. Members are properties (light userdata)
+// and methods (functions, which have no userdata address).
 const Property* LookUpMember(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) != LUA_TLIGHTUSERDATA) return nullptr;
-  const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-  lua_pop(L, 1);
-  return p;
+  return static_cast<const Property*>(lua_touserdata(L, -1));
 }
 
 int IndexGuarded(lua_State* L) {
@@ -53,8 +51,13 @@ int IndexGuarded(lua_State* L) {
       return PushCurrentError(L);
     }
   }
-  // A method or nothing; a name stored on the object comes first.
+  // A method or nothing; a name stored on the object comes first. Objects
+  // without names of their own share the empty table (upvalue 3).
   lua_getfenv(L, 1);
+  if (lua_rawequal(L, -1, lua_upvalueindex(3))) {
+    lua_pop(L, 1);
+    return 1;
+  }
   lua_pushvalue(L, 2);
   lua_rawget(L, -2);
   if (!lua_isnil(L, -1)) return 1;
@@ -137,7 +140,8 @@ void CreateClass(lua_State* L, ClassInfo* info) {
   lua_newtable(L);
   lua_pushvalue(L, -2);
   lua_pushlightuserdata(L, info);
-  lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 2);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, r.emptyEnv);
+  lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 3);
   lua_setfield(L, -2, "__index");
   lua_pushvalue(L, -2);
   lua_pushlightuserdata(L, info);

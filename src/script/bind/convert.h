@@ -3,6 +3,7 @@
 //   Get(L, i)   -> the converted value (only after a successful Match)
 //   Push(L, v)  -> the Lua value of a result
 //   Name(L)     -> the type as shown in overload signatures
+// and one `Arg` per parameter type, which checks and converts in one pass.
 // Parameter types are looked up with const and references removed; pointers to
 // bound classes keep their pointer.
 #pragma once
@@ -131,7 +132,12 @@ inline constexpr bool kIsBoundClass = std::is_class_v<T> && !IsSharedPtr<T>::val
 
 inline void* ObjectAs(lua_State* L, int i, const std::type_info& t, int* distance) {
   Object* o = ToObject(L, i);
-  return o == nullptr ? nullptr : CastTo(o->ptr, o->cls, t, distance);
+  if (o == nullptr) return nullptr;
+  if (o->cls->type == &t) {  // the usual case, without a walk over the bases
+    *distance = 0;
+    return o->ptr;
+  }
+  return CastTo(o->ptr, o->cls, t, distance);
 }
 
 // `p` pushed as its most-derived bound class (its dynamic type's class or
@@ -214,6 +220,42 @@ struct Conv<std::shared_ptr<T>> {
 // The converter of a parameter or result type as written in a signature.
 template <class P>
 using ConvOf = Conv<std::remove_cv_t<std::remove_reference_t<P>>>;
+
+// One argument of a call: Take(L, i) checks it (false: it does not fit) and
+// keeps what the check found; Get(L, i) then gives the value. An object is
+// found once, by Take.
+template <class T, class Enable = void>
+struct Arg {
+  bool Take(lua_State* L, int i) { return Conv<T>::Match(L, i) >= 0; }
+  decltype(auto) Get(lua_State* L, int i) { return Conv<T>::Get(L, i); }
+};
+
+template <class T>
+struct Arg<T, std::enable_if_t<kIsBoundClass<T>>> {
+  bool Take(lua_State* L, int i) {
+    int d = 0;
+    p = static_cast<T*>(ObjectAs(L, i, typeid(T), &d));
+    return p != nullptr;
+  }
+  T& Get(lua_State*, int) { return *p; }
+  T* p = nullptr;
+};
+
+template <class T>
+struct Arg<T*, std::enable_if_t<kIsBoundClass<std::remove_const_t<T>>>> {
+  using U = std::remove_const_t<T>;
+  bool Take(lua_State* L, int i) {
+    if (lua_type(L, i) == LUA_TNIL) return true;  // null
+    int d = 0;
+    p = static_cast<U*>(ObjectAs(L, i, typeid(U), &d));
+    return p != nullptr;
+  }
+  T* Get(lua_State*, int) { return p; }
+  U* p = nullptr;
+};
+
+template <class P>
+using ArgOf = Arg<std::remove_cv_t<std::remove_reference_t<P>>>;
 
 // Pushes a result of the declared type R: references to bound classes do not
 // own the object, values are copied.

@@ -97,8 +97,9 @@ class Registry {
 
 // The bound object at `idx`, or null when the value is not one.
 inline Object* ToObject(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) < sizeof(Object)) return nullptr;
+  // A light userdata has an address but no length, so the length check turns it away.
   auto* o = static_cast<Object*>(lua_touserdata(L, idx));
+  if (o == nullptr || lua_objlen(L, idx) < sizeof(Object)) return nullptr;
   return o->magic == kObjectMagic ? o : nullptr;
 }
 

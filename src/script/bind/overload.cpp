@@ -20,6 +20,29 @@ int PushCandidates(lua_State* L, const OverloadSet& set, const char* head) {
   return -1;
 }
 
+// The form with the lowest score for the `n` arguments from `first` on, run;
+// no form or several with that score push the error instead.
+int CallBest(lua_State* L, const OverloadSet& set, int first, int n) {
+  const Overload* best = nullptr;
+  int bestScore = INT_MAX;
+  bool ambiguous = false;
+  for (const auto& f : set.forms) {
+    if (f->Arity() != n) continue;
+    const int s = f->Match(L, first);
+    if (s < 0) continue;
+    if (s < bestScore) {
+      best = f.get();
+      bestScore = s;
+      ambiguous = false;
+    } else if (s == bestScore) {
+      ambiguous = true;
+    }
+  }
+  if (best == nullptr) return PushCandidates(L, set, "No matching overload found, candidates:\n");
+  if (ambiguous) return PushCandidates(L, set, "Ambiguous, candidates:\n");
+  return best->Call(L, first, n);
+}
+
 int DispatchGuarded(lua_State* L) {
   const auto* set = static_cast<const OverloadSet*>(lua_touserdata(L, lua_upvalueindex(1)));
   try {
@@ -34,24 +57,11 @@ int DispatchGuarded(lua_State* L) {
 int OverloadSet::Invoke(lua_State* L) const {
   const int first = 1 + skip;
   const int n = lua_gettop(L) - skip;
-  const Overload* best = nullptr;
-  int bestScore = INT_MAX;
-  bool ambiguous = false;
-  for (const auto& f : forms) {
-    if (f->Arity() != n) continue;
-    const int s = f->Match(L, first);
-    if (s < 0) continue;
-    if (s < bestScore) {
-      best = f.get();
-      bestScore = s;
-      ambiguous = false;
-    } else if (s == bestScore) {
-      ambiguous = true;
-    }
-  }
-  if (best == nullptr) return PushCandidates(L, *this, "No matching overload found, candidates:\n");
-  if (ambiguous) return PushCandidates(L, *this, "Ambiguous, candidates:\n");
-  return best->Call(L, first);
+  if (forms.size() != 1) return CallBest(L, *this, first, n);
+  // The arguments fit the only form or none: no scores to compare.
+  const int r = forms.front()->Call(L, first, n);
+  if (r != Overload::kNoMatch) return r;
+  return PushCandidates(L, *this, "No matching overload found, candidates:\n");
 }
 
 int PushCurrentError(lua_State* L) {

@@ -51,12 +51,17 @@ struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...) const> 
 
 class Overload {
  public:
+  // What Call gives when the arguments do not fit the form.
+  static constexpr int kNoMatch = -1;
+
   virtual ~Overload() = default;
   virtual int Arity() const = 0;
   // Score of the arguments from `first` on (exactly Arity() of them), or -1.
   virtual int Match(lua_State* L, int first) const = 0;
-  // Runs the operation on matched arguments; returns the number of results.
-  virtual int Call(lua_State* L, int first) const = 0;
+  // Checks and converts the `n` arguments from `first` on in one pass (an
+  // object is found once) and, when they fit, runs the operation: the number
+  // of results, or kNoMatch.
+  virtual int Call(lua_State* L, int first, int n) const = 0;
   virtual std::string Signature(lua_State* L, const std::string& name) const = 0;
 };
 
@@ -105,8 +110,9 @@ class Form<F, R, TypeList<P...>> : public Overload {
   int Match(lua_State* L, int first) const override {
     return MatchAll<P...>(L, first, std::index_sequence_for<P...>{});
   }
-  int Call(lua_State* L, int first) const override {
-    return Invoke(L, first, std::index_sequence_for<P...>{});
+  int Call(lua_State* L, int first, int n) const override {
+    if (n != static_cast<int>(sizeof...(P))) return kNoMatch;
+    return TakeAndInvoke(L, first, std::index_sequence_for<P...>{});
   }
   std::string Signature(lua_State* L, const std::string& name) const override {
     return ReturnName<R>(L) + " " + name + "(" + ParamNames<P...>(L) + ")";
@@ -114,13 +120,15 @@ class Form<F, R, TypeList<P...>> : public Overload {
 
  private:
   template <size_t... I>
-  int Invoke(lua_State* L, int first, std::index_sequence<I...>) const {
+  int TakeAndInvoke(lua_State* L, int first, std::index_sequence<I...>) const {
     (void)first;
+    std::tuple<ArgOf<P>...> args;
+    if (!(std::get<I>(args).Take(L, first + static_cast<int>(I)) && ...)) return kNoMatch;
     if constexpr (std::is_void_v<R>) {
-      std::invoke(f_, ConvOf<P>::Get(L, first + static_cast<int>(I))...);
+      std::invoke(f_, std::get<I>(args).Get(L, first + static_cast<int>(I))...);
       return 0;
     } else {
-      PushReturn<R>(L, std::invoke(f_, ConvOf<P>::Get(L, first + static_cast<int>(I))...));
+      PushReturn<R>(L, std::invoke(f_, std::get<I>(args).Get(L, first + static_cast<int>(I))...));
       return 1;
     }
   }
@@ -143,9 +151,9 @@ class ConstructorForm : public Overload {
   int Match(lua_State* L, int first) const override {
     return MatchAll<P...>(L, first, std::index_sequence_for<P...>{});
   }
-  int Call(lua_State* L, int first) const override {
-    Build(L, first, std::index_sequence_for<P...>{});
-    return 1;
+  int Call(lua_State* L, int first, int n) const override {
+    if (n != static_cast<int>(sizeof...(P))) return kNoMatch;
+    return TakeAndBuild(L, first, std::index_sequence_for<P...>{});
   }
   std::string Signature(lua_State* L, const std::string& name) const override {
     return name + "(" + ParamNames<P...>(L) + ")";
@@ -153,18 +161,21 @@ class ConstructorForm : public Overload {
 
  private:
   template <size_t... I>
-  void Build(lua_State* L, int first, std::index_sequence<I...>) const {
+  int TakeAndBuild(lua_State* L, int first, std::index_sequence<I...>) const {
     (void)first;
+    std::tuple<ArgOf<P>...> args;
+    if (!(std::get<I>(args).Take(L, first + static_cast<int>(I)) && ...)) return kNoMatch;
     ClassInfo* cls = RequireClass(L, typeid(T));
     if constexpr (std::is_same_v<F, std::nullptr_t>) {
       if constexpr (std::is_constructible_v<T, P...>) {
-        PushValue<T>(L, cls, T(ConvOf<P>::Get(L, first + static_cast<int>(I))...));
+        PushValue<T>(L, cls, T(std::get<I>(args).Get(L, first + static_cast<int>(I))...));
       } else {
-        PushValue<T>(L, cls, T{ConvOf<P>::Get(L, first + static_cast<int>(I))...});
+        PushValue<T>(L, cls, T{std::get<I>(args).Get(L, first + static_cast<int>(I))...});
       }
     } else {
-      PushValue<T>(L, cls, factory_(ConvOf<P>::Get(L, first + static_cast<int>(I))...));
+      PushValue<T>(L, cls, factory_(std::get<I>(args).Get(L, first + static_cast<int>(I))...));
     }
+    return 1;
   }
   F factory_;
 };
