@@ -25,7 +25,8 @@ IInputManager* CreateInputManager();
 // The core hands every SDL event it drains to the input manager.
 void InputHandleEvent(IInputManager* input, const SDL_Event& event);
 
-// graphics/: renderer on the core's window.
+// graphics/: renderer on the core's window; none in a drawing-free run that
+// captures nothing.
 IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync);
 
 // Image decoding used by textures (and fuzzed on its own): RGBA8 pixels,
