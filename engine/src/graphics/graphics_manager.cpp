@@ -76,15 +76,14 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*, int32_t) override {
     if (size <= 0) return nullptr;
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    if (!DecodeImage(data, static_cast<size_t>(size), w, h, rgba)) return nullptr;
+    if (!DecodeImage(data, static_cast<size_t>(size), w, h, pixels_)) return nullptr;
     // Kept for the premultiplied copy; nothing draws without a renderer.
     std::vector<uint8_t> encoded;
     if (device_->renderer != nullptr) {
       const auto* bytes = static_cast<const uint8_t*>(data);
       encoded.assign(bytes, bytes + size);
     }
-    return Texture::FromPixels(device_, w, h, rgba.data(), std::move(encoded));
+    return Texture::FromPixels(device_, w, h, pixels_.data(), std::move(encoded));
   }
 
   void EndFrame() override {
@@ -106,17 +105,18 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
     device_->renderer = nullptr;
   }
 
-  friend SDL_Renderer* RendererOf(IGraphicsManager* manager);
+  friend SDL_Renderer* impl::RendererOf(IGraphicsManager* manager);
 
   std::shared_ptr<Device> device_;
   Texture* target_ = nullptr;
+  std::vector<uint8_t> pixels_;  // decoded images, reused from one to the next
 };
+
+}  // namespace
 
 SDL_Renderer* RendererOf(IGraphicsManager* manager) {
   return static_cast<GraphicsManager*>(manager)->device_->renderer;
 }
-
-}  // namespace
 
 std::vector<uint8_t> ReadTargetPixels(IGraphicsManager* manager, const RectI& rect) {
   std::vector<uint8_t> rgba(static_cast<size_t>(rect.w) * rect.h * 4);

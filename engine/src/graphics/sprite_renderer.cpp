@@ -9,7 +9,7 @@
 namespace Selene::impl {
 namespace {
 
-SDL_Color ToVertexColor(const ColorF& c, bool premultiplied) {
+inline SDL_Color ToVertexColor(const ColorF& c, bool premultiplied) {
   const float a = Clamp01(c.a);
   const float k = premultiplied ? a : 1.0f;
   return {ToByte(Clamp01(c.r) * k), ToByte(Clamp01(c.g) * k), ToByte(Clamp01(c.b) * k), ToByte(a)};
@@ -86,9 +86,8 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
   const bool linear = filter != 0;
   float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
   if (texture != nullptr) {
-    const Point2DI size = texture->Size();
-    const float iw = 1.0f / static_cast<float>(size.x);
-    const float ih = 1.0f / static_cast<float>(size.y);
+    const float iw = texture->InverseWidth();
+    const float ih = texture->InverseHeight();
     u0 = src.x * iw;
     v0 = src.y * ih;
     u1 = (src.x + src.w) * iw;
@@ -102,16 +101,18 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
     if (texture != nullptr) texture->AddRef();
     layer.runs.push_back({texture, code, linear, 1});
   }
-  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
-  const size_t first = layer.vertices.size();
-  layer.vertices.resize(first + 4);
-  SDL_Vertex* v = layer.vertices.data() + first;
   const SDL_Color uniform = ToVertexColor(colors[0], premultiplied);
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = {pos[i].x, pos[i].y};
-    v[i].color = perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
-    v[i].tex_coord = uv[i];
-  }
+  auto colour = [&](int i) {
+    return perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
+  };
+  // The storage only grows; `used` counts the vertices of this batch.
+  if (layer.vertices.size() - layer.used < 4) layer.vertices.resize(layer.vertices.size() * 2 + 64);
+  SDL_Vertex* v = layer.vertices.data() + layer.used;
+  layer.used += 4;
+  v[0] = {{pos[0].x, pos[0].y}, uniform, {u0, v0}};
+  v[1] = {{pos[1].x, pos[1].y}, colour(1), {u1, v0}};
+  v[2] = {{pos[2].x, pos[2].y}, colour(2), {u0, v1}};
+  v[3] = {{pos[3].x, pos[3].y}, colour(3), {u1, v1}};
 }
 
 SpriteRenderer::Layer& SpriteRenderer::LayerFor(int32_t priority) {
@@ -190,7 +191,7 @@ void SpriteRenderer::Discard() {
       if (run.texture != nullptr) run.texture->Release();
     }
     layer.runs.clear();
-    layer.vertices.clear();
+    layer.used = 0;
   }
   layersUsed_ = 0;
   lastLayer_ = 0;

@@ -52,7 +52,8 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   // top-right, bottom-left, bottom-right), in call order.
   struct Layer {
     int32_t priority;
-    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> vertices;  // [0, used) in use
+    size_t used;
     std::vector<Run> runs;
   };
 

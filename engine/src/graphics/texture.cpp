@@ -34,7 +34,11 @@ void SetSampling(SDL_Renderer* renderer, SDL_Texture* texture, bool linear, bool
 }  // namespace
 
 Texture::Texture(std::shared_ptr<Device> device, int width, int height, bool renderTarget)
-    : device_(std::move(device)), size_{width, height}, renderTarget_(renderTarget) {}
+    : device_(std::move(device)),
+      size_{width, height},
+      inverseWidth_(1.0f / static_cast<float>(width)),
+      inverseHeight_(1.0f / static_cast<float>(height)),
+      renderTarget_(renderTarget) {}
 
 Texture::~Texture() {
   if (device_->renderer == nullptr) return;  // destroyed with the renderer, or never made

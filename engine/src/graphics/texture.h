@@ -25,8 +25,9 @@ class Texture final : public RefCounted<ITexture> {
   static Texture* RenderTarget(std::shared_ptr<Device> device, int width, int height);
 
   Point2DI GetSize() override { return size_; }
-  // The same without a virtual call.
-  Point2DI Size() const { return size_; }
+  // 1 / width and 1 / height: texel coordinates to 0..1.
+  float InverseWidth() const { return inverseWidth_; }
+  float InverseHeight() const { return inverseHeight_; }
 
   // The SDL texture to draw with, sampled as asked. A render target has no
   // premultiplied copy and answers its only texture, as does an image whose
@@ -44,6 +45,8 @@ class Texture final : public RefCounted<ITexture> {
 
   std::shared_ptr<Device> device_;
   Point2DI size_;
+  float inverseWidth_;
+  float inverseHeight_;
   bool renderTarget_;
   std::vector<uint8_t> encoded_;  // the image bytes until the copy is made
   SDL_Texture* straight_ = nullptr;
