@@ -1,11 +1,13 @@
-// One frame's batch of 4000 sprites over 8 priorities: queueing, the
-// priority sort and the submission to SDL's command queue. The GPU work is
-// not timed.
+// One frame's batch of 4000 sprites over 8 priorities, two ways: through the
+// sprite renderer (queueing, ordering by priority, submission to SDL's
+// command queue), and handed straight to SDL by code that already knows the
+// layers, the least any batch can do. The GPU work is not timed.
 // Runs headless on the offscreen video driver unless another is set.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -15,6 +17,9 @@
 namespace {
 
 using namespace Selene;
+
+constexpr int kSprites = 4000;
+constexpr int kLayers = 8;
 
 // A 16x16 white PNG.
 std::vector<uint8_t> WhitePng() {
@@ -29,51 +34,131 @@ std::vector<uint8_t> WhitePng() {
   return out;
 }
 
+// The i-th sprite of a frame: each priority layer is one kind of object
+// (bullets, enemies, effects, ...) with its own sheet and blend; calls
+// interleave layers.
+struct Sprite {
+  float x, y;
+  int32_t layer;
+};
+Sprite NextSprite(uint32_t& seed) {
+  seed = seed * 214013u + 2531011u;
+  return {static_cast<float>((seed >> 16) % 320), static_cast<float>((seed >> 8) % 240),
+          static_cast<int32_t>(seed % kLayers)};
+}
+int32_t BlendOf(int32_t layer) { return layer % 3 == 0 ? 2 : 1; }
+
+// A core drawing every frame on a 320x240 target, with four textures.
+class Scene {
+ public:
+  explicit Scene(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("QV_DRAW_ALL", "1", 1);
+    core_ = CreateCore();
+    if (!core_->OpenWindow("bench", 640, 480, 1, 1) ||
+        !core_->CreateGraphicsManager({0, 3}, false)) {
+      state.SkipWithError("no window or renderer");
+      return;
+    }
+    gm_ = core_->GetGraphicsManager();
+    target_ = gm_->CreateRenderTarget({320, 240}, 11, 0, "bench");
+    const std::vector<uint8_t> png = WhitePng();
+    for (ITexture*& t : textures_) {
+      t = gm_->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()), "t", 0);
+    }
+    gm_->SetRenderTarget(target_);
+  }
+  ~Scene() {
+    for (ITexture* t : textures_) {
+      if (t != nullptr) t->Release();
+    }
+    if (gm_ != nullptr) gm_->SetRenderTarget(nullptr);
+    if (target_ != nullptr) target_->Release();
+    core_->Release();
+  }
+  bool ok() const { return gm_ != nullptr; }
+  IGraphicsManager* gm() const { return gm_; }
+  ITexture* texture(int32_t layer) const { return textures_[layer % 4]; }
+
+  // Ends the frame and waits for the GPU, so that its threads do not run
+  // into the next batch; not timed.
+  void FinishFrame(benchmark::State& state) {
+    state.PauseTiming();
+    gm_->EndFrame();
+    Selene::impl::ReadTargetPixels(gm_, {0, 0, 1, 1});
+    state.ResumeTiming();
+  }
+
+ private:
+  ICore* core_ = nullptr;
+  IGraphicsManager* gm_ = nullptr;
+  ITexture* target_ = nullptr;
+  std::array<ITexture*, 4> textures_{};
+};
+
 void BM_SpriteBatch4000(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  ICore* core = CreateCore();
-  if (!core->OpenWindow("bench", 640, 480, 1, 1) || !core->CreateGraphicsManager({0, 3}, false)) {
-    state.SkipWithError("no window or renderer");
-    core->Release();
-    return;
-  }
-  IGraphicsManager* gm = core->GetGraphicsManager();
-  ITexture* target = gm->CreateRenderTarget({320, 240}, 11, 0, "bench");
-  ISpriteRenderer* sprites = gm->CreateSpriteRenderer();
-  const std::vector<uint8_t> png = WhitePng();
-  std::vector<ITexture*> textures;
-  for (int i = 0; i < 4; ++i) {
-    textures.push_back(
-        gm->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()), "t", 0));
-  }
-  gm->SetRenderTarget(target);
+  Scene scene(state);
+  if (!scene.ok()) return;
+  ISpriteRenderer* sprites = scene.gm()->CreateSpriteRenderer();
   uint32_t seed = 1;
   for (auto _ : state) {
     sprites->Begin();
-    for (int i = 0; i < 4000; ++i) {
-      seed = seed * 214013u + 2531011u;
-      const float x = static_cast<float>((seed >> 16) % 320);
-      const float y = static_cast<float>((seed >> 8) % 240);
-      // Each priority layer is one kind of object (bullets, enemies,
-      // effects, ...) with its own sheet and blend; calls interleave layers.
-      const int32_t layer = static_cast<int32_t>(seed % 8);
-      sprites->DrawSquare({x, y, 16, 16}, layer, {1, 1, 1, 0.8f}, {0, 0, 16, 16},
-                          textures[layer % 4], 0, 0, layer % 3 == 0 ? 2 : 1);
+    for (int i = 0; i < kSprites; ++i) {
+      const Sprite s = NextSprite(seed);
+      sprites->DrawSquare({s.x, s.y, 16, 16}, s.layer, {1, 1, 1, 0.8f}, {0, 0, 16, 16},
+                          scene.texture(s.layer), 0, 0, BlendOf(s.layer));
     }
     sprites->End();
-    state.PauseTiming();
-    gm->EndFrame();
-    // Waits for the GPU so that its threads do not run into the next batch.
-    Selene::impl::ReadTargetPixels(gm, {0, 0, 1, 1});
-    state.ResumeTiming();
+    scene.FinishFrame(state);
   }
-  for (ITexture* t : textures) t->Release();
   sprites->Release();
-  gm->SetRenderTarget(nullptr);
-  target->Release();
-  core->Release();
 }
 BENCHMARK(BM_SpriteBatch4000)->Unit(benchmark::kMicrosecond);
+
+// The same sprites written as SDL vertices into one array per layer, then
+// one geometry call per layer in priority order.
+void BM_SpritesStraightToSdl4000(benchmark::State& state) {
+  Scene scene(state);
+  if (!scene.ok()) return;
+  SDL_Renderer* renderer = Selene::impl::RendererOf(scene.gm());
+  // A white 16x16 texture of the same renderer for each layer.
+  std::array<SDL_Texture*, kLayers> sheets{};
+  for (int32_t layer = 0; layer < kLayers; ++layer) {
+    sheets[layer] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      16, 16);
+    const std::vector<uint8_t> white(16 * 16 * 4, 255);
+    SDL_UpdateTexture(sheets[layer], nullptr, white.data(), 16 * 4);
+    SDL_SetTextureBlendMode(sheets[layer],
+                            BlendOf(layer) == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  }
+  std::array<std::vector<SDL_Vertex>, kLayers> layers;
+  std::vector<int> indices;
+  for (int q = 0; q < kSprites; ++q) {
+    for (int corner : {0, 1, 2, 2, 1, 3}) indices.push_back(q * 4 + corner);
+  }
+  const SDL_Color colour{255, 255, 255, 204};
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    for (auto& l : layers) l.clear();
+    for (int i = 0; i < kSprites; ++i) {
+      const Sprite s = NextSprite(seed);
+      std::vector<SDL_Vertex>& v = layers[s.layer];
+      v.push_back({{s.x, s.y}, colour, {0, 0}});
+      v.push_back({{s.x + 16, s.y}, colour, {1, 0}});
+      v.push_back({{s.x, s.y + 16}, colour, {0, 1}});
+      v.push_back({{s.x + 16, s.y + 16}, colour, {1, 1}});
+    }
+    for (int32_t layer = 0; layer < kLayers; ++layer) {
+      const std::vector<SDL_Vertex>& v = layers[layer];
+      if (v.empty()) continue;
+      const int quads = static_cast<int>(v.size() / 4);
+      SDL_RenderGeometry(renderer, sheets[layer], v.data(), quads * 4, indices.data(), quads * 6);
+    }
+    scene.FinishFrame(state);
+  }
+  for (SDL_Texture* t : sheets) SDL_DestroyTexture(t);
+}
+BENCHMARK(BM_SpritesStraightToSdl4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

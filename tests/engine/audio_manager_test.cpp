@@ -1,8 +1,11 @@
-// The sound manager on SDL's dummy audio driver and with no audio at all.
+// The sound manager on an audio device, on SDL's dummy driver and with no audio at all.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -75,8 +78,11 @@ void ExerciseManager(ISoundManager* manager) {
   sound->Release();
 }
 
-TEST(SoundManager, WorksOnTheDummyDriver) {
-  AudioDriver driver("dummy");
+// The disk driver plays to a file, in real time, from its own thread.
+TEST(SoundManager, WorksOnADevice) {
+  AudioDriver driver("disk");
+  const std::string out = testing::TempDir() + "qv_audio_" + std::to_string(getpid()) + ".raw";
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   const int32_t before = Selene::impl::LiveObjects();
   ISoundManager* manager = Selene::impl::CreateSoundManager();
   ASSERT_NE(manager, nullptr);
@@ -98,6 +104,31 @@ TEST(SoundManager, WorksOnTheDummyDriver) {
   manager->Release();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the manager quits the audio it started";
   EXPECT_EQ(Selene::impl::LiveObjects(), before);
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::remove(out.c_str());
+}
+
+// The dummy driver's device would play nothing from a thread that shut-down
+// waits for: no device is opened and sounds advance by the clock.
+TEST(SoundManager, OpensNoDeviceOnTheDummyDriver) {
+  AudioDriver driver("dummy");
+  ISoundManager* manager = Selene::impl::CreateSoundManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no device, so no audio kept initialised";
+  ExerciseManager(manager);
+
+  const std::vector<uint8_t> wav = ShortWav(2205);  // 50 ms
+  IStaticSound* sound =
+      manager->CreateStaticSound("x.wav", wav.data(), static_cast<int32_t>(wav.size()), 1, 0);
+  ASSERT_NE(sound, nullptr);
+  sound->Play(0, false);
+  manager->Update();
+  EXPECT_TRUE(sound->IsPlay(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  manager->Update();
+  EXPECT_FALSE(sound->IsPlay(0));
+  sound->Release();
+  manager->Release();
 }
 
 TEST(SoundManager, WorksSilentlyWithoutAudio) {

@@ -86,6 +86,41 @@ TEST_F(BlendTest, EachFormulaOnKnownPixels) {
   }
 }
 
+// Codes 6 and 7 draw from a premultiplied copy made the first time one of
+// them needs it: on a texture already drawn with another code, in an earlier
+// batch and earlier in the same one, and drawn with that code again after.
+TEST_F(BlendTest, MulAndScreenOnATextureFirstDrawnWithAnotherCode) {
+  for (const BlendCase& c : kCases) {
+    if (c.code != 6 && c.code != 7) continue;
+    SCOPED_TRACE(::testing::Message() << "blend code " << c.code << " dst " << c.dst[0] << ","
+                                      << c.dst[1] << "," << c.dst[2]);
+    std::vector<uint8_t> coloured(4);
+    for (int i = 0; i < 4; ++i) coloured[i] = static_cast<uint8_t>(Byte(c.src[i]));
+    Selene::ITexture* tex = MakeTexture(1, 1, coloured);
+    ASSERT_NE(tex, nullptr);
+    const ColorF plain{1, 1, 1, 1};
+    const RectF texel{0, 0, 1, 1};
+    const ColorF dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    Clear(dst);
+    sprites_->Begin();
+    sprites_->DrawSquare({0, 0, 20, 20}, 0, plain, texel, tex, 0, 0, 1);
+    sprites_->End();
+    Clear(dst);
+    sprites_->Begin();
+    sprites_->DrawSquare({0, 0, 20, 20}, 0, plain, texel, tex, 0, 0, 1);
+    sprites_->DrawSquare({20, 0, 20, 20}, 0, plain, texel, tex, 0, 0, c.code);
+    sprites_->DrawSquare({40, 0, 20, 20}, 0, plain, texel, tex, 1, 0, 1);
+    sprites_->End();
+    Pixel blended{0, 0, 0, Byte(c.dst[3])};
+    for (int i = 0; i < 3; ++i) {
+      blended[i] = Byte(c.src[i] * c.src[3] + c.dst[i] * (1.0f - c.src[3]));
+    }
+    EXPECT_TRUE(Near(At(10, 10), blended)) << "code 1 before";
+    EXPECT_TRUE(Near(At(30, 10), Want(c))) << "code " << c.code;
+    EXPECT_TRUE(Near(At(50, 10), blended)) << "code 1 after";
+  }
+}
+
 // Without the exact renderer (the dummy driver gives the software one) the
 // codes with a built-in equivalent still draw exactly; subtraction and screen
 // fall back to the nearest built-in modes.
@@ -93,6 +128,7 @@ TEST(BlendFallback, SoftwareRendererKeepsTheBuiltInFormulas) {
   const char* previous = std::getenv("SDL_VIDEODRIVER");
   const std::string driver = previous != nullptr ? previous : "";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+  DrawEveryFrame drawAll;
   Selene::ICore* core = CreateCore();
   ASSERT_TRUE(core->OpenWindow("test", 64, 64, 1, 1));
   ASSERT_TRUE(core->CreateGraphicsManager({0, 3}, false));

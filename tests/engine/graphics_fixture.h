@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "graphics/read_back.h"
@@ -34,6 +35,16 @@ inline std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& 
   SDL_FreeSurface(s);
   return out;
 }
+
+// Draws every frame while alive, as a run with a display does (tests run with
+// QV_HEADLESS=1, which would draw only captured frames).
+class DrawEveryFrame {
+ public:
+  DrawEveryFrame() { setenv("QV_DRAW_ALL", "1", 1); }
+  ~DrawEveryFrame() { unsetenv("QV_DRAW_ALL"); }
+  DrawEveryFrame(const DrawEveryFrame&) = delete;
+  DrawEveryFrame& operator=(const DrawEveryFrame&) = delete;
+};
 
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -75,6 +86,7 @@ class GraphicsTest : public ::testing::Test {
     return {p[0], p[1], p[2], p[3]};
   }
 
+  DrawEveryFrame drawAll_;
   Selene::ICore* core_ = nullptr;
   Selene::IGraphicsManager* gm_ = nullptr;
   Selene::ITexture* target_ = nullptr;

@@ -1,6 +1,6 @@
 // The sound manager: owns the mixer and the audio device that plays it.
-// Without a device the mixer is advanced by the clock in Update, silently,
-// so sounds still finish as they would when heard.
+// Without a device (none, or the dummy driver's) the mixer is advanced by the
+// clock in Update, silently, so sounds still finish as they would when heard.
 #include <SDL.h>
 
 #include <chrono>
@@ -21,6 +21,13 @@ class SoundManager final : public RefCounted<ISoundManager> {
  public:
   SoundManager() : mixer_(std::make_shared<Mixer>()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    // The dummy driver plays nothing either, from a thread that shut-down
+    // waits for: sounds are advanced silently instead.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
     SDL_AudioSpec want{};
     want.freq = kMixRate;
     want.format = AUDIO_F32SYS;

@@ -25,12 +25,14 @@ IInputManager* CreateInputManager();
 // The core hands every SDL event it drains to the input manager.
 void InputHandleEvent(IInputManager* input, const SDL_Event& event);
 
-// graphics/: renderer on the core's window.
+// graphics/: renderer on the core's window; none in a drawing-free run that
+// captures nothing.
 IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync);
 
 // Image decoding used by textures (and fuzzed on its own): RGBA8 pixels,
-// rows top to bottom. False for anything that is not a readable PNG of at
-// most 8192 pixels a side.
+// rows top to bottom, in `rgba` resized to fit (pass the same buffer again to
+// reuse its storage). False for anything that is not a readable PNG of at
+// most 8192 pixels a side; `rgba` is then unspecified.
 bool DecodeImage(const void* data, size_t size, int& width, int& height,
                  std::vector<uint8_t>& rgba);
 

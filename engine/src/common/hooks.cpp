@@ -28,9 +28,11 @@ Hooks Parse() {
   }
   const char* headless = env("QV_HEADLESS");
   const char* driver = env("SDL_VIDEODRIVER");
-  h.headless = (headless != nullptr && std::strcmp(headless, "0") != 0) ||
-               (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
-                                      std::strcmp(driver, "dummy") == 0));
+  const char* drawAll = env("QV_DRAW_ALL");
+  const bool headlessSet = headless != nullptr && std::strcmp(headless, "0") != 0;
+  h.headless = headlessSet || (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                     std::strcmp(driver, "dummy") == 0));
+  h.drawingFree = headlessSet && (drawAll == nullptr || std::strcmp(drawAll, "0") == 0);
   return h;
 }
 
@@ -46,6 +48,12 @@ int64_t g_frame = 0;
 bool Hooks::WantsCapture(int64_t frame) const {
   return !captureDir.empty() &&
          std::binary_search(captureFrames.begin(), captureFrames.end(), frame);
+}
+
+bool Hooks::DrawsFrame(int64_t frame) const { return !drawingFree || WantsCapture(frame); }
+
+bool Hooks::NeedsRenderer() const {
+  return !drawingFree || (!captureDir.empty() && !captureFrames.empty());
 }
 
 const Hooks& GetHooks() { return Storage(); }

@@ -3,7 +3,9 @@
 //   QV_UNTHROTTLED=1       the frame pump never waits
 //   QV_INPUT_SCRIPT=FILE   scripted keyboard ("FRAME CODE[,CODE...]" lines)
 //   QV_CAPTURE_DIR=DIR and QV_CAPTURE_FRAMES=F1,F2,...  window captures
-//   QV_HEADLESS=1          no display: never open GUI boxes
+//   QV_HEADLESS=1          no display: never open GUI boxes; draw only the
+//                          captured frames (none at all: no renderer)
+//   QV_DRAW_ALL=1          draw every frame even with QV_HEADLESS
 // Frames are counted from 1 by frame-pump calls.
 #pragma once
 
@@ -20,8 +22,14 @@ struct Hooks {
   std::string captureDir;
   std::vector<int64_t> captureFrames;  // sorted
   bool headless = false;               // QV_HEADLESS or an offscreen/dummy driver
+  bool drawingFree = false;            // QV_HEADLESS=1 without QV_DRAW_ALL
 
   bool WantsCapture(int64_t frame) const;
+  // Whether frame `frame` is drawn: every frame, or only the captured ones in
+  // a drawing-free run.
+  bool DrawsFrame(int64_t frame) const;
+  // False in a drawing-free run that captures nothing: no frame ever draws.
+  bool NeedsRenderer() const;
 };
 
 // The hooks of this process (parsed on first use).

@@ -1,35 +1,16 @@
 // The file manager: finds the pack among the root directories and hands out
 // readers that share its current directory.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/factories.h"
-#include "file/memory_file.h"
+#include "file/mapped_file.h"
 #include "file/pack_reader.h"
 
 namespace Selene::impl {
 namespace {
-
-// The whole file; nothing when it is missing, not a regular file, unreadable
-// or too large for an IFile.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(size);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    return std::nullopt;
-  }
-  return bytes;
-}
 
 std::string JoinRoot(const std::string& root, const char* name) {
   if (root.empty()) return name;
@@ -53,9 +34,8 @@ class FileManager final : public RefCounted<IFileManager> {
     if (name == nullptr) return nullptr;
     for (const std::string& root : roots_) {
       const std::string path = JoinRoot(root, name);
-      auto bytes = ReadWholeFile(path);
-      if (!bytes) continue;
-      auto* pack = new MemoryFile(path, std::move(*bytes));
+      MappedFile* pack = MappedFile::Open(path);
+      if (pack == nullptr) continue;
       // Only a readable archive counts as a pack.
       if (PackReader* probe = PackReader::Create(pack, state_)) {
         probe->Release();

@@ -1,13 +1,17 @@
 // The drawing device shared by the graphics manager and every object it
 // hands out. The manager owns the renderer; textures and renderers hold the
 // device so that an object released after the manager finds the renderer
-// gone (null) instead of dangling, and does nothing.
+// gone (null) instead of dangling, and does nothing. A drawing-free run that
+// captures nothing has no renderer from the start: objects keep their sizes
+// and draw nothing.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+
+#include "common/hooks.h"
 
 namespace Selene::impl {
 
@@ -28,8 +32,11 @@ int32_t FoldBlendCode(int32_t code);
 std::array<BlendChoice, 8> ChooseBlendModes(SDL_Renderer* renderer);
 
 struct Device {
-  SDL_Renderer* renderer = nullptr;  // null once the manager is gone
+  SDL_Renderer* renderer = nullptr;  // null once the manager is gone, or never made
   std::array<BlendChoice, 8> blends{};
+
+  // Whether the current frame submits, clears and presents anything.
+  bool Draws() const { return renderer != nullptr && GetHooks().DrawsFrame(CurrentFrame()); }
 };
 
 }  // namespace Selene::impl

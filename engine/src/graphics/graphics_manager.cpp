@@ -1,9 +1,11 @@
 // The graphics manager: the renderer on the core's window, render targets,
-// textures from image bytes, and the end of frame (captures, present).
+// textures from image bytes, and the end of frame (captures, present). Frames
+// a drawing-free run does not capture are neither cleared nor presented.
 #include <SDL.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/factories.h"
@@ -43,6 +45,7 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   explicit GraphicsManager(std::shared_ptr<Device> device) : device_(std::move(device)) {}
 
   void Clear(int32_t, int32_t, const ColorF& c) override {
+    if (!device_->Draws()) return;
     SDL_Renderer* r = device_->renderer;
     SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(r);
@@ -56,7 +59,10 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   void SetRenderTarget(ITexture* target) override {
     auto* texture = static_cast<Texture*>(target);
     if (texture != nullptr && !texture->IsRenderTarget()) return;
-    if (SDL_SetRenderTarget(device_->renderer, texture ? texture->Target() : nullptr) != 0) return;
+    if (device_->renderer != nullptr &&
+        SDL_SetRenderTarget(device_->renderer, texture ? texture->Target() : nullptr) != 0) {
+      return;
+    }
     // The selected target stays alive while selected.
     if (texture != nullptr) texture->AddRef();
     SafeRelease(target_);
@@ -70,14 +76,20 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*, int32_t) override {
     if (size <= 0) return nullptr;
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    if (!DecodeImage(data, static_cast<size_t>(size), w, h, rgba)) return nullptr;
-    return Texture::FromPixels(device_, w, h, rgba.data());
+    if (!DecodeImage(data, static_cast<size_t>(size), w, h, pixels_)) return nullptr;
+    // Kept for the premultiplied copy; nothing draws without a renderer.
+    std::vector<uint8_t> encoded;
+    if (device_->renderer != nullptr) {
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      encoded.assign(bytes, bytes + size);
+    }
+    return Texture::FromPixels(device_, w, h, pixels_.data(), std::move(encoded));
   }
 
   void EndFrame() override {
     const Hooks& hooks = GetHooks();
     const int64_t frame = CurrentFrame();
+    if (!device_->Draws()) return;
     if (hooks.WantsCapture(frame)) {
       CaptureWindow(device_->renderer, CapturePath(hooks.captureDir, frame));
     }
@@ -89,21 +101,22 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
     SafeRelease(target_);
     // Destroys every SDL texture with it; surviving texture objects see the
     // null renderer.
-    SDL_DestroyRenderer(device_->renderer);
+    if (device_->renderer != nullptr) SDL_DestroyRenderer(device_->renderer);
     device_->renderer = nullptr;
   }
 
-  friend SDL_Renderer* RendererOf(IGraphicsManager* manager);
+  friend SDL_Renderer* impl::RendererOf(IGraphicsManager* manager);
 
   std::shared_ptr<Device> device_;
   Texture* target_ = nullptr;
+  std::vector<uint8_t> pixels_;  // decoded images, reused from one to the next
 };
+
+}  // namespace
 
 SDL_Renderer* RendererOf(IGraphicsManager* manager) {
   return static_cast<GraphicsManager*>(manager)->device_->renderer;
 }
-
-}  // namespace
 
 std::vector<uint8_t> ReadTargetPixels(IGraphicsManager* manager, const RectI& rect) {
   std::vector<uint8_t> rgba(static_cast<size_t>(rect.w) * rect.h * 4);
@@ -122,9 +135,11 @@ const char* RendererName(IGraphicsManager* manager) {
 }
 
 IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync) {
+  auto device = std::make_shared<Device>();
+  // A run that never draws a frame needs no renderer (nor its start-up).
+  if (!GetHooks().NeedsRenderer()) return new GraphicsManager(std::move(device));
   SDL_Renderer* renderer = OpenRenderer(window, vsync);
   if (renderer == nullptr) return nullptr;
-  auto device = std::make_shared<Device>();
   device->renderer = renderer;
   device->blends = ChooseBlendModes(renderer);
   return new GraphicsManager(std::move(device));

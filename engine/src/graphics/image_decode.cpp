@@ -33,14 +33,15 @@ bool DecodeImage(const void* data, size_t size, int& width, int& height,
     return false;
   }
   image.format = PNG_FORMAT_RGBA;  // R, G, B, A bytes, straight alpha
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+  // Only growth is zero-filled: a buffer reused from image to image costs
+  // neither the fill nor fresh pages again.
+  rgba.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
     png_image_free(&image);
     return false;
   }
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
-  rgba = std::move(pixels);
   png_image_free(&image);
   return true;
 }

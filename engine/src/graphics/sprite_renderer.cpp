@@ -9,7 +9,7 @@
 namespace Selene::impl {
 namespace {
 
-SDL_Color ToVertexColor(const ColorF& c, bool premultiplied) {
+inline SDL_Color ToVertexColor(const ColorF& c, bool premultiplied) {
   const float a = Clamp01(c.a);
   const float k = premultiplied ? a : 1.0f;
   return {ToByte(Clamp01(c.r) * k), ToByte(Clamp01(c.g) * k), ToByte(Clamp01(c.b) * k), ToByte(a)};
@@ -31,7 +31,7 @@ SpriteRenderer::~SpriteRenderer() { Discard(); }
 void SpriteRenderer::Begin() { Discard(); }
 
 void SpriteRenderer::End() {
-  if (device_->renderer != nullptr) Submit();
+  if (device_->Draws()) Submit();
   Discard();
 }
 
@@ -83,98 +83,119 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
                            bool perVertexColors) {
   const int32_t code = FoldBlendCode(blend);
   const bool premultiplied = device_->blends[code].premultiplied;
+  const bool linear = filter != 0;
   float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
-  bool ownsRef = false;
   if (texture != nullptr) {
-    const Point2DI size = texture->GetSize();
-    const float iw = 1.0f / static_cast<float>(size.x);
-    const float ih = 1.0f / static_cast<float>(size.y);
+    const float iw = texture->InverseWidth();
+    const float ih = texture->InverseHeight();
     u0 = src.x * iw;
     v0 = src.y * ih;
     u1 = (src.x + src.w) * iw;
     v1 = (src.y + src.h) * ih;
-    // A run of draws with one texture shares the first one's reference.
-    ownsRef = draws_.empty() || draws_.back().texture != texture;
-    if (ownsRef) texture->AddRef();
   }
-  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
-  const size_t first = vertices_.size();
-  vertices_.resize(first + 4);
-  SDL_Vertex* v = vertices_.data() + first;
+  Layer& layer = LayerFor(priority);
+  Run* run = layer.runs.empty() ? nullptr : &layer.runs.back();
+  if (run != nullptr && run->texture == texture && run->blend == code && run->linear == linear) {
+    ++run->quads;
+  } else {
+    if (texture != nullptr) texture->AddRef();
+    layer.runs.push_back({texture, code, linear, 1});
+  }
   const SDL_Color uniform = ToVertexColor(colors[0], premultiplied);
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = {pos[i].x, pos[i].y};
-    v[i].color = perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
-    v[i].tex_coord = uv[i];
-  }
-  draws_.push_back(
-      {static_cast<uint32_t>(priority) ^ 0x80000000u, texture, code, filter != 0, ownsRef});
+  auto colour = [&](int i) {
+    return perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
+  };
+  // The storage only grows; `used` counts the vertices of this batch.
+  if (layer.vertices.size() - layer.used < 4) layer.vertices.resize(layer.vertices.size() * 2 + 64);
+  SDL_Vertex* v = layer.vertices.data() + layer.used;
+  layer.used += 4;
+  v[0] = {{pos[0].x, pos[0].y}, uniform, {u0, v0}};
+  v[1] = {{pos[1].x, pos[1].y}, colour(1), {u1, v0}};
+  v[2] = {{pos[2].x, pos[2].y}, colour(2), {u0, v1}};
+  v[3] = {{pos[3].x, pos[3].y}, colour(3), {u1, v1}};
 }
 
-// A stable radix sort on the biased priority, one byte at a time from the
-// lowest; passes where every draw shares the byte are skipped.
-void SpriteRenderer::SortByPriority() {
-  const size_t n = draws_.size();
-  order_.resize(n);
-  sortScratch_.resize(n);
-  for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
-  for (int shift = 0; shift < 32; shift += 8) {
-    size_t start[257] = {};
-    for (const Draw& d : draws_) ++start[((d.sortKey >> shift) & 0xFFu) + 1];
-    if (std::find(start + 1, start + 257, n) != start + 257) continue;
-    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
-    for (uint32_t index : order_) {
-      sortScratch_[start[(draws_[index].sortKey >> shift) & 0xFFu]++] = index;
-    }
-    order_.swap(sortScratch_);
+SpriteRenderer::Layer& SpriteRenderer::LayerFor(int32_t priority) {
+  // A handful of priorities is searched in place; beyond that, by the map.
+  constexpr size_t kScannedLayers = 16;
+  if (lastLayer_ < layersUsed_ && layers_[lastLayer_].priority == priority) {
+    return layers_[lastLayer_];
   }
+  size_t found = layersUsed_;
+  if (layerIndex_.empty()) {
+    for (size_t i = 0; i < layersUsed_; ++i) {
+      if (layers_[i].priority == priority) {
+        found = i;
+        break;
+      }
+    }
+  } else if (const auto it = layerIndex_.find(priority); it != layerIndex_.end()) {
+    found = it->second;
+  }
+  if (found == layersUsed_) {
+    if (layersUsed_ == layers_.size()) layers_.emplace_back();
+    layers_[found].priority = priority;
+    ++layersUsed_;
+    if (!layerIndex_.empty()) {
+      layerIndex_.emplace(priority, found);
+    } else if (layersUsed_ > kScannedLayers) {
+      for (size_t i = 0; i < layersUsed_; ++i) layerIndex_.emplace(layers_[i].priority, i);
+    }
+  }
+  lastLayer_ = found;
+  return layers_[found];
 }
 
 void SpriteRenderer::Submit() {
   SDL_Renderer* renderer = device_->renderer;
   // Ascending priority: higher ones are drawn later, on top.
-  SortByPriority();
+  order_.clear();
+  for (size_t i = 0; i < layersUsed_; ++i) order_.push_back(i);
+  std::sort(order_.begin(), order_.end(),
+            [this](size_t a, size_t b) { return layers_[a].priority < layers_[b].priority; });
   SDL_Texture* batchTexture = nullptr;
-  // SDL walks every vertex handed to it, so each batch gets its own.
-  auto flush = [&] {
-    if (batchIndices_.empty()) return;
-    SDL_RenderGeometry(renderer, batchTexture, batchVertices_.data(),
-                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
-                       static_cast<int>(batchIndices_.size()));
-    batchVertices_.clear();
-    batchIndices_.clear();
-  };
-  const Draw* previous = nullptr;
-  for (uint32_t index : order_) {
-    const Draw& d = draws_[index];
-    const bool sameBatch = previous != nullptr && previous->texture == d.texture &&
-                           previous->blend == d.blend && previous->linear == d.linear;
-    if (!sameBatch) {
-      flush();
-      const BlendChoice& choice = device_->blends[d.blend];
-      if (d.texture != nullptr) {
-        batchTexture = d.texture->Prepare(choice.premultiplied, d.linear);
-        SDL_SetTextureBlendMode(batchTexture, choice.mode);
-      } else {
-        batchTexture = nullptr;
-        SDL_SetRenderDrawBlendMode(renderer, choice.mode);
+  const Run* previous = nullptr;
+  for (const size_t index : order_) {
+    const Layer& layer = layers_[index];
+    const SDL_Vertex* vertices = layer.vertices.data();
+    for (const Run& run : layer.runs) {
+      const bool sameState = previous != nullptr && previous->texture == run.texture &&
+                             previous->blend == run.blend && previous->linear == run.linear;
+      if (!sameState) {
+        const BlendChoice& choice = device_->blends[run.blend];
+        if (run.texture != nullptr) {
+          batchTexture = run.texture->Prepare(choice.premultiplied, run.linear);
+          SDL_SetTextureBlendMode(batchTexture, choice.mode);
+        } else {
+          batchTexture = nullptr;
+          SDL_SetRenderDrawBlendMode(renderer, choice.mode);
+        }
       }
+      previous = &run;
+      const size_t quads = run.quads;
+      for (size_t q = quadIndices_.size() / 6; q < quads; ++q) {
+        const int base = static_cast<int>(q * 4);
+        for (int corner : {0, 1, 2, 2, 1, 3}) quadIndices_.push_back(base + corner);
+      }
+      SDL_RenderGeometry(renderer, batchTexture, vertices, static_cast<int>(quads * 4),
+                         quadIndices_.data(), static_cast<int>(quads * 6));
+      vertices += quads * 4;
     }
-    previous = &d;
-    const int base = static_cast<int>(batchVertices_.size());
-    batchVertices_.insert(batchVertices_.end(), vertices_.begin() + index * 4,
-                          vertices_.begin() + index * 4 + 4);
-    for (int corner : {0, 1, 2, 2, 1, 3}) batchIndices_.push_back(base + corner);
   }
-  flush();
 }
 
 void SpriteRenderer::Discard() {
-  for (Draw& d : draws_) {
-    if (d.ownsRef) d.texture->Release();
+  for (size_t i = 0; i < layersUsed_; ++i) {
+    Layer& layer = layers_[i];
+    for (Run& run : layer.runs) {
+      if (run.texture != nullptr) run.texture->Release();
+    }
+    layer.runs.clear();
+    layer.used = 0;
   }
-  draws_.clear();
-  vertices_.clear();
+  layersUsed_ = 0;
+  lastLayer_ = 0;
+  layerIndex_.clear();
 }
 
 }  // namespace Selene::impl

@@ -1,11 +1,18 @@
 // The sprite renderer: queues draws between Begin and End, then submits them
 // ordered by priority (stable) in as few geometry calls as the texture,
 // sampling and blend changes allow.
+//
+// Each priority has a layer of its own that receives the vertices of its
+// draws in call order, so every vertex is written once, already in the order
+// it is submitted in; consecutive draws of a layer that share texture, blend
+// and sampling form a run, which goes to SDL as one geometry call with a
+// fixed index pattern.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "common/object.h"
@@ -33,14 +40,21 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
  private:
   ~SpriteRenderer() override;
 
-  // One queued quad: vertices [4*index, 4*index+4) of `vertices_`, corners
-  // top-left, top-right, bottom-left, bottom-right.
-  struct Draw {
-    uint32_t sortKey;  // the priority biased to sort as unsigned
-    Texture* texture;  // kept alive until submitted; null for fills
+  // Consecutive quads of one layer drawn alike. The run holds a reference to
+  // its texture until it is submitted or dropped.
+  struct Run {
+    Texture* texture;  // null for fills
     int32_t blend;     // folded code
     bool linear;
-    bool ownsRef;  // holds the reference for its run of same-texture draws
+    uint32_t quads;
+  };
+  // The draws of one priority: four vertices per quad (corners top-left,
+  // top-right, bottom-left, bottom-right), in call order.
+  struct Layer {
+    int32_t priority;
+    std::vector<SDL_Vertex> vertices;  // [0, used) in use
+    size_t used;
+    std::vector<Run> runs;
   };
 
   // `colors` is one colour for all four corners, or four with
@@ -48,19 +62,21 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   void Queue(int32_t priority, Texture* texture, int32_t filter, int32_t blend,
              const Point2DF pos[4], const ColorF* colors, const RectF& src,
              bool perVertexColors = false);
-  // Draw indices into `order_` by ascending priority, call order kept.
-  void SortByPriority();
+  Layer& LayerFor(int32_t priority);
   void Submit();
   void Discard();
 
   std::shared_ptr<Device> device_;
-  std::vector<Draw> draws_;
-  std::vector<SDL_Vertex> vertices_;
+  // Layers in use are [0, layersUsed_); the others keep their storage for
+  // later frames.
+  std::vector<Layer> layers_;
+  size_t layersUsed_ = 0;
+  size_t lastLayer_ = 0;  // the layer of the previous draw
+  // Priority to layer, filled once many layers are in use.
+  std::unordered_map<int32_t, size_t> layerIndex_;
   // Scratch of Submit, kept to avoid reallocating every frame.
-  std::vector<uint32_t> order_;
-  std::vector<uint32_t> sortScratch_;
-  std::vector<SDL_Vertex> batchVertices_;
-  std::vector<int> batchIndices_;
+  std::vector<size_t> order_;
+  std::vector<int> quadIndices_;  // 0,1,2, 2,1,3, then the same 4 further on, ...
 };
 
 }  // namespace Selene::impl

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/factories.h"
+
 namespace Selene::impl {
 namespace {
 
@@ -31,39 +33,37 @@ void SetSampling(SDL_Renderer* renderer, SDL_Texture* texture, bool linear, bool
 
 }  // namespace
 
-Texture::Texture(std::shared_ptr<Device> device, int width, int height)
-    : device_(std::move(device)), width_(width), height_(height) {}
+Texture::Texture(std::shared_ptr<Device> device, int width, int height, bool renderTarget)
+    : device_(std::move(device)),
+      size_{width, height},
+      inverseWidth_(1.0f / static_cast<float>(width)),
+      inverseHeight_(1.0f / static_cast<float>(height)),
+      renderTarget_(renderTarget) {}
 
 Texture::~Texture() {
-  if (device_->renderer == nullptr) return;  // destroyed with the renderer
+  if (device_->renderer == nullptr) return;  // destroyed with the renderer, or never made
   if (straight_ != nullptr) SDL_DestroyTexture(straight_);
   if (premultiplied_ != nullptr) SDL_DestroyTexture(premultiplied_);
 }
 
 Texture* Texture::FromPixels(std::shared_ptr<Device> device, int width, int height,
-                             const uint8_t* rgba) {
-  if (device->renderer == nullptr) return nullptr;
+                             const uint8_t* rgba, std::vector<uint8_t> encoded) {
   SDL_Renderer* renderer = device->renderer;
-  auto* texture = new Texture(std::move(device), width, height);
-  std::vector<uint8_t> scaled(rgba, rgba + static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < scaled.size(); i += 4) {
-    const unsigned a = scaled[i + 3];
-    for (size_t c = 0; c < 3; ++c)
-      scaled[i + c] = static_cast<uint8_t>((scaled[i + c] * a + 127) / 255);
-  }
+  auto* texture = new Texture(std::move(device), width, height, false);
+  if (renderer == nullptr) return texture;
   texture->straight_ = Upload(renderer, width, height, rgba);
-  texture->premultiplied_ = Upload(renderer, width, height, scaled.data());
-  if (texture->straight_ == nullptr || texture->premultiplied_ == nullptr) {
+  if (texture->straight_ == nullptr) {
     texture->Release();
     return nullptr;
   }
+  texture->encoded_ = std::move(encoded);
   return texture;
 }
 
 Texture* Texture::RenderTarget(std::shared_ptr<Device> device, int width, int height) {
-  if (device->renderer == nullptr) return nullptr;
   SDL_Renderer* renderer = device->renderer;
-  auto* texture = new Texture(std::move(device), width, height);
+  auto* texture = new Texture(std::move(device), width, height, true);
+  if (renderer == nullptr) return texture;
   texture->straight_ =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture->straight_ == nullptr) {
@@ -74,7 +74,25 @@ Texture* Texture::RenderTarget(std::shared_ptr<Device> device, int width, int he
   return texture;
 }
 
+SDL_Texture* Texture::MakePremultiplied() {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  const bool decoded = DecodeImage(encoded_.data(), encoded_.size(), width, height, rgba);
+  std::vector<uint8_t>().swap(encoded_);  // one attempt only
+  if (!decoded || width != size_.x || height != size_.y) return nullptr;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    const unsigned a = rgba[i + 3];
+    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+  }
+  // Creating a texture binds it behind SDL's queued draws.
+  SDL_RenderFlush(device_->renderer);
+  return Upload(device_->renderer, width, height, rgba.data());
+}
+
 SDL_Texture* Texture::Prepare(bool premultiplied, bool linear) {
+  if (premultiplied && premultiplied_ == nullptr && !encoded_.empty()) {
+    premultiplied_ = MakePremultiplied();
+  }
   if (premultiplied && premultiplied_ != nullptr) {
     SetSampling(device_->renderer, premultiplied_, linear, premultipliedLinear_);
     return premultiplied_;

@@ -1,11 +1,13 @@
-// Textures: decoded images (uploaded once, with a second premultiplied copy
-// for the blend formulas that need one) and render targets.
+// Textures: decoded images and render targets. An image is uploaded once, as
+// it is; the premultiplied copy that some blend formulas need is made the
+// first time one of them draws it.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/object.h"
 #include "graphics/device.h"
@@ -14,26 +16,39 @@ namespace Selene::impl {
 
 class Texture final : public RefCounted<ITexture> {
  public:
-  // Uploads RGBA8 pixels (rows top to bottom); null when the renderer refuses.
+  // Uploads RGBA8 pixels (rows top to bottom) decoded from `encoded`, which is
+  // kept to make the premultiplied copy from; null when the renderer refuses.
+  // Without a renderer the texture only has its size.
   static Texture* FromPixels(std::shared_ptr<Device> device, int width, int height,
-                             const uint8_t* rgba);
+                             const uint8_t* rgba, std::vector<uint8_t> encoded);
+  // Null when the renderer refuses; without a renderer only a size.
   static Texture* RenderTarget(std::shared_ptr<Device> device, int width, int height);
 
-  Point2DI GetSize() override { return {width_, height_}; }
+  Point2DI GetSize() override { return size_; }
+  // 1 / width and 1 / height: texel coordinates to 0..1.
+  float InverseWidth() const { return inverseWidth_; }
+  float InverseHeight() const { return inverseHeight_; }
 
   // The SDL texture to draw with, sampled as asked. A render target has no
-  // premultiplied copy and answers its only texture.
+  // premultiplied copy and answers its only texture, as does an image whose
+  // copy cannot be made.
   SDL_Texture* Prepare(bool premultiplied, bool linear);
   SDL_Texture* Target() const { return straight_; }
-  bool IsRenderTarget() const { return premultiplied_ == nullptr; }
+  bool IsRenderTarget() const { return renderTarget_; }
 
  private:
-  Texture(std::shared_ptr<Device> device, int width, int height);
+  Texture(std::shared_ptr<Device> device, int width, int height, bool renderTarget);
   ~Texture() override;
 
+  // Decodes the kept image bytes again and uploads them premultiplied.
+  SDL_Texture* MakePremultiplied();
+
   std::shared_ptr<Device> device_;
-  int width_;
-  int height_;
+  Point2DI size_;
+  float inverseWidth_;
+  float inverseHeight_;
+  bool renderTarget_;
+  std::vector<uint8_t> encoded_;  // the image bytes until the copy is made
   SDL_Texture* straight_ = nullptr;
   SDL_Texture* premultiplied_ = nullptr;
   bool straightLinear_ = false;
