@@ -170,14 +170,20 @@ TEST_F(StageEventTest, EventsThatWaitForGoodAreReported) {
   }
 }
 
-// The sample stage: every event kind once, as a stage file is written.
-TEST_F(StageEventTest, SampleStageFile) {
-  std::ifstream in(std::string(std::getenv("QV_SOURCE_DIR")) + "/tests/fixtures/stage/sample.csv",
+// A file of tests/fixtures/stage.
+std::string Fixture(const char* name) {
+  const char* source = std::getenv("QV_SOURCE_DIR");
+  std::ifstream in(std::string(source != nullptr ? source : ".") + "/tests/fixtures/stage/" + name,
                    std::ios::binary);
-  ASSERT_TRUE(in) << "QV_SOURCE_DIR must point at the source tree";
+  EXPECT_TRUE(in) << name << ": QV_SOURCE_DIR must point at the source tree";
   std::stringstream text;
   text << in.rdbuf();
-  Parse(text.str());
+  return text.str();
+}
+
+// The sample stage: every event kind once, as a stage file is written.
+TEST_F(StageEventTest, SampleStageFile) {
+  Parse(Fixture("sample.csv"));
   EXPECT_EQ(report, "");
   std::string frame, position;
   for (const auto& e : queues.frame) frame += Describe(e) + "\n";
@@ -204,6 +210,34 @@ TEST_F(StageEventTest, SampleStageFile) {
             "type=3 posB=600 x=304 y=120 angle=270 speed=2 actorType=388 anim=18 args={1}\n"
             "type=8 posB=1200 value=0.5 count=1\n"
             "type=9 posB=1800 value=10 count=1\n");
+}
+
+// A file with a problem on most lines: each is reported with its line, and
+// the lines after it are read.
+TEST_F(StageEventTest, ProblemsAreReportedLineByLineAndTheFileGoesOn) {
+  Parse(Fixture("problems.csv"));
+  EXPECT_EQ(report,
+            "test.csv line 3: bad escape (unknown escape sequence); line skipped\n"
+            "test.csv line 4: name \"BULLET_ENEMY_S0_9\" is not a constant; it counts 0\n"
+            "test.csv line 5: name \"ENMEY\" is not a constant; it counts 0\n"
+            "test.csv line 6: number \"nan\" is not a finite float; it reads as 0\n"
+            "test.csv line 6: number \"inf\" is not a finite float; it reads as 0\n"
+            "test.csv line 7: BULLET events never run; the stage waits on this one for good\n"
+            "test.csv line 8: BULLET2 events never run; the stage waits on this one for good\n"
+            "test.csv line 9: event type 256 is unknown; the stage waits on it for good\n"
+            "test.csv line 10: bad escape (cannot end with escape); line skipped\n");
+  std::string frame;
+  for (const auto& e : queues.frame) frame += Describe(e) + "\n";
+  EXPECT_EQ(frame,
+            "type=19 frame=1\n"
+            "type=0 frame=2 x=304 anim=0\n"
+            "type=0 frame=3\n"
+            "type=10 frame=4 colour=(0,0.5,0,1)\n"
+            "type=1 frame=5 actorType=2\n"
+            "type=256\n"
+            "type=19 frame=2147483647\n");
+  ASSERT_EQ(queues.position.size(), 1u);
+  EXPECT_EQ(Describe(queues.position[0]), "type=4 posB=100");
 }
 
 }  // namespace
