@@ -16,9 +16,8 @@ struct StageFile {
 };
 
 constexpr StageFile kStageFiles[] = {
-    {0, "stage1.csv", "STAGE 1"},      {1, "stage2.csv", "STAGE 2"},
-    {2, "stage3.csv", "STAGE 3"},      {6, "stageEx.csv", "STAGE 'EX'"},
-    {255, "stage0.csv", "TUTORIAL"},
+    {0, "stage1.csv", "STAGE 1"},     {1, "stage2.csv", "STAGE 2"},    {2, "stage3.csv", "STAGE 3"},
+    {6, "stageEx.csv", "STAGE 'EX'"}, {255, "stage0.csv", "TUTORIAL"},
 };
 
 // Types whose effect is the stage scene's; the others are the queue's own.
@@ -36,10 +35,8 @@ bool IsSceneAction(int32_t type) {
     case EVENT_FACE:
     case EVENT_FACESTR:
     case EVENT_SNOWNUM:
-    case EVENT_DSNOWNUM:
-      return true;
-    default:
-      return false;
+    case EVENT_DSNOWNUM: return true;
+    default: return false;
   }
 }
 
@@ -96,8 +93,8 @@ void StageEvent::RunPositionEvents(const ScrollPosition& scroll, StageEventActio
   }
 }
 
-void StageEvent::RunFrameEvents(const ScrollPosition& scroll, int32_t& eventDelay,
-                                bool& skipEvents, StageEventActions& actions) {
+void StageEvent::RunFrameEvents(const ScrollPosition& scroll, int32_t& eventDelay, bool& skipEvents,
+                                StageEventActions& actions) {
   while (frameAt_ < frame_.size()) {
     const StageEventEntry& e = frame_[frameAt_];
     if (skipEvents) {
@@ -113,15 +110,10 @@ void StageEvent::RunFrameEvents(const ScrollPosition& scroll, int32_t& eventDela
 bool StageEvent::RunFrameEvent(const StageEventEntry& e, const ScrollPosition& scroll,
                                int32_t eventDelay, bool& skipEvents, StageEventActions& actions) {
   switch (e.type) {
-    case EVENT_SKIP:
-      skipEvents = e.count == 1;
-      return true;
-    case EVENT_WAITPOS:
-      return ReachedScrollPosition(e.posA, e.posB, scroll);
-    case EVENT_WAIT:
-      return eventDelay >= e.frame;
-    default:
-      break;
+    case EVENT_SKIP: skipEvents = e.count == 1; return true;
+    case EVENT_WAITPOS: return ReachedScrollPosition(e.posA, e.posB, scroll);
+    case EVENT_WAIT: return eventDelay >= e.frame;
+    default: break;
   }
   if (!IsSceneAction(e.type) || eventDelay < e.frame) return false;
   const bool spawnsSnow =

@@ -6,9 +6,7 @@ bool IsPositionEvent(int32_t type) {
     case EVENT_BULLET2:
     case EVENT_EFFECT2:
     case EVENT_SCROLLSPEED2:
-    case EVENT_SCROLLANGLE2:
-      return true;
-    default:
-      return false;
+    case EVENT_SCROLLANGLE2: return true;
+    default: return false;
   }
 }

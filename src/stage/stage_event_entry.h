@@ -56,7 +56,7 @@ struct StageEventEntry {
   std::string text;    // caption or face line, the file's bytes (Shift-JIS)
   Selene::ColorF colour{0.0f, 0.0f, 0.0f, 0.0f};  // BGCOLOR
   int32_t actorType = 0;                          // BulletType of a spawned actor
-  int32_t anim = -1;  // AnimationType of a spawned actor; the face id of FACE
-  int32_t align = 0;  // TEXT: 0 places the text at x, 1 centres it
+  int32_t anim = -1;          // AnimationType of a spawned actor; the face id of FACE
+  int32_t align = 0;          // TEXT: 0 places the text at x, 1 centres it
   script::bind::LuaRef args;  // nil, or a table the spawned actor gets as `vars`
 };

@@ -24,8 +24,7 @@ std::string_view Trim(std::string_view s) {
 // its target alone when the column is missing.
 class Line {
  public:
-  Line(const std::string& file, size_t number, const script::ConstantTable& constants,
-       lua_State* L)
+  Line(const std::string& file, size_t number, const script::ConstantTable& constants, lua_State* L)
       : file_(file), number_(number), constants_(constants), L_(L) {}
 
   void Report(const std::string& message) const {
@@ -187,8 +186,7 @@ void ReadColumns(const Line& line, StageEventEntry& e) {
       line.ReadFloat(4, &e.colour.b);
       line.ReadFloat(5, &e.colour.a);
       break;
-    case EVENT_BGM:
-      break;
+    case EVENT_BGM: break;
     case EVENT_TEXT:
       line.ReadInt(1, &e.frame);
       line.ReadAlign(2, &e.align);
@@ -217,18 +215,13 @@ void ReadColumns(const Line& line, StageEventEntry& e) {
       line.ReadInt(1, &e.frame);
       line.ReadInt(2, &e.count);
       break;
-    case EVENT_WAIT:
-      line.ReadInt(1, &e.frame);
-      break;
+    case EVENT_WAIT: line.ReadInt(1, &e.frame); break;
     case EVENT_WAITPOS:
       line.ReadFloat(1, &e.posA);
       line.ReadFloat(2, &e.posB);
       break;
-    case EVENT_SKIP:
-      line.ReadInt(1, &e.count);
-      break;
-    default:
-      break;
+    case EVENT_SKIP: line.ReadInt(1, &e.count); break;
+    default: break;
   }
 }
 

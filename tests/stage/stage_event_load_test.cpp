@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <selene/Selene.h>
+#include <lua.hpp>
 
 #include <map>
 #include <memory>
@@ -74,8 +74,10 @@ TEST_F(StageEventLoadTest, EachStageReadsItsOwnFile) {
     const char* file;
     const char* title;
   } cases[] = {
-      {0, "stage1.csv", "STAGE 1"},   {1, "stage2.csv", "STAGE 2"},
-      {2, "stage3.csv", "STAGE 3"},   {6, "stageEx.csv", "STAGE 'EX'"},
+      {0, "stage1.csv", "STAGE 1"},
+      {1, "stage2.csv", "STAGE 2"},
+      {2, "stage3.csv", "STAGE 3"},
+      {6, "stageEx.csv", "STAGE 'EX'"},
       {255, "stage0.csv", "TUTORIAL"},
       {4, "stage0.csv", "TUTORIAL"},  // another id keeps the names of the last load
   };

@@ -14,7 +14,6 @@ struct Case {
   const char* entry;  // StageEventTest::Describe of the one entry made
 };
 
-
 TEST_F(StageEventTest, SpawnLines) {
   const Case cases[] = {
       {"ENEMY,30,BULLET_ENEMY_S0_1,ANIM_ENEMY_YGL,X_MAX,Y_MIN,180,1.5",
@@ -156,7 +155,8 @@ TEST_F(StageEventTest, EventsThatWaitForGoodAreReported) {
     const char* line;
     const char* report;
   } cases[] = {
-      {"BULLET,0", "test.csv line 1: BULLET events never run; the stage waits on this one for good\n"},
+      {"BULLET,0",
+       "test.csv line 1: BULLET events never run; the stage waits on this one for good\n"},
       {"BULLET2,0,0",
        "test.csv line 1: BULLET2 events never run; the stage waits on this one for good\n"},
       {"FIELD_W,0", "test.csv line 1: event type 256 is unknown; the stage waits on it for good\n"},

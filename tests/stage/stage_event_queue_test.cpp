@@ -97,7 +97,9 @@ TEST_F(StageEventQueueTest, BulletAndUnknownTypesStopTheFrameQueueForGood) {
 }
 
 TEST_F(StageEventQueueTest, SkipWithCountOneDropsEverythingUpToTheNextSkip) {
-  Load("SKIP,1\nWAIT,500\nENEMY,0,BULLET_A\nBULLET,9\nSKIP,1\nBGM\nSKIP,0\nTEXT,5,0,0,0,t\nSKIP,2\nBGM");
+  Load(
+      "SKIP,1\nWAIT,500\nENEMY,0,BULLET_A\nBULLET,9\nSKIP,1\nBGM\nSKIP,0\nTEXT,5,0,0,0,t\nSKIP,"
+      "2\nBGM");
   RunFrames(1);
   // The blocking BULLET and the WAIT are dropped in the first frame as well.
   EXPECT_TRUE(actions.log.empty());
