@@ -22,8 +22,9 @@ inline constexpr int32_t kBackgroundItemType = 516;
 inline constexpr int32_t kBackgroundItemAnimBase = 4096;  // plus the spawn cell's value
 
 // Draws the 18 rows by 19 columns of cells around the scroll position: map
-// row y / 16 lies at screen y 224 and column x / 16 at screen x 0, each moved
-// back by the scroll's remainder of 16 pixels. Each cell draws its drawing
+// row y / 16 lies at screen y 224 and column x / 16 at screen x 0, moved down
+// and left by the scroll's remainders of 16 pixels (both truncated towards
+// zero). Each cell draws its drawing
 // layers in order from `chips` (value v is the chip at column v % 16, row
 // v / 16 of the sheet; 15 and 255 are empty; 96 runs through the five chips
 // from (0, 112), ten frames each), then its spawn cell fires: a spawn cell
