@@ -8,6 +8,7 @@
 #include "core/replay.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
+#include "stage/map_record.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ void Finalize(Game& game) {
 
   DeleteAndClear(game.sceneList);
   DeleteAndClear(game.spriteText);
+  DeleteAndClear(game.stageMap);
   DeleteAndClear(game.replayData);
   DeleteAndClear(game.replayInput);
   DeleteAndClear(game.liveInput);

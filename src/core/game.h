@@ -27,6 +27,7 @@ class Bullet;
 class Player;
 class SceneList;
 class SpriteText;
+struct StageMap;
 class Input;
 class Replay;
 class ReplayInput;
@@ -122,6 +123,7 @@ class Game {
   std::shared_ptr<Player> player;
   SceneList* sceneList = nullptr;
   SpriteText* spriteText = nullptr;
+  StageMap* stageMap = nullptr;  // the current stage's map; null until the first is read
 
   // Input and replay.
   int32_t replaying = 0;
