@@ -41,54 +41,72 @@ HitStrip Strip(P base, P tip, float half) {
 
 // ---------------------------------------------------------------- HitTest
 
+// One side of a box test: an actor's position, scale and boxes.
+struct Side {
+  float x, y, scale;
+  std::vector<Box> boxes;
+};
+
 TEST(HitTest, BoxesOverlapStrictlyWithScaledHalfSizes) {
   const Box k10{0, 0, 10, 10};
+  const Side at100{100, 100, 1, {k10}};
   const struct {
     const char* name;
-    float ax, ay, as;
-    std::vector<Box> a;
-    float bx, by, bs;
-    std::vector<Box> b;
+    Side a, b;
     std::vector<int32_t> hitA, hitB;  // empty: no hit
   } cases[] = {
-      {"10 apart: edges touch", 100, 100, 1, {k10}, 110, 100, 1, {k10}, {}, {}},
-      {"9.99 apart: overlap", 100, 100, 1, {k10}, 109.99f, 100, 1, {k10}, {0}, {0}},
-      {"10 apart below", 100, 100, 1, {k10}, 100, 110, 1, {k10}, {}, {}},
-      {"9.99 apart below", 100, 100, 1, {k10}, 100, 109.99f, 1, {k10}, {0}, {0}},
-      {"9.99 apart above", 100, 100, 1, {k10}, 100, 90.01f, 1, {k10}, {0}, {0}},
-      {"overlap across only", 100, 100, 1, {k10}, 105, 110, 1, {k10}, {}, {}},
-      {"A at scale 2, 14.99 apart", 100, 100, 2, {k10}, 114.99f, 100, 1, {k10}, {0}, {0}},
-      {"A at scale 2, 15 apart", 100, 100, 2, {k10}, 115, 100, 1, {k10}, {}, {}},
-      {"B at scale 2, 15 apart", 100, 100, 1, {k10}, 85, 100, 2, {k10}, {}, {}},
-      {"B at scale 2, 14.99 apart", 100, 100, 1, {k10}, 85.01f, 100, 2, {k10}, {0}, {0}},
+      {"10 apart: edges touch", at100, {110, 100, 1, {k10}}, {}, {}},
+      {"9.99 apart: overlap", at100, {109.99f, 100, 1, {k10}}, {0}, {0}},
+      {"10 apart below", at100, {100, 110, 1, {k10}}, {}, {}},
+      {"9.99 apart below", at100, {100, 109.99f, 1, {k10}}, {0}, {0}},
+      {"9.99 apart above", at100, {100, 90.01f, 1, {k10}}, {0}, {0}},
+      {"overlap across only", at100, {105, 110, 1, {k10}}, {}, {}},
+      {"A at scale 2, 14.99 apart", {100, 100, 2, {k10}}, {114.99f, 100, 1, {k10}}, {0}, {0}},
+      {"A at scale 2, 15 apart", {100, 100, 2, {k10}}, {115, 100, 1, {k10}}, {}, {}},
+      {"B at scale 2, 15 apart", at100, {85, 100, 2, {k10}}, {}, {}},
+      {"B at scale 2, 14.99 apart", at100, {85.01f, 100, 2, {k10}}, {0}, {0}},
       // The offset of A's box stays 5 at scale 2: its right side is at 115.
-      {"scale leaves offsets", 100, 100, 2, {{5, 0, 10, 10}}, 120, 100, 1, {k10}, {}, {}},
-      {"scale leaves offsets, overlap", 100, 100, 2, {{5, 0, 10, 10}}, 119.99f, 100, 1, {k10},
-       {0}, {0}},
-      {"B's negative width ends B's boxes", 100, 100, 1, {k10}, 100, 100, 1,
-       {{50, 0, 10, 10}, {0, 0, -1, 10}, k10}, {}, {}},
-      {"A's next box scans B again", 100, 100, 1, {{-50, 0, 10, 10}, k10}, 100, 100, 1,
-       {k10, {0, 0, -1, 10}}, {1}, {0}},
-      {"A's negative width is no end mark", 100, 100, 1, {{0, 0, -1, 10}}, 100, 100, 1, {k10},
-       {0}, {0}},
-      {"both pairs overlap: the first only", 100, 100, 1, {k10, {2, 0, 10, 10}}, 100, 100, 1,
-       {k10, {1, 0, 10, 10}}, {0}, {0}},
+      {"scale leaves offsets", {100, 100, 2, {{5, 0, 10, 10}}}, {120, 100, 1, {k10}}, {}, {}},
+      {"scale leaves offsets, overlap",
+       {100, 100, 2, {{5, 0, 10, 10}}},
+       {119.99f, 100, 1, {k10}},
+       {0},
+       {0}},
+      {"B's negative width ends B's boxes",
+       at100,
+       {100, 100, 1, {{50, 0, 10, 10}, {0, 0, -1, 10}, k10}},
+       {},
+       {}},
+      {"A's next box scans B again",
+       {100, 100, 1, {{-50, 0, 10, 10}, k10}},
+       {100, 100, 1, {k10, {0, 0, -1, 10}}},
+       {1},
+       {0}},
+      {"A's negative width is no end mark", {100, 100, 1, {{0, 0, -1, 10}}}, at100, {0}, {0}},
+      {"both pairs overlap: the first only",
+       {100, 100, 1, {k10, {2, 0, 10, 10}}},
+       {100, 100, 1, {k10, {1, 0, 10, 10}}},
+       {0},
+       {0}},
       // Pairs (A0, B1) and (A1, B0) overlap: A's boxes are the outer loop.
-      {"A's boxes outermost", 100, 100, 1, {k10, {30, 0, 10, 10}}, 100, 100, 1,
-       {{30, 0, 10, 10}, k10}, {0}, {1}},
-      {"A without boxes", 100, 100, 1, {}, 100, 100, 1, {k10}, {}, {}},
-      {"B without boxes", 100, 100, 1, {k10}, 100, 100, 1, {}, {}, {}},
-      {"far off, 9.5 apart", 1e6f, 1e6f, 1, {k10}, 1e6f + 9.5f, 1e6f, 1, {k10}, {0}, {0}},
-      {"far off, 10 apart", 1e6f, 1e6f, 1, {k10}, 1e6f + 10, 1e6f, 1, {k10}, {}, {}},
-      {"NaN position", kNaN, 100, 1, {k10}, 100, 100, 1, {k10}, {}, {}},
-      {"NaN box width", 100, 100, 1, {k10}, 100, 100, 1, {{0, 0, kNaN, 10}}, {}, {}},
-      {"NaN scale", 100, 100, kNaN, {k10}, 100, 100, 1, {k10}, {}, {}},
-      {"both at infinity", kInf, 100, 1, {k10}, kInf, 100, 1, {k10}, {}, {}},
+      {"A's boxes outermost",
+       {100, 100, 1, {k10, {30, 0, 10, 10}}},
+       {100, 100, 1, {{30, 0, 10, 10}, k10}},
+       {0},
+       {1}},
+      {"A without boxes", {100, 100, 1, {}}, at100, {}, {}},
+      {"B without boxes", at100, {100, 100, 1, {}}, {}, {}},
+      {"far off, 9.5 apart", {1e6f, 1e6f, 1, {k10}}, {1e6f + 9.5f, 1e6f, 1, {k10}}, {0}, {0}},
+      {"far off, 10 apart", {1e6f, 1e6f, 1, {k10}}, {1e6f + 10, 1e6f, 1, {k10}}, {}, {}},
+      {"NaN position", {kNaN, 100, 1, {k10}}, at100, {}, {}},
+      {"NaN box width", at100, {100, 100, 1, {{0, 0, kNaN, 10}}}, {}, {}},
+      {"NaN scale", {100, 100, kNaN, {k10}}, at100, {}, {}},
+      {"both at infinity", {kInf, 100, 1, {k10}}, {kInf, 100, 1, {k10}}, {}, {}},
   };
   for (const auto& c : cases) {
     Bullet a, b;
-    Place(a, c.ax, c.ay, c.a, c.as);
-    Place(b, c.bx, c.by, c.b, c.bs);
+    Place(a, c.a.x, c.a.y, c.a.boxes, c.a.scale);
+    Place(b, c.b.x, c.b.y, c.b.boxes, c.b.scale);
     EXPECT_EQ(a.HitTest(&b), !c.hitA.empty()) << c.name;
     EXPECT_EQ(a.hitBoxIndices, c.hitA) << c.name;
     EXPECT_EQ(b.hitBoxIndices, c.hitB) << c.name;
@@ -130,8 +148,7 @@ TEST(SegmentsCross, TouchingAndCollinearCount) {
       {"a point on the line, past the end", {5, 0}, {5, 0}, {0, 0}, {2, 0}, true},
       {"two points apart", {0, 0}, {0, 0}, {3, 4}, {3, 4}, true},
       {"far off, end on end", {m, -m}, {m + 2, -m}, {m + 2, -m}, {m + 2, -m + 5}, true},
-      {"far off, beyond the end", {m, -m}, {m + 2, -m}, {m + 3, -m - 1}, {m + 3, -m + 1},
-       false},
+      {"far off, beyond the end", {m, -m}, {m + 2, -m}, {m + 3, -m - 1}, {m + 3, -m + 1}, false},
       // The products overflow to infinities of the right signs.
       {"huge, crossing", {0, 0}, {2e20f, 0}, {1e20f, -1e20f}, {1e20f, 1e20f}, true},
       {"huge, parallel", {0, 0}, {2e20f, 0}, {0, 1e20f}, {2e20f, 1e20f}, false},
@@ -154,7 +171,11 @@ TEST(LineIntersection, MeetingPointOrNothingForParallelLines) {
       {"diagonals", {0, 0}, {2, 2}, {0, 2}, {2, 0}, P{1, 1}},
       {"box side lines", {3, -10}, {3, 10}, {-5, 2}, {5, 2}, P{3, 2}},
       {"beyond both segments", {0, 0}, {1, 0}, {5, -1}, {5, 1}, P{5, 0}},
-      {"far off", {1e6f, 1e6f}, {1e6f + 2, 1e6f + 2}, {1e6f, 1e6f + 2}, {1e6f + 2, 1e6f},
+      {"far off",
+       {1e6f, 1e6f},
+       {1e6f + 2, 1e6f + 2},
+       {1e6f, 1e6f + 2},
+       {1e6f + 2, 1e6f},
        P{1e6f + 1, 1e6f + 1}},
       {"parallel", {0, 0}, {2, 0}, {0, 1}, {2, 1}, std::nullopt},
       {"collinear", {0, 0}, {2, 0}, {3, 0}, {5, 0}, std::nullopt},
@@ -199,18 +220,15 @@ TEST(HitQuad, StripAgainstABox) {
       {"45 degrees, wide over the box", Strip({0, 200}, {200, 0}, 30), true},
       {"45 degrees, wide, other winding", Strip({0, 200}, {200, 0}, -30), false},
       // Inside the box but outside its corner circle, no edge meeting a side.
-      {"corner on the circle", {P{103, 104}, P{104, 104}, P{103, 104.5f}, P{104, 104.5f}},
-       false},
-      {"corner in the circle", {P{103, 103.9f}, P{104, 104}, P{103, 104.5f}, P{104, 104.5f}},
-       true},
+      {"corner on the circle", {P{103, 104}, P{104, 104}, P{103, 104.5f}, P{104, 104.5f}}, false},
+      {"corner in the circle", {P{103, 103.9f}, P{104, 104}, P{103, 104.5f}, P{104, 104.5f}}, true},
       // A strip of no length has edges of no length: a corner point meets a
       // side when it lies on the side's line, and the inside test takes the
       // angle to a zero edge, atan2 of signed zeros, which fails only for a
       // box centre up and to the left of both base corners.
       {"zero length, in the circle", {P{101, 101}, P{101, 101}, P{99, 99}, P{99, 99}}, true},
       {"zero length, below right", {P{150, 150}, P{150, 150}, P{152, 150}, P{152, 150}}, false},
-      {"zero length, on a side's line", {P{105, 150}, P{105, 150}, P{107, 150}, P{107, 150}},
-       true},
+      {"zero length, on a side's line", {P{105, 150}, P{105, 150}, P{107, 150}, P{107, 150}}, true},
       {"zero length, below left", {P{90, 150}, P{90, 150}, P{92, 150}, P{92, 150}}, true},
       {"NaN corner", {P{kNaN, 102}, P{98, 98}, P{102, 102}, P{102, 98}}, false},
       {"infinite corner", {P{0, 200}, P{kInf, 0}, P{102, 102}, P{102, 98}}, false},
