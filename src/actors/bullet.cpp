@@ -178,22 +178,25 @@ void Bullet::Damage(int32_t n) {
 bool Bullet::HitTest(Bullet* other) {
   const float sA = scale;
   const float sB = other->scale;
-  const auto& boxesA = animInfo.collisions;
   const auto& boxesB = other->animInfo.collisions;
-  for (size_t i = 0; i < boxesA.size(); ++i) {
-    const Selene::RectF& a = boxesA[i];
-    for (size_t j = 0; j < boxesB.size(); ++j) {
-      const Selene::RectF& b = boxesB[j];
+  int32_t i = 0;
+  for (const Selene::RectF& a : animInfo.collisions) {
+    const float aLeft = x + a.x - a.w / 2.0f * sA;
+    const float aRight = x + a.x + a.w / 2.0f * sA;
+    const float aTop = y + a.y - a.h / 2.0f * sA;
+    const float aBottom = y + a.y + a.h / 2.0f * sA;
+    int32_t j = 0;
+    for (const Selene::RectF& b : boxesB) {
       if (b.w < 0.0f) break;
-      if (other->x + b.x + b.w / 2.0f * sB > x + a.x - a.w / 2.0f * sA &&
-          other->x + b.x - b.w / 2.0f * sB < x + a.x + a.w / 2.0f * sA &&
-          other->y + b.y + b.h / 2.0f * sB > y + a.y - a.h / 2.0f * sA &&
-          other->y + b.y - b.h / 2.0f * sB < y + a.y + a.h / 2.0f * sA) {
-        AddHitIndex(static_cast<int32_t>(i));
-        other->AddHitIndex(static_cast<int32_t>(j));
+      if (other->x + b.x + b.w / 2.0f * sB > aLeft && other->x + b.x - b.w / 2.0f * sB < aRight &&
+          other->y + b.y + b.h / 2.0f * sB > aTop && other->y + b.y - b.h / 2.0f * sB < aBottom) {
+        AddHitIndex(i);
+        other->AddHitIndex(j);
         return true;
       }
+      ++j;
     }
+    ++i;
   }
   return false;
 }

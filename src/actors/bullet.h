@@ -39,6 +39,10 @@ class Bullet {
   virtual void PostUpdate();
   virtual void Render();
   virtual void Dead();
+  // Box against box (collision.h has the rest of the hit tests): the first
+  // strictly overlapping pair, this actor's boxes outermost and the other's
+  // scanned up to one of negative width, is recorded on both sides. The box
+  // sizes are scaled by each actor's `scale`, their offsets are not.
   virtual bool HitTest(Bullet* other);
   virtual bool HitEnemyBullets() { return false; }
   virtual bool HitEnemies() { return false; }
@@ -85,7 +89,8 @@ class Bullet {
   void UpdateTrail();
   void RenderTrail();
 
-  // Hit points; `Dead` when they run out.
+  // Takes n hit points (a young actor, under 60 frames, only on the play
+  // field); `Dead` at zero or below, whether or not the actor is dead already.
   void Damage(int32_t n);
 
   // Script-facing accessors whose reads or writes do more than one field.
