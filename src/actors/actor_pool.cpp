@@ -5,8 +5,8 @@ namespace {
 // The common spawn: take, reset, place, type (running the type's init), set
 // the animation, mark alive, append.
 template <class T, class Typer>
-std::shared_ptr<T> Spawn(PoolKind kind, AnimationType anim, float x, float y,
-                         float angle, float speed, bool place, Typer applyType) {
+std::shared_ptr<T> Spawn(PoolKind kind, AnimationType anim, float x, float y, float angle,
+                         float speed, bool place, Typer applyType) {
   std::shared_ptr<Bullet> a = CreateActorOfKind(kind);
   if (!a) return {};
   a->Reset();
@@ -58,8 +58,8 @@ void ReleaseActorToPool(std::shared_ptr<Bullet> actor) {
   }
 }
 
-std::shared_ptr<Bullet> SpawnBullet(ActorList& list, BulletType type, AnimationType anim,
-                                    float x, float y, float angle, float speed) {
+std::shared_ptr<Bullet> SpawnBullet(ActorList& list, BulletType type, AnimationType anim, float x,
+                                    float y, float angle, float speed) {
   auto a = Spawn<Bullet>(POOL_BULLET, anim, x, y, angle, speed, true,
                          [&](Bullet& b) { b.SetType(type); });
   if (a) list.push_back(a);
@@ -102,8 +102,8 @@ std::shared_ptr<Bomb> SpawnBomb(ActorList& list, BulletType type) {
   return a;
 }
 
-std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, AnimationType anim,
-                                      float x, float y, float angle, float speed) {
+std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, AnimationType anim, float x,
+                                      float y, float angle, float speed) {
   auto a = Spawn<BulletItem>(POOL_ITEM, anim, x, y, angle, speed, true,
                              [&](Bullet& b) { b.SetType(type); });
   if (a) list.push_back(a);

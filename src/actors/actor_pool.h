@@ -57,8 +57,8 @@ std::shared_ptr<Bullet> CreateActorOfKind(int32_t poolKind);
 // Back to the pool its poolKind names; the player and the snow only drop it.
 void ReleaseActorToPool(std::shared_ptr<Bullet> actor);
 
-std::shared_ptr<Bullet> SpawnBullet(ActorList& list, BulletType type, AnimationType anim,
-                                    float x, float y, float angle, float speed);
+std::shared_ptr<Bullet> SpawnBullet(ActorList& list, BulletType type, AnimationType anim, float x,
+                                    float y, float angle, float speed);
 // The update function is named by `func` (a global, or table.field).
 std::shared_ptr<Bullet> SpawnScriptBullet(ActorList& list, BulletType type, AnimationType anim,
                                           const std::string& func, float x, float y, float angle,
@@ -70,5 +70,5 @@ std::shared_ptr<BulletShot> SpawnShot(ActorList& list, AnimationType anim, float
                                       float angle, float speed);
 // The bomb's own Reset places it.
 std::shared_ptr<Bomb> SpawnBomb(ActorList& list, BulletType type);
-std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, AnimationType anim,
-                                      float x, float y, float angle, float speed);
+std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, AnimationType anim, float x,
+                                      float y, float angle, float speed);

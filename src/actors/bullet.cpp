@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/player.h"
+#include "actors/actor_call.h"
 #include "actors/actor_pool.h"
 #include "actors/coroutine.h"
-#include "actors/actor_call.h"
+#include "actors/player.h"
 #include "core/game.h"
-#include "platform/random.h"
 #include "core/math.h"
+#include "platform/random.h"
 
 Bullet::Bullet() = default;
 
@@ -106,8 +106,8 @@ void Bullet::SpawnHitSparks() {
       const float sy = y + static_cast<float>(platform::Random() % 32 - 16);
       const float sa = static_cast<float>((platform::Random() % 2) * 180);
       const float sv = static_cast<float>(platform::Random()) / 32767.0f * 1.5f + 1.0f;
-      auto spark = SpawnBullet(*game.effectList, BULLET_EFFECT_FLASHS, ANIM_EFFECT_FLASHS, sx,
-                               sy, sa, sv);
+      auto spark =
+          SpawnBullet(*game.effectList, BULLET_EFFECT_FLASHS, ANIM_EFFECT_FLASHS, sx, sy, sa, sv);
       if (spark && (*bomb)->type == BULLET_BOMB) spark->color = {0.75f, 1.0f, 0.55f, 1.0f};
     }
   }

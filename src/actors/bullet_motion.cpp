@@ -24,7 +24,8 @@ void StepLinearChange(LinearChange& c, float& value) {
     c.duration = 0;
     c.counter = 0;
   } else {
-    value = c.from + (c.to - c.from) * static_cast<float>(c.counter) / static_cast<float>(c.duration);
+    value =
+        c.from + (c.to - c.from) * static_cast<float>(c.counter) / static_cast<float>(c.duration);
   }
 }
 

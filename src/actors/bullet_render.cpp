@@ -3,8 +3,8 @@
 // trail of shots.
 #include <cmath>
 
-#include "actors/player.h"
 #include "actors/actor_call.h"
+#include "actors/player.h"
 #include "core/game.h"
 #include "core/math.h"
 #include "core/sprite_text.h"
@@ -93,8 +93,7 @@ void Bullet::Render() {
       st->priority = oldPriority;
       return;
     }
-    default:
-      RenderActor(Selene::AB_BLEND);
+    default: RenderActor(Selene::AB_BLEND);
   }
 }
 

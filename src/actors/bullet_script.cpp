@@ -4,9 +4,9 @@
 
 #include <lua.hpp>
 
+#include "actors/actor_call.h"
 #include "actors/bullet.h"
 #include "actors/coroutine.h"
-#include "actors/actor_call.h"
 #include "core/game.h"
 #include "script/bind/call.h"
 #include "script/constant_table.h"
@@ -139,9 +139,10 @@ void Bullet::StopScript() {
     ++resumes;
   }
   if (!co->finished()) {
-    std::printf("ERROR: the update script of '%s' still runs after %d resumes of its dead "
-                "actor; stopped\n\n",
-                tag.c_str(), kMaxDeadResumes);
+    std::printf(
+        "ERROR: the update script of '%s' still runs after %d resumes of its dead "
+        "actor; stopped\n\n",
+        tag.c_str(), kMaxDeadResumes);
     std::fflush(stdout);
   }
   CoroutinePool::Instance().Release(std::move(co));

@@ -4,8 +4,8 @@
 
 #include <lua.hpp>
 
-#include "actors/push_actor.h"
 #include "actors/bullet.h"
+#include "actors/push_actor.h"
 #include "script/bind/call.h"
 #include "script/script.h"
 

@@ -69,7 +69,7 @@ class Coroutine {
 
   lua_State* main_ = nullptr;  // the script host's state; never closed
   lua_State* thread_ = nullptr;
-  int threadRef_ = -1;  // registry reference that keeps thread_ alive
+  int threadRef_ = -1;    // registry reference that keeps thread_ alive
   bool started_ = false;  // the first step has run
   script::bind::LuaRef func_;
   bool finished_ = true;

@@ -7,4 +7,3 @@
 class Bullet;
 
 inline Bullet* LastCreatedBullet = nullptr;
-

@@ -18,8 +18,8 @@ bool IsInRoof(const Game& game, const Bullet* actor) {
     if (roof.owner->isdead) continue;
     const float rx = roof.owner->x + roof.x;
     const float ry = roof.owner->y + roof.y;
-    if (aLeft < rx + roof.w / 2.0f && aRight > rx - roof.w / 2.0f &&
-        aTop < ry + roof.h / 2.0f && aBottom > ry - roof.h / 2.0f) {
+    if (aLeft < rx + roof.w / 2.0f && aRight > rx - roof.w / 2.0f && aTop < ry + roof.h / 2.0f &&
+        aBottom > ry - roof.h / 2.0f) {
       return true;
     }
   }

@@ -21,7 +21,7 @@ void RegisterRegistryClasses(lua_State* L);   // registry_classes.cpp
 void InstallMathRandom(lua_State* L);         // math_random.cpp
 
 // Sets the global `game` to the Game object, which Lua does not own.
-void PublishGame(lua_State* L);               // game_classes.cpp
+void PublishGame(lua_State* L);  // game_classes.cpp
 
 // What the script host's Init runs of the above.
 script::ApiHooks ScriptApi();

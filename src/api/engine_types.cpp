@@ -37,14 +37,18 @@ void RegisterEngineTypes(lua_State* L) {
       .Property("h", &RectI::h);
   Class<ColorF>(L, "ColorF")
       .Constructor<float, float, float, float>()
-      .Factory([](float r, float g, float b) { return ColorF{r, g, b, 1.0f}; })
+      .Factory([](float r, float g, float b) {
+        return ColorF{r, g, b, 1.0f};
+      })
       .Property("r", &ColorF::r)
       .Property("g", &ColorF::g)
       .Property("b", &ColorF::b)
       .Property("a", &ColorF::a);
   Class<ColorU>(L, "ColorU")
       .Constructor<uint8_t, uint8_t, uint8_t, uint8_t>()
-      .Factory([](uint8_t r, uint8_t g, uint8_t b) { return ColorU{r, g, b, 255}; })
+      .Factory([](uint8_t r, uint8_t g, uint8_t b) {
+        return ColorU{r, g, b, 255};
+      })
       .Property("r", &ColorU::r)
       .Property("g", &ColorU::g)
       .Property("b", &ColorU::b)

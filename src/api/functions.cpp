@@ -6,12 +6,11 @@
 
 #include "actors/bullet.h"
 #include "actors/last_created_bullet.h"
-#include "core/game.h"
-#include "core/registry.h"
 #include "api/api.h"
-#include "script/bind/overload.h"
-#include "actors/last_created_bullet.h"
+#include "core/game.h"
 #include "core/math.h"
+#include "core/registry.h"
+#include "script/bind/overload.h"
 
 namespace api {
 

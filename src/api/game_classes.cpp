@@ -2,8 +2,8 @@
 // `Game`, reached through the global `game`.
 #include <lua.hpp>
 
-#include "core/game.h"
 #include "api/api.h"
+#include "core/game.h"
 #include "script/bind/class.h"
 
 namespace api {

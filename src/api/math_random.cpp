@@ -5,8 +5,8 @@
 
 #include <lua.hpp>
 
-#include "platform/random.h"
 #include "api/api.h"
+#include "platform/random.h"
 #include "script/bind/number.h"
 
 namespace api {
@@ -17,9 +17,7 @@ namespace {
 int MathRandom(lua_State* L) {
   const double r = static_cast<double>(platform::Random() % 32767) / 32767.0;
   switch (lua_gettop(L)) {
-    case 0:
-      lua_pushnumber(L, r);
-      break;
+    case 0: lua_pushnumber(L, r); break;
     case 1: {
       const int32_t u = script::NumberToInt(luaL_checknumber(L, 1));
       luaL_argcheck(L, 1 <= u, 1, "interval is empty");
@@ -33,8 +31,7 @@ int MathRandom(lua_State* L) {
       lua_pushnumber(L, std::floor(r * (static_cast<double>(u) - l + 1)) + l);
       break;
     }
-    default:
-      return luaL_error(L, "wrong number of arguments");
+    default: return luaL_error(L, "wrong number of arguments");
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 // The registry records the scripts build and register: bullet settings,
 // texture settings, and the animation record (bound without members).
-#include "core/registry.h"
 #include "api/api.h"
+#include "core/registry.h"
 #include "script/bind/class.h"
 
 namespace api {

@@ -63,8 +63,9 @@ bool LoadSounds(Game& game) {
     if (game.packReader->IsExist(name.c_str())) {
       game.currentFile = game.packReader->Open(name.c_str());
       if (game.currentFile != nullptr) {
-        game.sounds[id] = soundManager->CreateStaticSound(game.currentFile->GetName(), game.currentFile->GetData(),
-                                                     game.currentFile->GetSize(), 1, 0);
+        game.sounds[id] = soundManager->CreateStaticSound(game.currentFile->GetName(),
+                                                          game.currentFile->GetData(),
+                                                          game.currentFile->GetSize(), 1, 0);
       }
       ReleaseAndClear(game.currentFile);
     }
@@ -99,17 +100,15 @@ bool LoadMusic(Game& game) {
 
 namespace app {
 
-void SetEngineLibrary(std::unique_ptr<EngineLibrary> library) {
-  nextLibrary = std::move(library);
-}
+void SetEngineLibrary(std::unique_ptr<EngineLibrary> library) { nextLibrary = std::move(library); }
 
 bool Initialize(Game& game) {
   const int refreshRate = platform::ProbeRefreshRate();
 
   if (engineLibrary != nullptr) return false;
   engineLibrary = nextLibrary != nullptr
-                       ? std::move(nextLibrary)
-                       : MakeSharedLibrary(platform::ProgramDirectory() + "Selene.so");
+                      ? std::move(nextLibrary)
+                      : MakeSharedLibrary(platform::ProgramDirectory() + "Selene.so");
   if (!engineLibrary->Load()) {
     engineLibrary.reset();
     EngineLibraryBox();

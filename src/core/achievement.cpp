@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr const char *kFileName = "acv.dat";
-constexpr const char *kBadFileName = "acv.dat.bad";
+constexpr const char* kFileName = "acv.dat";
+constexpr const char* kBadFileName = "acv.dat.bad";
 
 struct AchievementText {
-  const char *title;
+  const char* title;
   int32_t points;
-  const char *description; // UTF-8
+  const char* description;  // UTF-8
 };
 
 constexpr AchievementText kTable[Achievement::kCount] = {
@@ -41,8 +41,7 @@ constexpr AchievementText kTable[Achievement::kCount] = {
     {"FOUND ALL SECRET 1", 3, "ステージ1の隠しアイテムをすべて取った"},
     {"FOUND ALL SECRET 2", 4, "ステージ2の隠しアイテムをすべて取った"},
     {"FOUND ALL SECRET 3", 5, "ステージ3の隠しアイテムをすべて取った"},
-    {"FOUND SECRET PERFECTLY", 5,
-     "1プレイで全ステージの隠しアイテムをすべて取った"},
+    {"FOUND SECRET PERFECTLY", 5, "1プレイで全ステージの隠しアイテムをすべて取った"},
     {"DEFEAT MIDBOSS 1", 1, "ステージ1の中ボスを倒した"},
     {"DEFEAT BOSS 1", 1, "ステージ1のボスを倒した"},
     {"DEFEAT MIDBOSS 2", 2, "ステージ2の中ボスを倒した"},
@@ -83,11 +82,11 @@ constexpr size_t kContentSize = Achievement::kCount * 4;
 // A sound file holds a few hundred bytes.
 constexpr size_t kMaxFileBytes = 4096;
 
-} // namespace
+}  // namespace
 
 Achievement::Achievement() {
   for (int32_t id = 0; id < kCount; ++id) {
-    const AchievementText &text = kTable[id];
+    const AchievementText& text = kTable[id];
     AchievementEntry entry;
     entry.id = id;
     entry.points = text.points;
@@ -98,18 +97,14 @@ Achievement::Achievement() {
 }
 
 void Achievement::Load() {
-  const std::optional<std::string> file =
-      platform::ReadRegularFile(kFileName, kMaxFileBytes);
-  if (!file)
-    return;
+  const std::optional<std::string> file = platform::ReadRegularFile(kFileName, kMaxFileBytes);
+  if (!file) return;
   const AcvContent decoded = DecodeAcvFile(*file, kContentSize);
-  const std::vector<int32_t> states =
-      ParseAcvStates(decoded.content, entries.size());
-  for (size_t i = 0; i < entries.size(); ++i)
-    entries[i].state = states[i];
+  const std::vector<int32_t> states = ParseAcvStates(decoded.content, entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].state = states[i];
   if (!decoded.damage.empty()) {
-    std::printf("%s is damaged (%s): kept the %zu bytes decoded before it\n",
-                kFileName, decoded.damage.c_str(), decoded.content.size());
+    std::printf("%s is damaged (%s): kept the %zu bytes decoded before it\n", kFileName,
+                decoded.damage.c_str(), decoded.content.size());
     std::fflush(stdout);
     refusedFile_ = *file;
   }
@@ -117,41 +112,33 @@ void Achievement::Load() {
 
 void Achievement::Save() {
   if (refusedFile_) {
-    if (!platform::WriteFileAtomically(kBadFileName, *refusedFile_))
-      return;
-    std::printf("%s: the damaged file is kept as %s\n", kFileName,
-                kBadFileName);
+    if (!platform::WriteFileAtomically(kBadFileName, *refusedFile_)) return;
+    std::printf("%s: the damaged file is kept as %s\n", kFileName, kBadFileName);
     std::fflush(stdout);
     refusedFile_.reset();
   }
   std::vector<int32_t> states;
-  for (const AchievementEntry &entry : entries)
-    states.push_back(entry.state);
+  for (const AchievementEntry& entry : entries) states.push_back(entry.state);
   WriteAcvFile(kFileName, SerializeAcvStates(states));
 }
 
 std::string Achievement::Title(int32_t id) const {
-  if (id < 0 || id >= static_cast<int32_t>(entries.size()))
-    return std::string();
+  if (id < 0 || id >= static_cast<int32_t>(entries.size())) return std::string();
   return entries[static_cast<size_t>(id)].title;
 }
 
 int32_t TestAndSetAcvFlag(int32_t id) {
-  Achievement *table = Game::Instance().achievements.get();
-  if (table == nullptr || id < 0 ||
-      id >= static_cast<int32_t>(table->entries.size()))
-    return 1;
-  AchievementEntry &entry = table->entries[static_cast<size_t>(id)];
+  Achievement* table = Game::Instance().achievements.get();
+  if (table == nullptr || id < 0 || id >= static_cast<int32_t>(table->entries.size())) return 1;
+  AchievementEntry& entry = table->entries[static_cast<size_t>(id)];
   const int32_t state = entry.state;
   entry.state = 1;
   return state;
 }
 
 void UnlockAcv(Acv id) {
-  Game &game = Game::Instance();
-  if (game.replaying == 1)
-    return;
-  if (TestAndSetAcvFlag(id) != 0)
-    return;
+  Game& game = Game::Instance();
+  if (game.replaying == 1) return;
+  if (TestAndSetAcvFlag(id) != 0) return;
   game.unlockQueue.push_back(id);
 }

@@ -12,14 +12,14 @@ enum Acv : int32_t {};
 
 struct AchievementEntry {
   int32_t id = 0;
-  int32_t state = 0; // 0 locked, any other value unlocked
+  int32_t state = 0;  // 0 locked, any other value unlocked
   int32_t points = 0;
   std::string title;
-  std::string description; // Shift-JIS, for the bitmap font
+  std::string description;  // Shift-JIS, for the bitmap font
 };
 
 class Achievement {
-public:
+ public:
   // The 55 entries in id order, all locked.
   Achievement();
 
@@ -43,7 +43,7 @@ public:
   // Entry i has id i.
   std::deque<AchievementEntry> entries;
 
-private:
+ private:
   // The bytes of the "acv.dat" that Load refused, until Save has copied them.
   std::optional<std::string> refusedFile_;
 };

@@ -17,54 +17,50 @@ constexpr std::string_view kGzipStart = "\x1f\x8b\x08";
 constexpr std::string_view kGzipHeaderRest{"\x00\x00\x00\x00\x00\x00\xff", 7};
 constexpr size_t kStateBytes = 4;
 
-void AppendUint32(std::string &out, uint32_t v) {
-  for (size_t i = 0; i < kStateBytes; ++i)
-    out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+void AppendUint32(std::string& out, uint32_t v) {
+  for (size_t i = 0; i < kStateBytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 // The raw deflate stream of `content` at zlib's default level, window and
 // memory level.
 std::optional<std::string> Deflate(std::string_view content) {
   z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                   Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     return std::nullopt;
   }
   std::string out(deflateBound(&z, static_cast<uLong>(content.size())), '\0');
-  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(content.data()));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
   z.avail_in = static_cast<uInt>(content.size());
-  z.next_out = reinterpret_cast<Bytef *>(out.data());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
   z.avail_out = static_cast<uInt>(out.size());
   const int result = deflate(&z, Z_FINISH);
   out.resize(z.total_out);
   deflateEnd(&z);
-  if (result != Z_STREAM_END)
-    return std::nullopt;
+  if (result != Z_STREAM_END) return std::nullopt;
   return out;
 }
 
-} // namespace
+}  // namespace
 
 AcvContent DecodeAcvFile(std::string_view file, size_t limit) {
   std::string member(kGzipStart);
-  if (file.size() > kTag.size())
-    member.append(file.substr(kTag.size()));
+  if (file.size() > kTag.size()) member.append(file.substr(kTag.size()));
 
   AcvContent decoded;
   z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) { // gzip only
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {  // gzip only
     decoded.damage = "zlib cannot start";
     return decoded;
   }
   // One byte past the limit tells a longer content.
   std::string content(limit + 1, '\0');
-  z.next_in = reinterpret_cast<Bytef *>(member.data());
+  z.next_in = reinterpret_cast<Bytef*>(member.data());
   z.avail_in = static_cast<uInt>(member.size());
-  z.next_out = reinterpret_cast<Bytef *>(content.data());
+  z.next_out = reinterpret_cast<Bytef*>(content.data());
   z.avail_out = static_cast<uInt>(content.size());
   int result = Z_OK;
-  while (result == Z_OK)
-    result = inflate(&z, Z_NO_FLUSH);
+  while (result == Z_OK) result = inflate(&z, Z_NO_FLUSH);
   const size_t produced = z.total_out;
   if (produced > limit) {
     decoded.damage = "content longer than " + std::to_string(limit) + " bytes";
@@ -81,20 +77,19 @@ AcvContent DecodeAcvFile(std::string_view file, size_t limit) {
 
 std::optional<std::string> EncodeAcvFile(std::string_view content) {
   const std::optional<std::string> deflated = Deflate(content);
-  if (!deflated)
-    return std::nullopt;
+  if (!deflated) return std::nullopt;
   std::string bytes(kTag);
   bytes.append(kGzipHeaderRest);
   bytes.append(*deflated);
   uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, reinterpret_cast<const Bytef *>(content.data()),
-              static_cast<uInt>(content.size()));
+  crc =
+      crc32(crc, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()));
   AppendUint32(bytes, static_cast<uint32_t>(crc));
   AppendUint32(bytes, static_cast<uint32_t>(content.size()));
   return bytes;
 }
 
-bool WriteAcvFile(const std::string &path, std::string_view content) {
+bool WriteAcvFile(const std::string& path, std::string_view content) {
   const std::optional<std::string> bytes = EncodeAcvFile(content);
   if (!bytes) {
     std::printf("cannot write %s: zlib cannot compress\n", path.c_str());
@@ -111,18 +106,16 @@ std::vector<int32_t> ParseAcvStates(std::string_view content, size_t count) {
     for (size_t b = 0; b < kStateBytes; ++b) {
       const size_t at = i * kStateBytes + b;
       if (at < content.size())
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(content[at]))
-                 << (8 * b);
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(content[at])) << (8 * b);
     }
     states[i] = static_cast<int32_t>(value);
   }
   return states;
 }
 
-std::string SerializeAcvStates(const std::vector<int32_t> &states) {
+std::string SerializeAcvStates(const std::vector<int32_t>& states) {
   std::string content;
   content.reserve(states.size() * kStateBytes);
-  for (const int32_t state : states)
-    AppendUint32(content, static_cast<uint32_t>(state));
+  for (const int32_t state : states) AppendUint32(content, static_cast<uint32_t>(state));
   return content;
 }

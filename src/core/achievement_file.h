@@ -37,11 +37,11 @@ std::optional<std::string> EncodeAcvFile(std::string_view content);
 // Replaces the file at `path` with the encoded `content`, whole or not at all
 // (platform::WriteFileAtomically). False, reported on standard output, when
 // it cannot be written.
-bool WriteAcvFile(const std::string &path, std::string_view content);
+bool WriteAcvFile(const std::string& path, std::string_view content);
 
 // The `count` states of a content in id order. Where the content ends early
 // the remaining states are 0, and a value cut short keeps the bytes there
 // (little-endian, the rest 0). Bytes after the last state are ignored.
 std::vector<int32_t> ParseAcvStates(std::string_view content, size_t count);
 // The content for `states`: four little-endian bytes each.
-std::string SerializeAcvStates(const std::vector<int32_t> &states);
+std::string SerializeAcvStates(const std::vector<int32_t>& states);

@@ -150,7 +150,7 @@ class Game {
   int32_t rank = 0;
   int32_t continueCredits = 1;
   GameSettings settings;
-  int32_t savedMild = 0;  // the player's own MILD setting
+  int32_t savedMild = 0;      // the player's own MILD setting
   int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none
   std::shared_ptr<Achievement> achievements;
   std::deque<int32_t> unlockQueue;

@@ -115,7 +115,7 @@ int32_t ResultTable(int32_t resultState, int32_t mild) {
 
 std::string ResultReplayName(const platform::LocalTime& now) {
   char name[64];
-  std::snprintf(name, sizeof name, "replay/replay_%d%02d%02d_%02d%02d%02d.dat", now.year,
-                now.month, now.day, now.hour, now.minute, now.second);
+  std::snprintf(name, sizeof name, "replay/replay_%d%02d%02d_%02d%02d%02d.dat", now.year, now.month,
+                now.day, now.hour, now.minute, now.second);
   return name;
 }

@@ -63,7 +63,7 @@ struct RunResult {
   int64_t score = 0;
   int32_t resultState = 0;  // the player's `resultstate`
   int32_t secret = 0;
-  int32_t playerType = 0;   // 0 TYPE-A, 1 TYPE-B
+  int32_t playerType = 0;  // 0 TYPE-A, 1 TYPE-B
 };
 
 // The ranking entry of a run recorded at local time `now`, under the score

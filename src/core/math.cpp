@@ -64,9 +64,11 @@ Selene::ColorF GetRatioTextColor(int32_t ratio, int32_t frame) {
       {{1.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.8f, 0.8f, 1.0f}},  // 32 to 55
       {{1.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}},  // 56 and above
   };
-  const Row& row = ratio < 2 ? kRows[0] : ratio < 16 ? kRows[1] : ratio < 32 ? kRows[2]
-                                        : ratio < 56 ? kRows[3] : kRows[4];
+  const Row& row = ratio < 2    ? kRows[0]
+                   : ratio < 16 ? kRows[1]
+                   : ratio < 32 ? kRows[2]
+                   : ratio < 56 ? kRows[3]
+                                : kRows[4];
   const int32_t q = frame / 4;
   return q % 2 != 0 ? row.second : row.first;
 }
-

@@ -27,4 +27,3 @@ float DegreeNormalize(float d);
 // The blinking colour of a ratio text: the row of `ratio`, switching between
 // its two colours every 4 frames.
 Selene::ColorF GetRatioTextColor(int32_t ratio, int32_t frame);
-

@@ -17,7 +17,7 @@ struct GameSettings {
   int32_t vsync = 1;
   int32_t effect = 0;
   int32_t showFps = 0;
-  int32_t extra = 0;  // 1 once the extra stage is unlocked
+  int32_t extra = 0;                // 1 once the extra stage is unlocked
   char name[16] = {'A', 'A', 'A'};  // NUL-terminated score name
 };
 inline constexpr size_t kGameSettingsBytes = 48;

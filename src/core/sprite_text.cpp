@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 struct Glyph {
@@ -46,8 +45,8 @@ void SpriteText::Render(std::string_view text, float x, float y, const Selene::C
     const bool single = second < 0;
     const Glyph glyph = single ? SingleByteGlyph(first) : DoubleByteGlyph(first, second);
     renderer_->DrawSquare(Selene::RectF{std::round(x), ry, w, hh}, priority, color,
-                                    Source(glyph, 6, height), textures_[single ? 3 : 4], 0, 0,
-                                    Selene::AB_BLEND);
+                          Source(glyph, 6, height), textures_[single ? 3 : 4], 0, 0,
+                          Selene::AB_BLEND);
     x += size * 6.0f;
   });
 }
@@ -59,9 +58,8 @@ void SpriteText::RenderP(std::string_view text, float x, float y, const Selene::
     const int32_t cell = single ? 6 : 8;
     const Glyph glyph = single ? SingleByteGlyph(first) : DoubleByteGlyph(first, second);
     const float w = size * static_cast<float>(cell);
-    renderer_->DrawSquare(Selene::RectF{x, y, w, hh}, priority, color,
-                                    Source(glyph, cell, height), textures_[single ? 3 : 5], 0,
-                                    0, Selene::AB_BLEND);
+    renderer_->DrawSquare(Selene::RectF{x, y, w, hh}, priority, color, Source(glyph, cell, height),
+                          textures_[single ? 3 : 5], 0, 0, Selene::AB_BLEND);
     x += w;
   });
 }
@@ -78,8 +76,8 @@ void SpriteText::RenderFont4(std::string_view text, float x, float y, const Sele
       continue;
     }
     renderer_->DrawSquare(Selene::RectF{x, y, size * 4.0f, lineHeight}, priority, color,
-                                    Source(Glyph{c % 16, c / 16}, 4, height), textures_[6], 0,
-                                    0, Selene::AB_BLEND);
+                          Source(Glyph{c % 16, c / 16}, 4, height), textures_[6], 0, 0,
+                          Selene::AB_BLEND);
     x += size * 4.0f;
   }
 }

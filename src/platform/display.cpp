@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
+#include <strings.h>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace platform {
 namespace {

@@ -47,8 +47,8 @@ class FileDescriptor {
 
 // ReadRegularFile without the report; `missing` tells a file that does not
 // exist apart from the other failures.
-std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes,
-                                     std::string& failure, bool& missing) {
+std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes, std::string& failure,
+                                     bool& missing) {
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) {
     missing = errno == ENOENT;

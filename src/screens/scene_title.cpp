@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/draw_layers.h"
 #include "actors/player.h"
+#include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/scene_factory.h"
@@ -142,14 +142,17 @@ void SceneTitle::RenderIntro() const {
     const float u = kLogoW * static_cast<float>(i);
     if (frame >= t - 4 && frame < t) {
       spriteRenderer->DrawSquare(dst, kPriorityLogo, White(1.0f),
-                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
+                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0,
+                                 Selene::AB_BLEND);
     } else if (frame >= t && frame < t + 3) {
-      spriteRenderer->DrawSquare(
-          dst, kPriorityLogo, White(1.0f), Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
+      spriteRenderer->DrawSquare(dst, kPriorityLogo, White(1.0f),
+                                 Selene::RectF{u, kLogoSecondRow, kLogoW, kLogoH}, texture, 0, 0,
+                                 Selene::AB_BLEND);
     }
     if (frame >= 86 && frame < 115) {
-      spriteRenderer->DrawSquare(dst, kPriorityLogo, White(std::max(1.0f - (f - 86.0f) / 18.0f, 0.0f)),
-                                 Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
+      spriteRenderer->DrawSquare(
+          dst, kPriorityLogo, White(std::max(1.0f - (f - 86.0f) / 18.0f, 0.0f)),
+          Selene::RectF{u, kLogoFirstRow, kLogoW, kLogoH}, texture, 0, 0, Selene::AB_BLEND);
       const float d = (f - 85.0f) * (f - 85.0f) * 240.0f / 900.0f;
       spriteRenderer->FillRect(Selene::RectF{0.0f, 113.0f - d / 2.0f, 320.0f, d}, kPriorityOverlay,
                                White(std::max(1.0f - (f - 86.0f) / 25.0f, 0.0f)), Selene::AB_BLEND);
@@ -166,8 +169,8 @@ void SceneTitle::RenderIntro() const {
   } else {
     return;
   }
-  spriteRenderer->FillRect(Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, kPriorityOverlay, White(white),
-                           Selene::AB_BLEND);
+  spriteRenderer->FillRect(Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, kPriorityOverlay,
+                           White(white), Selene::AB_BLEND);
 }
 
 void SceneTitle::RenderBackground() const {
@@ -177,22 +180,24 @@ void SceneTitle::RenderBackground() const {
 
   const Selene::RectF bandDst{0.0f, 20.0f, 320.0f, 70.0f};
   const Selene::RectF bandSrc{0.0f, 310.0f, 320.0f, 70.0f};
-  spriteRenderer->DrawSquare(bandDst, PRIORITY_DEFAULT, White(0.5f), bandSrc, texture, 0, 0, Selene::AB_BLEND);
+  spriteRenderer->DrawSquare(bandDst, PRIORITY_DEFAULT, White(0.5f), bandSrc, texture, 0, 0,
+                             Selene::AB_BLEND);
   for (int32_t copy = 0; copy < frame % 3 + 1; ++copy) {
-    spriteRenderer->DrawSquare(bandDst, PRIORITY_DEFAULT, White(0.15f), bandSrc, texture, 0, 0, Selene::AB_ADD);
+    spriteRenderer->DrawSquare(bandDst, PRIORITY_DEFAULT, White(0.15f), bandSrc, texture, 0, 0,
+                               Selene::AB_ADD);
   }
 
   const Selene::RectF squareSrc{0.0f, 0.0f, 256.0f, 256.0f};
   const Selene::Point2DF centre{0.0f, 0.0f};
-  spriteRenderer->DrawSquareRotate(Selene::RectF{-65.0f, -105.0f, 550.0f, 550.0f}, kPriorityBackdrop,
-                                   White(0.875f + 0.075f * std::sin(-f / 80.0f)), squareSrc,
-                                   texture, 0, 0, Selene::AB_BLEND, f / 320.0f, centre);
-  spriteRenderer->DrawSquareRotate(Selene::RectF{-165.0f, -205.0f, 550.0f, 550.0f}, kPriorityBackdrop,
-                                   White(0.5f + 0.05f * std::sin(f / 64.0f)), squareSrc, texture, 0,
-                                   0, Selene::AB_SUB, -f / 210.0f, centre);
-  spriteRenderer->DrawSquareRotate(Selene::RectF{-60.0f, -160.0f, 500.0f, 500.0f}, kPriorityBackdrop,
-                                   White(0.45f + 0.05f * std::cos(f / 100.0f)), squareSrc, texture,
-                                   0, 0, Selene::AB_ADD, -f / 400.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-65.0f, -105.0f, 550.0f, 550.0f},
+                                   kPriorityBackdrop, White(0.875f + 0.075f * std::sin(-f / 80.0f)),
+                                   squareSrc, texture, 0, 0, Selene::AB_BLEND, f / 320.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-165.0f, -205.0f, 550.0f, 550.0f},
+                                   kPriorityBackdrop, White(0.5f + 0.05f * std::sin(f / 64.0f)),
+                                   squareSrc, texture, 0, 0, Selene::AB_SUB, -f / 210.0f, centre);
+  spriteRenderer->DrawSquareRotate(Selene::RectF{-60.0f, -160.0f, 500.0f, 500.0f},
+                                   kPriorityBackdrop, White(0.45f + 0.05f * std::cos(f / 100.0f)),
+                                   squareSrc, texture, 0, 0, Selene::AB_ADD, -f / 400.0f, centre);
 }
 
 void SceneTitle::RenderMenu() const {

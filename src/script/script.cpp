@@ -85,8 +85,7 @@ void Script::DoFile() {
   lua_settop(state_, top);
 }
 
-bool Script::RunChunk(const void* data, size_t size, const char* chunkName,
-                      const char* origin) {
+bool Script::RunChunk(const void* data, size_t size, const char* chunkName, const char* origin) {
   const int top = lua_gettop(state_);
   const bool ok = luaL_loadbuffer(state_, static_cast<const char*>(data), size, chunkName) == 0 &&
                   lua_pcall(state_, 0, 0, 0) == 0;

@@ -27,7 +27,7 @@ namespace script {
 // The script API as the program registers it; the host runs these at their
 // places in Init. Either may be null (tests of the bare host).
 struct ApiHooks {
-  void (*registerApi)(lua_State* L) = nullptr;    // classes and functions
+  void (*registerApi)(lua_State* L) = nullptr;     // classes and functions
   void (*publishGlobals)(lua_State* L) = nullptr;  // `game`
 };
 
@@ -52,8 +52,7 @@ class Script {
   // "Script::RunChunk - ", `origin` and ": " when given (the file the bytes
   // came from), and the Lua message (with the chunk name and line) to
   // standard output.
-  bool RunChunk(const void* data, size_t size, const char* chunkName,
-                const char* origin = nullptr);
+  bool RunChunk(const void* data, size_t size, const char* chunkName, const char* origin = nullptr);
 
   // Form A without results / with one integer result.
   void CallGlobal(const char* name);

@@ -143,9 +143,9 @@ class Class {
   Class(lua_State* L, const char* name) : L_(L) {
     Registry& r = Registry::Of(L);
     info_ = r.Add(typeid(T), name);
-    (info_->bases.push_back(BaseLink{RequireClass(L, typeid(Bases)), [](void* p) -> void* {
-       return static_cast<Bases*>(static_cast<T*>(p));
-     }}),
+    (info_->bases.push_back(
+         BaseLink{RequireClass(L, typeid(Bases)),
+                  [](void* p) -> void* { return static_cast<Bases*>(static_cast<T*>(p)); }}),
      ...);
     CreateClass(L, info_);
   }

@@ -214,7 +214,9 @@ struct Conv<std::shared_ptr<T>> {
     }
     PushShared(L, RequireClass(L, typeid(U)), std::shared_ptr<void>(v, q));
   }
-  static std::string Name(lua_State* L) { return "std::shared_ptr<" + ClassName(L, typeid(T)) + ">"; }
+  static std::string Name(lua_State* L) {
+    return "std::shared_ptr<" + ClassName(L, typeid(T)) + ">";
+  }
 };
 
 // The converter of a parameter or result type as written in a signature.

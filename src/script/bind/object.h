@@ -44,9 +44,9 @@ inline constexpr uint32_t kObjectMagic = 0x42564f51u;
 
 struct Object {
   uint32_t magic;
-  void* ptr;                   // the object as an instance of cls; null once collected
+  void* ptr;  // the object as an instance of cls; null once collected
   ClassInfo* cls;
-  void (*destroy)(Object*);    // null when Lua does not own anything
+  void (*destroy)(Object*);  // null when Lua does not own anything
 };
 
 // Lua-owned storage after the header.
