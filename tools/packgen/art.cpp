@@ -13,8 +13,8 @@ constexpr double kPi = 3.14159265358979323846;
 // or blue (type B).
 const Rgba kInk = rgb(22, 14, 36);
 const Rgba kWhite = rgb(255, 255, 255);
-const Rgba kBulletRim[5] = {rgb(255, 214, 40), rgb(255, 64, 72), rgb(60, 120, 255), rgb(200, 80, 255),
-                            rgb(60, 220, 90)};  // Y R B P G
+const Rgba kBulletRim[5] = {rgb(255, 214, 40), rgb(255, 64, 72), rgb(60, 120, 255),
+                            rgb(200, 80, 255), rgb(60, 220, 90)};  // Y R B P G
 const Rgba kSkin = rgb(252, 214, 184);
 const Rgba kItemGold = rgb(255, 190, 60);
 const Rgba kItemBlue = rgb(110, 200, 255);
@@ -72,7 +72,8 @@ void Letter(Image& img, char ch, int x, int y, int scale, Rgba c) {
 }
 
 void Label(Image& img, const std::string& s, int x, int y, int scale, Rgba c) {
-  for (size_t k = 0; k < s.size(); ++k) Letter(img, s[k], x + static_cast<int>(k) * 6 * scale, y, scale, c);
+  for (size_t k = 0; k < s.size(); ++k)
+    Letter(img, s[k], x + static_cast<int>(k) * 6 * scale, y, scale, c);
 }
 
 // ---------------------------------------------------------------- slot 0
@@ -83,15 +84,21 @@ Image Chars1() {
   for (int c = 0; c < 5; ++c) {
     const int y = 320 + 36 * c;
     const Rgba rim = kBulletRim[c];
-    RoundBullet(img, 4, y + 4, 4, rim);                      // 1: 8x8 at (0, y)
-    RoundBullet(img, 16, y + 6, 6, rim);                     // 2: 12x12 at (10, y)
+    RoundBullet(img, 4, y + 4, 4, rim);   // 1: 8x8 at (0, y)
+    RoundBullet(img, 16, y + 6, 6, rim);  // 2: 12x12 at (10, y)
     // 3: a four-pointed star, 12x12 at (24, y)
-    img.FillPolygon({{30, y + 0.0}, {32, y + 4.0}, {36, y + 6.0}, {32, y + 8.0}, {30, y + 12.0},
-                     {28, y + 8.0}, {24, y + 6.0}, {28, y + 4.0}},
+    img.FillPolygon({{30, y + 0.0},
+                     {32, y + 4.0},
+                     {36, y + 6.0},
+                     {32, y + 8.0},
+                     {30, y + 12.0},
+                     {28, y + 8.0},
+                     {24, y + 6.0},
+                     {28, y + 4.0}},
                     rim);
     img.FillCircle(30, y + 6, 2, kWhite);
     img.Outline(24, y, 12, 12, Mix(rim, kInk, 0.5));
-    RoundBullet(img, 46, y + 8, 8, rim);                     // L: 16x16 at (38, y)
+    RoundBullet(img, 46, y + 8, 8, rim);  // L: 16x16 at (38, y)
     // LL: 32x32 at (56, y), a large orb with a ring
     img.Disc(72, y + 16, 16, [rim](double d) {
       if (d > 0.9) return Mix(rim, kInk, 0.4);
@@ -112,10 +119,11 @@ Image Chars1() {
     img.FillRect(115, y + 10, 2, 5, Mix(rim, kInk, 0.3));
     img.FillCircle(116, y + 14.5, 1.5, rim);
     img.Line(116, y + 2, 116, y + 7, kWhite);
-    RoundBullet(img, 125, y + 3, 3, rim);                    // S0: 6x6 at (122, y)
+    RoundBullet(img, 125, y + 3, 3, rim);  // S0: 6x6 at (122, y)
   }
   // Icicle (8x28, pointing up), cube (12x12), magic orb (16x16).
-  img.FillPolygon({{144, 320.0}, {148, 334.0}, {147, 348.0}, {141, 348.0}, {140, 334.0}}, rgb(170, 230, 255));
+  img.FillPolygon({{144, 320.0}, {148, 334.0}, {147, 348.0}, {141, 348.0}, {140, 334.0}},
+                  rgb(170, 230, 255));
   img.FillPolygon({{144, 324.0}, {145.5, 334.0}, {144, 346.0}, {142.5, 334.0}}, kWhite);
   img.FillRect(151, 321, 10, 10, kBulletRim[2]);
   img.FillRect(151, 321, 10, 3, rgb(180, 210, 255));
@@ -161,7 +169,8 @@ void PanelFrame(Image& img) {
 
 void Marker(Image& img, int y, const std::string& text, Rgba colour) {
   for (int j = 0; j < 64; ++j)
-    for (int i = 0; i < 64; ++i) img.Set(448 + i, y + j, Mix(rgb(20, 14, 36), Mix(colour, kInk, 0.7), j / 64.0));
+    for (int i = 0; i < 64; ++i)
+      img.Set(448 + i, y + j, Mix(rgb(20, 14, 36), Mix(colour, kInk, 0.7), j / 64.0));
   img.FrameRect(448, y, 64, 64, colour);
   img.FrameRect(450, y + 2, 60, 60, Mix(colour, kInk, 0.5));
   const int w = static_cast<int>(text.size()) * 12 - 2;
@@ -171,11 +180,11 @@ void Marker(Image& img, int y, const std::string& text, Rgba colour) {
 
 Image Chars2() {
   Image img(512, 512);
-  for (int f = 0; f < 4; ++f) PointItem(img, 12 * f, 0, f);   // 61: (0,0) 12x12 x4
-  Diamond(img, 4, 20, 3.5, 3.5, kItemBlue);                   // 62: (0,16) 8x8
+  for (int f = 0; f < 4; ++f) PointItem(img, 12 * f, 0, f);  // 61: (0,0) 12x12 x4
+  Diamond(img, 4, 20, 3.5, 3.5, kItemBlue);                  // 62: (0,16) 8x8
   img.Set(3, 19, kWhite);
   img.Outline(0, 16, 8, 8, rgb(0, 60, 120));
-  Diamond(img, 20, 20, 3.5, 3.5, rgb(140, 255, 140));          // 63: (16,16) 8x8
+  Diamond(img, 20, 20, 3.5, 3.5, rgb(140, 255, 140));  // 63: (16,16) 8x8
   img.Set(19, 19, kWhite);
   img.Outline(16, 16, 8, 8, rgb(0, 90, 30));
   // 64: option item (0,28) 16x16: a green orb with an "O".
@@ -204,7 +213,8 @@ Image Chars2() {
     img.FillRect(48, 64 + j, 41, 1, Mix(rgb(170, 255, 170), rgb(30, 150, 60), j / 9.0));
   // 105: boss life gauge frame (0,112) 72x8; 106: boss life bar (0,124) 67x4.
   img.FrameRect(0, 112, 72, 8, rgb(255, 200, 200));
-  for (int j = 0; j < 4; ++j) img.FillRect(0, 124 + j, 67, 1, Mix(rgb(255, 200, 120), rgb(220, 40, 40), j / 3.0));
+  for (int j = 0; j < 4; ++j)
+    img.FillRect(0, 124 + j, 67, 1, Mix(rgb(255, 200, 120), rgb(220, 40, 40), j / 3.0));
   PanelFrame(img);
   Marker(img, 240, "MILD", rgb(120, 230, 160));
   Marker(img, 304, "EX", rgb(255, 120, 120));
@@ -223,7 +233,8 @@ Image Explosion() {
     const int x = 124 + 19 * i;
     for (int col = 0; col < 19; ++col) {
       const double d = std::fabs(col + 0.5 - 9.5) / 9.5;
-      const Rgba c = d < 0.25 ? kWhite : Fade(Mix(laser[i], kWhite, 0.35 * (1 - d)), std::pow(1 - d, 0.7));
+      const Rgba c =
+          d < 0.25 ? kWhite : Fade(Mix(laser[i], kWhite, 0.35 * (1 - d)), std::pow(1 - d, 0.7));
       for (int row = 27; row < 45; ++row) {
         // Rows 27..32 fade in towards the tip; 33..44 are the steady beam.
         const double k = row < 33 ? (row - 27 + 0.5) / 6.0 : 1.0;
@@ -252,14 +263,23 @@ Image Explosion() {
   for (int f = 0; f < 4; ++f) {
     const double s = 7 - 1.5 * f;
     const double cx = 16 * f + 8, cy = 136;
-    img.FillPolygon({{cx, cy - s}, {cx + 1.5, cy - 1.5}, {cx + s, cy}, {cx + 1.5, cy + 1.5}, {cx, cy + s},
-                     {cx - 1.5, cy + 1.5}, {cx - s, cy}, {cx - 1.5, cy - 1.5}},
+    img.FillPolygon({{cx, cy - s},
+                     {cx + 1.5, cy - 1.5},
+                     {cx + s, cy},
+                     {cx + 1.5, cy + 1.5},
+                     {cx, cy + s},
+                     {cx - 1.5, cy + 1.5},
+                     {cx - s, cy},
+                     {cx - 1.5, cy - 1.5}},
                     Fade(kWhite, 1 - f * 0.2));
   }
   // 68 flash (64,128) 32x32 x5: an expanding ring.
-  for (int f = 0; f < 5; ++f) img.Ring(64 + 32 * f + 16, 144, 4 + 2.8 * f, 2.5, Fade(rgb(200, 255, 220), 1 - f * 0.18));
+  for (int f = 0; f < 5; ++f)
+    img.Ring(64 + 32 * f + 16, 144, 4 + 2.8 * f, 2.5, Fade(rgb(200, 255, 220), 1 - f * 0.18));
   // 69 flash2 (0,160) 24x24 x6: a bright burst.
-  for (int f = 0; f < 6; ++f) Glow(img, 24 * f + 12, 172, 11 - f * 1.3, 11 - f * 1.3, Mix(kWhite, rgb(255, 200, 120), f / 5.0));
+  for (int f = 0; f < 6; ++f)
+    Glow(img, 24 * f + 12, 172, 11 - f * 1.3, 11 - f * 1.3,
+         Mix(kWhite, rgb(255, 200, 120), f / 5.0));
   // 70 flash3 (144,160), 72 flashs (200,160), 73 flashs2 (144,170): 8x8 x4
   // sparks; 71 flash4 (176,160) 6x6 x4.
   for (int f = 0; f < 4; ++f) {
@@ -273,8 +293,20 @@ Image Explosion() {
     for (int k = 0; k < 2; ++k) {
       const Rgba c = k ? rgb(255, 110, 110) : rgb(120, 170, 255);
       const double x = 32 * k + 16 * f, y = 184 + f;
-      img.FillPolygon({{x + 8, y + 2}, {x + 14, y + 8}, {x + 11, y + 8}, {x + 8, y + 5}, {x + 5, y + 8}, {x + 2, y + 8}}, c);
-      img.FillPolygon({{x + 8, y + 8}, {x + 14, y + 14}, {x + 11, y + 14}, {x + 8, y + 11}, {x + 5, y + 14}, {x + 2, y + 14}}, c);
+      img.FillPolygon({{x + 8, y + 2},
+                       {x + 14, y + 8},
+                       {x + 11, y + 8},
+                       {x + 8, y + 5},
+                       {x + 5, y + 8},
+                       {x + 2, y + 8}},
+                      c);
+      img.FillPolygon({{x + 8, y + 8},
+                       {x + 14, y + 14},
+                       {x + 11, y + 14},
+                       {x + 8, y + 11},
+                       {x + 5, y + 14},
+                       {x + 2, y + 14}},
+                      c);
     }
     Glow(img, 64 + 16 * f + 8, 192, 7 - f, 7 - f, rgb(160, 255, 160));
   }
@@ -283,10 +315,12 @@ Image Explosion() {
   img.Ring(116, 200, 15, 1.5, kWhite);
   img.Ring(116, 200, 11, 1, Fade(kWhite, 0.5));
   // 81 dead (132,184) 16x16 x4: a red ring spreading.
-  for (int f = 0; f < 4; ++f) img.Ring(132 + 16 * f + 8, 192, 3 + 1.6 * f, 1.5, Fade(rgb(255, 120, 120), 1 - f * 0.2));
+  for (int f = 0; f < 4; ++f)
+    img.Ring(132 + 16 * f + 8, 192, 3 + 1.6 * f, 1.5, Fade(rgb(255, 120, 120), 1 - f * 0.2));
   // 82..87 vanish (Y R B P G W) 16x16 x4: a shrinking sparkle; frame 0 of
   // 87 is also the snow flake.
-  const Rgba vanish[6] = {kBulletRim[0], kBulletRim[1], kBulletRim[2], kBulletRim[3], kBulletRim[4], kWhite};
+  const Rgba vanish[6] = {kBulletRim[0], kBulletRim[1], kBulletRim[2],
+                          kBulletRim[3], kBulletRim[4], kWhite};
   for (int k = 0; k < 6; ++k) {
     const int x0 = (k % 4) * 64, y0 = 216 + (k / 4) * 16;
     for (int f = 0; f < 4; ++f) {
@@ -298,10 +332,18 @@ Image Explosion() {
   // 88 firep (128,232) 16x16 x2: a flame; 89 arrow (160,232) 16x16.
   for (int f = 0; f < 2; ++f) {
     const double x = 128 + 16 * f;
-    img.FillPolygon({{x + 8, 233.0 + f}, {x + 13, 242.0}, {x + 8, 247.0}, {x + 3, 242.0}}, rgb(255, 140, 40));
-    img.FillPolygon({{x + 8, 238.0 + f}, {x + 10.5, 243.0}, {x + 8, 246.0}, {x + 5.5, 243.0}}, rgb(255, 240, 150));
+    img.FillPolygon({{x + 8, 233.0 + f}, {x + 13, 242.0}, {x + 8, 247.0}, {x + 3, 242.0}},
+                    rgb(255, 140, 40));
+    img.FillPolygon({{x + 8, 238.0 + f}, {x + 10.5, 243.0}, {x + 8, 246.0}, {x + 5.5, 243.0}},
+                    rgb(255, 240, 150));
   }
-  img.FillPolygon({{168, 233.0}, {175, 241.0}, {171, 241.0}, {171, 247.0}, {165, 247.0}, {165, 241.0}, {161, 241.0}},
+  img.FillPolygon({{168, 233.0},
+                   {175, 241.0},
+                   {171, 241.0},
+                   {171, 247.0},
+                   {165, 247.0},
+                   {165, 241.0},
+                   {161, 241.0}},
                   rgb(255, 230, 80));
   img.Outline(160, 232, 16, 16, kInk);
   // 92/93 lamps (0,256)/(48,256) 24x32 x2; 94 lamp light (96,256) 48x48.
@@ -311,7 +353,8 @@ Image Explosion() {
       const int arm = k ? 0 : 1;  // the bracket reaches in from the wall side
       img.FillRect(x + (arm ? 0 : 16), 262, 8, 3, rgb(120, 90, 50));
       img.FillRect(x + 8, 258, 8, 4, rgb(150, 110, 60));
-      img.FillPolygon({{x + 7.0, 262}, {x + 17.0, 262}, {x + 15.0, 280}, {x + 9.0, 280}}, rgb(255, 230, 150, 220));
+      img.FillPolygon({{x + 7.0, 262}, {x + 17.0, 262}, {x + 15.0, 280}, {x + 9.0, 280}},
+                      rgb(255, 230, 150, 220));
       img.FillRect(x + 8, 280, 8, 3, rgb(150, 110, 60));
       Glow(img, x + 12, 271, 3.5, 5 + f, rgb(255, 180, 60));
       img.FillRect(x + 11, 284, 2, 3, rgb(110, 80, 40));
@@ -335,10 +378,13 @@ void PlayerCell(Image& img, int x, int y, int tilt, int row, bool typeB, bool gl
   }
   const double sway = (row - 1) * 0.8;
   // Cape or ribbon tails behind.
-  img.FillPolygon({{cx - 6, y + 12.0}, {cx - 9 - tilt - sway, y + 24.0}, {cx - 3, y + 18.0}}, Mix(dress, kInk, 0.35));
-  img.FillPolygon({{cx + 6, y + 12.0}, {cx + 9 - tilt + sway, y + 24.0}, {cx + 3, y + 18.0}}, Mix(dress, kInk, 0.35));
+  img.FillPolygon({{cx - 6, y + 12.0}, {cx - 9 - tilt - sway, y + 24.0}, {cx - 3, y + 18.0}},
+                  Mix(dress, kInk, 0.35));
+  img.FillPolygon({{cx + 6, y + 12.0}, {cx + 9 - tilt + sway, y + 24.0}, {cx + 3, y + 18.0}},
+                  Mix(dress, kInk, 0.35));
   // Dress.
-  img.FillPolygon({{cx - 4, y + 12.0}, {cx + 4, y + 12.0}, {cx + 7, y + 25.0}, {cx - 7, y + 25.0}}, dress);
+  img.FillPolygon({{cx - 4, y + 12.0}, {cx + 4, y + 12.0}, {cx + 7, y + 25.0}, {cx - 7, y + 25.0}},
+                  dress);
   img.FillRect(static_cast<int>(cx) - 7, y + 23, 14, 2, trim);
   img.FillRect(static_cast<int>(cx) - 1, y + 13, 2, 9, trim);
   // Feet.
@@ -346,8 +392,13 @@ void PlayerCell(Image& img, int x, int y, int tilt, int row, bool typeB, bool gl
   img.FillRect(static_cast<int>(cx) + 1, y + 25, 3, 2, kInk);
   // Head, hair and eyes.
   img.FillCircle(cx, y + 7.5, 5.5, kSkin);
-  img.FillPolygon({{cx - 6, y + 7.0}, {cx - 5, y + 2.0}, {cx, y + 0.5}, {cx + 5, y + 2.0}, {cx + 6, y + 7.0},
-                   {cx + 3, y + 4.5}, {cx - 3, y + 4.5}},
+  img.FillPolygon({{cx - 6, y + 7.0},
+                   {cx - 5, y + 2.0},
+                   {cx, y + 0.5},
+                   {cx + 5, y + 2.0},
+                   {cx + 6, y + 7.0},
+                   {cx + 3, y + 4.5},
+                   {cx - 3, y + 4.5}},
                   hair);
   img.FillRect(static_cast<int>(cx - 6 - (tilt < 0 ? 1 : 0)), y + 5, 2, 6, hair);
   img.FillRect(static_cast<int>(cx + 4 + (tilt > 0 ? 1 : 0)), y + 5, 2, 6, hair);
@@ -355,7 +406,11 @@ void PlayerCell(Image& img, int x, int y, int tilt, int row, bool typeB, bool gl
   img.FillRect(ex - 3, y + 7, 1, 2, kInk);
   img.FillRect(ex + 2, y + 7, 1, 2, kInk);
   // A ribbon on the hair.
-  img.FillPolygon({{cx - 4, y - 0.0}, {cx, y + 2.0}, {cx + 4, y - 0.0}, {cx + 4, y + 3.0}, {cx, y + 2.0},
+  img.FillPolygon({{cx - 4, y - 0.0},
+                   {cx, y + 2.0},
+                   {cx + 4, y - 0.0},
+                   {cx + 4, y + 3.0},
+                   {cx, y + 2.0},
                    {cx - 4, y + 3.0}},
                   typeB ? rgb(120, 170, 255) : rgb(255, 255, 255));
   img.Outline(x, y, 24, 28, kInk);
@@ -369,9 +424,17 @@ void Shot(Image& img, int x, int y, int variant, bool typeB) {
                                rgb(150, 210, 255), rgb(255, 150, 230), rgb(255, 255, 140)};
   const Rgba base = typeB ? rgb(150, 200, 255) : rgb(255, 160, 170);
   const Rgba c = variant ? tint[variant] : base;
-  img.FillPolygon({{x + 5.0, y + 0.0}, {x + 9.0, y + 5.0}, {x + 7.0, y + 16.0}, {x + 3.0, y + 16.0}, {x + 1.0, y + 5.0}},
+  img.FillPolygon({{x + 5.0, y + 0.0},
+                   {x + 9.0, y + 5.0},
+                   {x + 7.0, y + 16.0},
+                   {x + 3.0, y + 16.0},
+                   {x + 1.0, y + 5.0}},
                   Fade(c, 0.85));
-  img.FillPolygon({{x + 5.0, y + 2.0}, {x + 7.0, y + 6.0}, {x + 5.5, y + 15.0}, {x + 4.5, y + 15.0}, {x + 3.0, y + 6.0}},
+  img.FillPolygon({{x + 5.0, y + 2.0},
+                   {x + 7.0, y + 6.0},
+                   {x + 5.5, y + 15.0},
+                   {x + 4.5, y + 15.0},
+                   {x + 3.0, y + 6.0}},
                   kWhite);
 }
 
@@ -387,7 +450,8 @@ void BombLayers(Image& img, int y, bool typeB) {
       const double d = std::fabs(i + 0.5 - 40) / 40;
       const double streak = 0.55 + 0.45 * std::sin((i + 6 * f) * 0.7);
       const double a = std::pow(1 - d, 0.8) * (0.5 + 0.5 * streak);
-      for (int j = 0; j < 32; ++j) img.Set(160 + 80 * f + i, y + j, Fade(Mix(c, kWhite, (1 - d) * 0.6), a));
+      for (int j = 0; j < 32; ++j)
+        img.Set(160 + 80 * f + i, y + j, Fade(Mix(c, kWhite, (1 - d) * 0.6), a));
     }
   }
 }
@@ -395,12 +459,20 @@ void BombLayers(Image& img, int y, bool typeB) {
 void Portrait(Image& img, int x, int y, bool typeB, int frame) {
   const Rgba dress = typeB ? rgb(70, 110, 235) : rgb(225, 60, 75);
   const Rgba hair = typeB ? rgb(250, 220, 110) : rgb(90, 50, 40);
-  for (int j = 0; j < 96; ++j) img.FillRect(x, y + j, 80, 1, Mix(Mix(dress, kInk, 0.7), kInk, j / 96.0));
-  img.FillPolygon({{x + 18.0, y + 96.0}, {x + 26.0, y + 58.0}, {x + 54.0, y + 58.0}, {x + 62.0, y + 96.0}}, dress);
+  for (int j = 0; j < 96; ++j)
+    img.FillRect(x, y + j, 80, 1, Mix(Mix(dress, kInk, 0.7), kInk, j / 96.0));
+  img.FillPolygon(
+      {{x + 18.0, y + 96.0}, {x + 26.0, y + 58.0}, {x + 54.0, y + 58.0}, {x + 62.0, y + 96.0}},
+      dress);
   img.FillRect(x + 38, y + 60, 4, 36, kWhite);
   img.FillCircle(x + 40, y + 38, 20, kSkin);
-  img.FillPolygon({{x + 18.0, y + 42.0}, {x + 22.0, y + 20.0}, {x + 40.0, y + 14.0}, {x + 58.0, y + 20.0},
-                   {x + 62.0, y + 42.0}, {x + 54.0, y + 28.0}, {x + 26.0, y + 28.0}},
+  img.FillPolygon({{x + 18.0, y + 42.0},
+                   {x + 22.0, y + 20.0},
+                   {x + 40.0, y + 14.0},
+                   {x + 58.0, y + 20.0},
+                   {x + 62.0, y + 42.0},
+                   {x + 54.0, y + 28.0},
+                   {x + 26.0, y + 28.0}},
                   hair);
   img.FillRect(x + 17, y + 30, 6, 30, hair);
   img.FillRect(x + 57, y + 30, 6, 30, hair);
@@ -421,8 +493,8 @@ Image Player() {
         PlayerCell(img, 144 * b + 72 + 24 * t, 28 * row, tilt, row, b == 1, true);
       }
   for (int k = 0; k < 6; ++k) {
-    Shot(img, 12 * k, 88, k, false);   // 95..100 at (12k, 88) 10x16
-    Shot(img, 12 * k, 136, k, true);   // type B, 48 pixels lower
+    Shot(img, 12 * k, 88, k, false);  // 95..100 at (12k, 88) 10x16
+    Shot(img, 12 * k, 136, k, true);  // type B, 48 pixels lower
   }
   // 108 options (0,184) 12x12 x4: a spinning orb.
   for (int f = 0; f < 4; ++f) {
@@ -443,7 +515,8 @@ Image Player() {
       for (int j = -10; j < 10; ++j)
         for (int i = -32; i < 32; ++i) {
           const double d = std::hypot((i + 0.5) / rx, (j + 0.5) / ry);
-          if (std::fabs(d - 1) < 0.18) img.Blend(static_cast<int>(cx) + i, static_cast<int>(cy) + j, Fade(c, 1 - f / 6.0));
+          if (std::fabs(d - 1) < 0.18)
+            img.Blend(static_cast<int>(cx) + i, static_cast<int>(cy) + j, Fade(c, 1 - f / 6.0));
         }
     }
   // 90/91 portraits (320,0)/(320,96) 80x96 x2.
@@ -493,8 +566,13 @@ void Face(Image& img, int x, int y, Rgba hair, Rgba eyes, uint32_t seed) {
   Rng rng(seed);
   img.FillRect(x, y, 32, 32, Mix(hair, kInk, 0.8));
   img.FillCircle(x + 16, y + 18, 10, kSkin);
-  img.FillPolygon({{x + 5.0, y + 20.0}, {x + 7.0, y + 7.0}, {x + 16.0, y + 4.0}, {x + 25.0, y + 7.0},
-                   {x + 27.0, y + 20.0}, {x + 22.0, y + 12.0}, {x + 10.0, y + 12.0}},
+  img.FillPolygon({{x + 5.0, y + 20.0},
+                   {x + 7.0, y + 7.0},
+                   {x + 16.0, y + 4.0},
+                   {x + 25.0, y + 7.0},
+                   {x + 27.0, y + 20.0},
+                   {x + 22.0, y + 12.0},
+                   {x + 10.0, y + 12.0}},
                   hair);
   const int len = 8 + rng.Below(10);
   img.FillRect(x + 4, y + 14, 3, len, hair);
@@ -508,11 +586,12 @@ void Face(Image& img, int x, int y, Rgba hair, Rgba eyes, uint32_t seed) {
 }
 
 void Icon(Image& img, int x, int y, int id) {
-  static const Rgba tones[6] = {rgb(255, 200, 80), rgb(120, 220, 255), rgb(140, 255, 150),
+  static const Rgba tones[6] = {rgb(255, 200, 80),  rgb(120, 220, 255), rgb(140, 255, 150),
                                 rgb(255, 130, 170), rgb(200, 150, 255), rgb(255, 255, 255)};
   const Rgba c = tones[id / 10];
   img.FillRect(x, y, 20, 20, Mix(c, kInk, 0.75));
-  img.Disc(x + 10, y + 10, 8, [c](double d) { return d > 0.8 ? Mix(c, kInk, 0.3) : Mix(kWhite, c, d); });
+  img.Disc(x + 10, y + 10, 8,
+           [c](double d) { return d > 0.8 ? Mix(c, kInk, 0.3) : Mix(kWhite, c, d); });
   // A different small mark on every icon: a polygon with 3..7 corners.
   const int n = 3 + id % 5;
   std::vector<Point> pts;
@@ -532,9 +611,11 @@ Image Faces() {
   img.FrameRect(1, 1, 62, 62, rgb(60, 48, 100));
   img.FrameRect(15, 2, 34, 34, rgb(100, 84, 160));
   // Faces 1..8 at (32(id+1), 0), hair in the colour of the speaker's text.
-  const Rgba hair[8] = {rgb(255, 128, 128), rgb(204, 204, 77), rgb(77, 166, 255), rgb(60, 120, 220),
-                        rgb(77, 217, 102),  rgb(227, 132, 227), rgb(150, 150, 250), rgb(255, 77, 77)};
-  for (int id = 1; id <= 8; ++id) Face(img, 32 * (id + 1), 0, hair[id - 1], rgb(40, 20, 60), 100 + id);
+  const Rgba hair[8] = {rgb(255, 128, 128), rgb(204, 204, 77), rgb(77, 166, 255),
+                        rgb(60, 120, 220),  rgb(77, 217, 102), rgb(227, 132, 227),
+                        rgb(150, 150, 250), rgb(255, 77, 77)};
+  for (int id = 1; id <= 8; ++id)
+    Face(img, 32 * (id + 1), 0, hair[id - 1], rgb(40, 20, 60), 100 + id);
   // Locked achievement (1,65): a grey padlock.
   img.FillRect(1, 65, 20, 20, rgb(40, 36, 52));
   img.Ring(11, 72, 5, 1.5, rgb(160, 160, 170));
@@ -561,8 +642,8 @@ Image Bgfx() {
     }
   for (int k = 0; k < 6; ++k) {
     const double a0 = k * kPi / 3, a1 = a0 + 2 * kPi / 3;
-    img.Line(128 + 90 * std::cos(a0), 128 + 90 * std::sin(a0), 128 + 90 * std::cos(a1), 128 + 90 * std::sin(a1),
-             rgb(200, 180, 255));
+    img.Line(128 + 90 * std::cos(a0), 128 + 90 * std::sin(a0), 128 + 90 * std::cos(a1),
+             128 + 90 * std::sin(a1), rgb(200, 180, 255));
   }
   // Stage background square (256,0,128,128): a stained-glass pattern in
   // light tones (tinted in play).
@@ -673,14 +754,16 @@ void Chip(Image& img, int v, const ChipTheme& t, Rng& rng) {
       for (int j = 0; j < 16; ++j)
         for (int i = 0; i < 16; ++i) {
           const bool mortar = j % 8 == 7 || ((i + (j / 8) * 8) % 16 == 15);
-          img.Set(x + i, y + j, mortar ? Mix(t.wall, kInk, 0.5) : Mix(t.wall, t.ground2, rng.Unit() * 0.2));
+          img.Set(x + i, y + j,
+                  mortar ? Mix(t.wall, kInk, 0.5) : Mix(t.wall, t.ground2, rng.Unit() * 0.2));
         }
       break;
     case 4:  // ground edge against the floor (top half ground, bottom floor)
       noisy(t.path, Mix(t.path, kInk, 0.3), 0.2);
       for (int i = 0; i < 16; ++i) {
         const int h = 6 + ((i * 7 + v) % 4);
-        for (int j = 0; j < h; ++j) img.Set(x + i, y + j, Mix(t.ground, t.ground2, rng.Unit() * 0.3));
+        for (int j = 0; j < h; ++j)
+          img.Set(x + i, y + j, Mix(t.ground, t.ground2, rng.Unit() * 0.3));
       }
       break;
     case 5:  // objects: a rock or bush on ground
@@ -707,7 +790,8 @@ Image ChipSheet(const ChipTheme& t) {
     const int x = 16 * (v % 16), y = 16 * (v / 16);
     for (int j = 0; j < 16; ++j)
       for (int i = 0; i < 16; ++i) {
-        const double w = std::sin((i + 3.2 * frame) * 0.8) + std::sin((j * 0.9 + i * 0.3 - 2.5 * frame) * 0.7);
+        const double w =
+            std::sin((i + 3.2 * frame) * 0.8) + std::sin((j * 0.9 + i * 0.3 - 2.5 * frame) * 0.7);
         img.Set(x + i, y + j, Mix(t.water, kWhite, 0.15 + 0.12 * w));
       }
   }
@@ -727,14 +811,18 @@ std::vector<Texture> BuildArt() {
   out.push_back({"img/bgfx.png", Bgfx()});
   out.push_back({"img/ed.png", Epilogue()});
   // Chip sheets: forest, snow field, mansion, cellar.
-  out.push_back({"mapchip.png", ChipSheet({rgb(70, 130, 60), rgb(40, 90, 40), rgb(170, 150, 110), rgb(120, 110, 100),
-                                           rgb(110, 180, 80), rgb(50, 110, 180), 1})});
-  out.push_back({"mapchip2.png", ChipSheet({rgb(225, 235, 245), rgb(180, 195, 220), rgb(150, 170, 200),
-                                            rgb(120, 130, 160), rgb(90, 140, 110), rgb(90, 150, 200), 2})});
-  out.push_back({"mapchip3.png", ChipSheet({rgb(120, 70, 50), rgb(90, 50, 40), rgb(150, 40, 60), rgb(110, 90, 80),
-                                            rgb(200, 160, 80), rgb(70, 60, 120), 3})});
-  out.push_back({"mapchipEx.png", ChipSheet({rgb(60, 40, 60), rgb(40, 25, 45), rgb(90, 30, 40), rgb(70, 60, 80),
-                                             rgb(170, 60, 90), rgb(120, 30, 50), 4})});
+  out.push_back(
+      {"mapchip.png", ChipSheet({rgb(70, 130, 60), rgb(40, 90, 40), rgb(170, 150, 110),
+                                 rgb(120, 110, 100), rgb(110, 180, 80), rgb(50, 110, 180), 1})});
+  out.push_back(
+      {"mapchip2.png", ChipSheet({rgb(225, 235, 245), rgb(180, 195, 220), rgb(150, 170, 200),
+                                  rgb(120, 130, 160), rgb(90, 140, 110), rgb(90, 150, 200), 2})});
+  out.push_back(
+      {"mapchip3.png", ChipSheet({rgb(120, 70, 50), rgb(90, 50, 40), rgb(150, 40, 60),
+                                  rgb(110, 90, 80), rgb(200, 160, 80), rgb(70, 60, 120), 3})});
+  out.push_back(
+      {"mapchipEx.png", ChipSheet({rgb(60, 40, 60), rgb(40, 25, 45), rgb(90, 30, 40),
+                                   rgb(70, 60, 80), rgb(170, 60, 90), rgb(120, 30, 50), 4})});
   return out;
 }
 

@@ -26,8 +26,6 @@ std::vector<SoundFile> BuildMusic(const std::string& songFile);
 // Helpers shared by the two generators.
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples);
 std::vector<uint8_t> EncodeVorbis(const std::vector<float>& samples, int serial);
-inline int64_t SecondsToSamples(double s) {
-  return static_cast<int64_t>(s * kSampleRate + 0.5);
-}
+inline int64_t SecondsToSamples(double s) { return static_cast<int64_t>(s * kSampleRate + 0.5); }
 
 }  // namespace packgen

@@ -40,7 +40,8 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
   v.insert(v.end(), {'d', 'a', 't', 'a'});
   Put32(v, data);
   for (float s : samples)
-    Put16(v, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    Put16(v, static_cast<uint16_t>(
+                 static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
   return v;
 }
 

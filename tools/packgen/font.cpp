@@ -93,9 +93,7 @@ Bitmap8 Narrow(const Bitmap8& g) {
   return out;
 }
 
-void DrawBox(Image& img, int x, int y, int w) {
-  img.FrameRect(x + 1, y + 1, w - 2, 6, kInk);
-}
+void DrawBox(Image& img, int x, int y, int w) { img.FrameRect(x + 1, y + 1, w - 2, 6, kInk); }
 
 void BuildSingle6(Image& img, const std::string& glyphFile) {
   std::ifstream in(glyphFile);

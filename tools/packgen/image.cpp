@@ -10,9 +10,7 @@ namespace packgen {
 
 Rgba Mix(Rgba a, Rgba b, double t) {
   t = std::clamp(t, 0.0, 1.0);
-  auto m = [t](uint8_t p, uint8_t q) {
-    return static_cast<uint8_t>(std::lround(p + (q - p) * t));
-  };
+  auto m = [t](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::lround(p + (q - p) * t)); };
   return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
@@ -170,7 +168,8 @@ std::vector<uint8_t> Image::EncodePng() const {
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height_; ++y)
-    png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels_[static_cast<size_t>(y) * width_]));
+    png_write_row(png,
+                  reinterpret_cast<png_const_bytep>(&pixels_[static_cast<size_t>(y) * width_]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;

@@ -34,8 +34,8 @@ class Image {
   int width() const { return width_; }
   int height() const { return height_; }
   Rgba Get(int x, int y) const;
-  void Set(int x, int y, Rgba c);       // replaces the pixel; outside is ignored
-  void Blend(int x, int y, Rgba c);     // source-over
+  void Set(int x, int y, Rgba c);    // replaces the pixel; outside is ignored
+  void Blend(int x, int y, Rgba c);  // source-over
   void FillRect(int x, int y, int w, int h, Rgba c);
   void BlendRect(int x, int y, int w, int h, Rgba c);
   void FrameRect(int x, int y, int w, int h, Rgba c);
@@ -65,8 +65,8 @@ class Rng {
  public:
   explicit Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
   uint32_t Next();
-  double Unit();              // 0 <= v < 1
-  int Below(int n);           // 0 <= v < n
+  double Unit();     // 0 <= v < 1
+  int Below(int n);  // 0 <= v < n
  private:
   uint32_t state_;
 };

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <future>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -59,8 +59,8 @@ void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
       zip_discard(za);
       throw std::runtime_error("cannot add " + e.name);
     }
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                             9);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx),
+                             e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
     zip_file_set_mtime(za, static_cast<zip_uint64_t>(idx), fixedTime, 0);
   }
   if (zip_close(za) != 0) {
@@ -86,23 +86,27 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries;
     for (int i = 0; i < 5; ++i) {
       const std::string name = "motion_bin_0" + std::to_string(i) + ".lua";
-      entries.push_back({name, Bytes(packgen::Utf8ToSjis(ReadFile(content + "/scripts/" + name), name)), true});
+      entries.push_back(
+          {name, Bytes(packgen::Utf8ToSjis(ReadFile(content + "/scripts/" + name), name)), true});
     }
 
     std::vector<packgen::Texture> art = packgen::BuildArt();
     packgen::FontSheets fonts = packgen::BuildFontSheets(content + "/font/ascii6x8.txt", misaki);
-    const std::pair<const char*, const Image*> fontFiles[] = {
-        {"img/fonta.png", &fonts.single6}, {"img/font6.png", &fonts.sjis6},
-        {"img/font8.png", &fonts.sjis8},   {"img/font4.png", &fonts.small4}};
+    const std::pair<const char*, const Image*> fontFiles[] = {{"img/fonta.png", &fonts.single6},
+                                                              {"img/font6.png", &fonts.sjis6},
+                                                              {"img/font8.png", &fonts.sjis8},
+                                                              {"img/font4.png", &fonts.small4}};
     // Slots 0..2, the fonts (3..6), then the rest of the art in its order.
     for (size_t i = 0; i < art.size(); ++i) {
       if (i == 3)
-        for (const auto& [name, img] : fontFiles) entries.push_back({name, img->EncodePng(), false});
+        for (const auto& [name, img] : fontFiles)
+          entries.push_back({name, img->EncodePng(), false});
       entries.push_back({art[i].name, art[i].image.EncodePng(), false});
     }
     for (packgen::SoundFile& s : packgen::BuildSoundEffects())
       entries.push_back({"snd/" + s.name, std::move(s.bytes), true});
-    for (packgen::SoundFile& s : music.get()) entries.push_back({"snd/" + s.name, std::move(s.bytes), false});
+    for (packgen::SoundFile& s : music.get())
+      entries.push_back({"snd/" + s.name, std::move(s.bytes), false});
 
     WriteZip(output, entries);
   } catch (const std::exception& e) {

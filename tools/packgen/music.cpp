@@ -139,9 +139,11 @@ struct Motif {
 };
 
 Motif MakeMotif(Rng& rng, bool sparse) {
-  static const std::vector<std::vector<int>> dense = {
-      {2, 1, 1, 2, 2, 2, 1, 1, 4}, {1, 1, 2, 1, 1, 2, 2, 2, 4}, {3, 1, 2, 2, 1, 1, 1, 1, 4},
-      {2, 2, 1, 1, 2, 3, 1, 4},    {1, 1, 1, 1, 2, 2, 3, 1, 4}};
+  static const std::vector<std::vector<int>> dense = {{2, 1, 1, 2, 2, 2, 1, 1, 4},
+                                                      {1, 1, 2, 1, 1, 2, 2, 2, 4},
+                                                      {3, 1, 2, 2, 1, 1, 1, 1, 4},
+                                                      {2, 2, 1, 1, 2, 3, 1, 4},
+                                                      {1, 1, 1, 1, 2, 2, 3, 1, 4}};
   static const std::vector<std::vector<int>> calm = {
       {4, 2, 2, 8}, {3, 1, 4, 4, 4}, {2, 2, 4, 6, 2}, {4, 4, 2, 2, 4}};
   const auto& set = sparse ? calm : dense;
@@ -196,10 +198,12 @@ class Composer {
       Add(t0, 4 * e, bassRoot, kBass, 0.8);
       Add(t0 + 4 * e, 4 * e, tones[2] - 24, kBass, 0.7);
     } else if (st == "calm" || st == "march") {
-      for (int q = 0; q < 4; ++q) Add(t0 + 2 * q * e, 1.8 * e, q % 2 ? tones[2] - 24 : bassRoot, kBass, 0.8);
+      for (int q = 0; q < 4; ++q)
+        Add(t0 + 2 * q * e, 1.8 * e, q % 2 ? tones[2] - 24 : bassRoot, kBass, 0.8);
     } else {
       for (int k = 0; k < 8; ++k)
-        Add(t0 + k * e, 0.85 * e, bassRoot + ((st == "drive" && k % 4 == 3) ? 12 : 0), kBass, k % 2 ? 0.65 : 0.85);
+        Add(t0 + k * e, 0.85 * e, bassRoot + ((st == "drive" && k % 4 == 3) ? 12 : 0), kBass,
+            k % 2 ? 0.65 : 0.85);
     }
     // Pad for the calmer styles and the quiet intro bars.
     if (st == "ballad" || st == "calm" || quiet)
@@ -217,28 +221,41 @@ class Composer {
     auto snare = [&](int k, double v = 1.0) { Add(t0 + k * x, 4 * x, 0, kSnare, v); };
     auto hat = [&](int k, double v) { Add(t0 + k * x, x, 0, kHat, v); };
     if (st == "drive") {
-      kick(0); kick(6); kick(8);
-      snare(4); snare(12);
+      kick(0);
+      kick(6);
+      kick(8);
+      snare(4);
+      snare(12);
       for (int k = 0; k < 16; k += 2) hat(k, k % 4 ? 0.6 : 1.0);
     } else if (st == "calm") {
-      kick(0); kick(10);
+      kick(0);
+      kick(10);
       snare(8, 0.7);
       for (int k = 0; k < 16; k += 2) hat(k, 0.5);
     } else if (st == "march") {
-      kick(0); kick(8);
-      snare(4); snare(12);
-      if (b % 4 == 3) { snare(13, 0.5); snare(14, 0.6); snare(15, 0.8); }
+      kick(0);
+      kick(8);
+      snare(4);
+      snare(12);
+      if (b % 4 == 3) {
+        snare(13, 0.5);
+        snare(14, 0.6);
+        snare(15, 0.8);
+      }
       for (int k = 0; k < 16; k += 2) hat(k, 0.6);
     } else {  // dark
-      kick(0); kick(6); kick(8); kick(11);
+      kick(0);
+      kick(6);
+      kick(8);
+      kick(11);
       snare(12);
       for (int k = 0; k < 16; ++k) hat(k, k % 4 ? 0.35 : 0.7);
     }
     (void)bars;
   }
 
-  void Melody(double t0, double bar, const Motif& m, int half, const std::string& chord, bool cadence,
-              Rng& rng) {
+  void Melody(double t0, double bar, const Motif& m, int half, const std::string& chord,
+              bool cadence, Rng& rng) {
     const double e = bar / 8;
     std::vector<int> chordDeg;
     h_.Tones(chord, &chordDeg);
@@ -297,10 +314,24 @@ void RenderNote(const Note& n, std::vector<float>& buf, bool circular, uint32_t 
   double release = 0.06, attack = 0.005;
   double gain = 0;
   switch (n.inst) {
-    case kLead: gain = 0.16; release = 0.08; attack = 0.01; break;
-    case kBass: gain = 0.22; release = 0.04; break;
-    case kArp: gain = 0.05; release = 0.05; break;
-    case kPad: gain = 0.045; release = 0.35; attack = 0.25; break;
+    case kLead:
+      gain = 0.16;
+      release = 0.08;
+      attack = 0.01;
+      break;
+    case kBass:
+      gain = 0.22;
+      release = 0.04;
+      break;
+    case kArp:
+      gain = 0.05;
+      release = 0.05;
+      break;
+    case kPad:
+      gain = 0.045;
+      release = 0.35;
+      attack = 0.25;
+      break;
     case kKick: gain = 0.45; break;
     case kSnare: gain = 0.16; break;
     case kHat: gain = 0.045; break;
@@ -375,7 +406,8 @@ std::vector<float> RenderSong(const Song& s) {
   const int64_t introLen = SecondsToSamples(s.introSeconds);
   const int64_t loopStart = SecondsToSamples(s.loopStart);
   const int64_t loopLen = SecondsToSamples(s.loopEnd) - loopStart;
-  if (introLen != loopStart && s.introBars > 0) throw std::runtime_error("intro must end at the loop start");
+  if (introLen != loopStart && s.introBars > 0)
+    throw std::runtime_error("intro must end at the loop start");
   Rng rng(s.seed);
 
   std::vector<float> intro(static_cast<size_t>(loopStart));

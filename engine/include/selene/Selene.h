@@ -147,8 +147,7 @@ class ISpriteRenderer : public IInterface {
   virtual void DrawQuad(const Point2DF corners[4], int32_t priority, const ColorF colors[4],
                         const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                         int32_t blend) = 0;
-  virtual void FillRect(const RectF& dst, int32_t priority, const ColorF& color,
-                        int32_t blend) = 0;
+  virtual void FillRect(const RectF& dst, int32_t priority, const ColorF& color, int32_t blend) = 0;
 };
 
 class ILineRenderer : public IInterface {
@@ -277,9 +276,9 @@ class IInputManager : public IInterface {
  public:
   virtual void Update() = 0;  // per-frame poll
   virtual int32_t GetJoystickCount() = 0;
-  virtual IJoystick* GetJoystick(int32_t index) = 0;  // lent; null out of range
-  virtual IKeyboard* GetKeyboard() = 0;               // lent
-  virtual IMouse* GetMouse() = 0;                     // lent
+  virtual IJoystick* GetJoystick(int32_t index) = 0;            // lent; null out of range
+  virtual IKeyboard* GetKeyboard() = 0;                         // lent
+  virtual IMouse* GetMouse() = 0;                               // lent
   virtual IController* CreateController(int32_t padIndex) = 0;  // new, owned by the caller
 };
 

@@ -111,8 +111,8 @@ bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
   SDL_AudioCVT cvt{};
   bool ok = wav.freq >= kMinSourceRate && wav.freq <= kMaxSourceRate && frameBytes > 0 &&
             length / frameBytes <= MaxSourceFrames(wav.freq) &&
-            SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
-                              kMixChannels, wav.freq) >= 0;
+            SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, kMixChannels,
+                              wav.freq) >= 0;
   stereo.clear();
   const size_t frames = ok ? length / frameBytes : 0;
   if (frames > 0) {

@@ -70,8 +70,7 @@ class SoundManager final : public RefCounted<ISoundManager> {
     // at most one second of it.
     const auto elapsed = Clock::now() - start_;
     const int64_t due =
-        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kMixRate /
-        1000000;
+        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kMixRate / 1000000;
     rendered_ = std::max(rendered_, due - kMixRate);
     while (rendered_ < due) {
       const int n = static_cast<int>(std::min<int64_t>(due - rendered_, kScratchFrames));

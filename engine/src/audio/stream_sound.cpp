@@ -78,7 +78,7 @@ class StreamSound final : public RefCounted<IStreamSound>, private Voice {
     if (!(seconds > 0.0f)) return 0;
     const double frame = std::round(static_cast<double>(seconds) * reader_->Rate());
     return frame >= static_cast<double>(reader_->Frames()) ? reader_->Frames()
-                                                            : static_cast<int64_t>(frame);
+                                                           : static_cast<int64_t>(frame);
   }
 
   void Start(std::vector<Block> blocks) {

@@ -86,7 +86,8 @@ std::optional<PackReader::Entry> PackReader::Find(const char* name) const {
   if (!atRoot) return std::nullopt;
   if (!state_->currentDirectory.empty()) {
     if (auto inDir = NormalisePackName(state_->currentDirectory + '/' + name)) {
-      if (auto it = entries_.find(*inDir); it != entries_.end()) return Entry{it->first, it->second};
+      if (auto it = entries_.find(*inDir); it != entries_.end())
+        return Entry{it->first, it->second};
     }
   }
   if (auto it = entries_.find(*atRoot); it != entries_.end()) return Entry{it->first, it->second};

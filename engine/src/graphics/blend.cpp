@@ -59,10 +59,8 @@ int32_t FoldBlendCode(int32_t code) {
     case 2:
     case 4:
     case 6:
-    case 7:
-      return code;
-    default:
-      return 1;
+    case 7: return code;
+    default: return 1;
   }
 }
 

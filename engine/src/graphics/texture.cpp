@@ -82,7 +82,8 @@ SDL_Texture* Texture::MakePremultiplied() {
   if (!decoded || width != size_.x || height != size_.y) return nullptr;
   for (size_t i = 0; i < rgba.size(); i += 4) {
     const unsigned a = rgba[i + 3];
-    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+    for (size_t c = 0; c < 3; ++c)
+      rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
   }
   // Creating a texture binds it behind SDL's queued draws.
   SDL_RenderFlush(device_->renderer);

@@ -38,8 +38,8 @@ void Controller::Advance(const Keyboard& keyboard, const JoystickSlot* pad) {
     if (down && b.down) {
       ++b.heldPolls;
       const int32_t past = b.heldPolls - repeatFirst_;
-      const bool repeat = repeatFirst_ > 0 && repeatInterval_ > 0 && past >= 0 &&
-                          past % repeatInterval_ == 0;
+      const bool repeat =
+          repeatFirst_ > 0 && repeatInterval_ > 0 && past >= 0 && past % repeatInterval_ == 0;
       b.state = repeat ? BUTTON_STATE_PUSH : BUTTON_STATE_HOLD;
     } else if (down) {
       b.heldPolls = 0;

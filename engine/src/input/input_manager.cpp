@@ -46,9 +46,7 @@ class InputManager final : public RefCounted<IInputManager> {
       case SDL_KEYUP:
         if (!script_) keyboard_->KeyUp(KeyCodeFromScancode(event.key.keysym.scancode));
         break;
-      case SDL_MOUSEMOTION:
-        mouse_->Move(event.motion.x, event.motion.y);
-        break;
+      case SDL_MOUSEMOTION: mouse_->Move(event.motion.x, event.motion.y); break;
       case SDL_MOUSEBUTTONDOWN:
         mouse_->Move(event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT) mouse_->LeftClick();
@@ -59,8 +57,7 @@ class InputManager final : public RefCounted<IInputManager> {
       case SDL_JOYDEVICEREMOVED:
         if (joysticks_) Unplug(event.jdevice.which);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

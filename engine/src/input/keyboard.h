@@ -35,9 +35,9 @@ class Keyboard final : public RefCounted<IKeyboard> {
   bool GetKeyData(int32_t key) override;
 
  private:
-  std::bitset<kCodes> live_;     // down at the input side
-  std::bitset<kCodes> pressed_;  // went down since the last poll
-  std::bitset<kCodes> held_;     // as of the last poll
+  std::bitset<kCodes> live_;      // down at the input side
+  std::bitset<kCodes> pressed_;   // went down since the last poll
+  std::bitset<kCodes> held_;      // as of the last poll
   std::vector<int32_t> pending_;  // key-downs since the last poll, in order
   std::vector<int32_t> buffer_;   // key-downs of the last poll
   size_t read_ = 0;               // next entry of buffer_ to hand out
