@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,24 +57,29 @@ class DrawingFreeGame : public ::testing::Test {
     run.captures = dir_ / (name + "-captures");
     fs::create_directory(run.captures);
     const fs::path hashFile = dir_ / (name + ".txt");
+    std::vector<std::string> env{"QV_HEADLESS=1", "QV_UNTHROTTLED=1", "QV_MAX_FRAMES=300",
+                                 "QV_CAPTURE_DIR=" + run.captures.string()};
+    if (drawAll) env.emplace_back("QV_DRAW_ALL=1");
+    if (captureFrames != nullptr) {
+      env.emplace_back(std::string("QV_CAPTURE_FRAMES=") + captureFrames);
+    }
+    // The rest of this process's environment (the video and audio drivers,
+    // QV_BIN_DIR) without the hooks set or left out above.
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("QV_", 0) != 0 || entry.rfind("QV_BIN_DIR=", 0) == 0) {
+        env.push_back(std::move(entry));
+      }
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(QV_ACTORS_SCENE_RUNNER), const_cast<char*>(hashFile.c_str()),
+                    nullptr};
+    // Only exec after the fork: this process may have threads.
     const pid_t pid = fork();
     if (pid == 0) {
-      setenv("QV_HEADLESS", "1", 1);
-      setenv("QV_UNTHROTTLED", "1", 1);
-      setenv("QV_MAX_FRAMES", "300", 1);
-      setenv("QV_CAPTURE_DIR", run.captures.c_str(), 1);
-      if (drawAll) {
-        setenv("QV_DRAW_ALL", "1", 1);
-      } else {
-        unsetenv("QV_DRAW_ALL");
-      }
-      if (captureFrames != nullptr) {
-        setenv("QV_CAPTURE_FRAMES", captureFrames, 1);
-      } else {
-        unsetenv("QV_CAPTURE_FRAMES");
-      }
-      execl(QV_ACTORS_SCENE_RUNNER, QV_ACTORS_SCENE_RUNNER, hashFile.c_str(),
-            static_cast<char*>(nullptr));
+      execve(argv[0], argv, envp.data());
       _exit(127);
     }
     int status = -1;

@@ -32,7 +32,7 @@ struct RunStats {
 class ActorRunScene final : public Scene {
  public:
   // `stats` outlives the scene. `captureFrame` is the engine frame (counted
-  // from 1) whose animated actors are counted.
+  // from 1) whose animated actors are counted; 0 for none.
   ActorRunScene(RunStats* stats, int32_t captureFrame);
 
   void Update() override;
