@@ -1,0 +1,126 @@
+// The drawing-free headless mode at game level: the actors scene run in child
+// processes once drawing every frame (QV_DRAW_ALL=1), once drawing only the
+// captured frames, and once with no capture at all (no renderer). Every frame
+// must leave the same play state (random generator and every actor, hashed
+// by the runner), and the captured frames must be the same PNG files byte for
+// byte.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCaptureFrames = "70,200";
+constexpr const char* kCaptureNames[] = {"frame-000070.png", "frame-000200.png"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class DrawingFreeGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qv_drawing_free_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  struct Run {
+    std::vector<std::string> hashes;  // "frame hash" lines
+    fs::path captures;
+  };
+
+  // Runs the runner headless and unthrottled for at most 300 frames, with
+  // QV_DRAW_ALL set or not and the given capture frames (none when empty).
+  Run RunScene(const std::string& name, bool drawAll, const char* captureFrames) {
+    Run run;
+    run.captures = dir_ / (name + "-captures");
+    fs::create_directory(run.captures);
+    const fs::path hashFile = dir_ / (name + ".txt");
+    std::vector<std::string> env{"QV_HEADLESS=1", "QV_UNTHROTTLED=1", "QV_MAX_FRAMES=300",
+                                 "QV_CAPTURE_DIR=" + run.captures.string()};
+    if (drawAll) env.emplace_back("QV_DRAW_ALL=1");
+    if (captureFrames != nullptr) {
+      env.emplace_back(std::string("QV_CAPTURE_FRAMES=") + captureFrames);
+    }
+    // The rest of this process's environment (the video and audio drivers,
+    // QV_BIN_DIR) without the hooks set or left out above.
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("QV_", 0) != 0 || entry.rfind("QV_BIN_DIR=", 0) == 0) {
+        env.push_back(std::move(entry));
+      }
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(QV_ACTORS_SCENE_RUNNER), const_cast<char*>(hashFile.c_str()),
+                    nullptr};
+    // Only exec after the fork: this process may have threads.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execve(argv[0], argv, envp.data());
+      _exit(127);
+    }
+    int status = -1;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": status " << status;
+    run.hashes = ReadLines(hashFile);
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+// The first differing line, for a readable failure.
+void ExpectSameHashes(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                      const char* what) {
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i], b[i]) << what << ": first difference at line " << i + 1;
+  }
+}
+
+TEST_F(DrawingFreeGame, SameStateEveryFrameAndSameCapturesAsDrawingEveryFrame) {
+  const Run drawn = RunScene("draw-all", true, kCaptureFrames);
+  const Run free = RunScene("drawing-free", false, kCaptureFrames);
+  const Run bare = RunScene("no-captures", false, nullptr);
+
+  // The scene runs past the last capture, and its actors move: the hashes
+  // change from frame to frame.
+  ASSERT_GE(drawn.hashes.size(), 200u);
+  EXPECT_NE(drawn.hashes[69].substr(drawn.hashes[69].find(' ')),
+            drawn.hashes[70].substr(drawn.hashes[70].find(' ')));
+  ExpectSameHashes(drawn.hashes, free.hashes, "drawing-free");
+  ExpectSameHashes(drawn.hashes, bare.hashes, "no renderer");
+
+  for (const char* name : kCaptureNames) {
+    const std::string a = ReadFile(drawn.captures / name);
+    const std::string b = ReadFile(free.captures / name);
+    ASSERT_FALSE(a.empty()) << name;
+    EXPECT_TRUE(a == b) << name << " differs: " << a.size() << " and " << b.size() << " bytes";
+  }
+  EXPECT_TRUE(fs::is_empty(bare.captures));
+}
+
+}  // namespace
