@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "actors/actor_passes.h"
-#include "api/api.h"
 #include "actors/actor_pool.h"
+#include "api/api.h"
 #include "core/game.h"
 #include "script/script.h"
 
@@ -26,8 +26,8 @@ class NullSprites final : public Selene::ISpriteRenderer {
                   Selene::ITexture*, int32_t, int32_t, int32_t) override {
     ++draws;
   }
-  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&,
-                        const Selene::RectF&, Selene::ITexture*, int32_t, int32_t, int32_t, float,
+  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
+                        Selene::ITexture*, int32_t, int32_t, int32_t, float,
                         const Selene::Point2DF&) override {
     ++draws;
   }

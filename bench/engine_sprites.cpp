@@ -124,8 +124,8 @@ void BM_SpritesStraightToSdl4000(benchmark::State& state) {
   // A white 16x16 texture of the same renderer for each layer.
   std::array<SDL_Texture*, kLayers> sheets{};
   for (int32_t layer = 0; layer < kLayers; ++layer) {
-    sheets[layer] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      16, 16);
+    sheets[layer] =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 16, 16);
     const std::vector<uint8_t> white(16 * 16 * 4, 255);
     SDL_UpdateTexture(sheets[layer], nullptr, white.data(), 16 * 4);
     SDL_SetTextureBlendMode(sheets[layer],

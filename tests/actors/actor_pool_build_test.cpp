@@ -30,12 +30,10 @@ TEST_F(ActorPoolBuildTest, BuiltPoolsAreFullAndASpawnBuildsNoActor) {
   const ActorPools& p = ActorPools::Instance();
   const struct {
     int32_t index, capacity, expected;
-  } pools[] = {{p.bullets.index(), p.bullets.capacity(), 1024},
-               {p.lasers.index(), p.lasers.capacity(), 256},
-               {p.shots.index(), p.shots.capacity(), 64},
-               {p.options.index(), p.options.capacity(), 8},
-               {p.bombs.index(), p.bombs.capacity(), 8},
-               {p.items.index(), p.items.capacity(), 768}};
+  } pools[] = {
+      {p.bullets.index(), p.bullets.capacity(), 1024}, {p.lasers.index(), p.lasers.capacity(), 256},
+      {p.shots.index(), p.shots.capacity(), 64},       {p.options.index(), p.options.capacity(), 8},
+      {p.bombs.index(), p.bombs.capacity(), 8},        {p.items.index(), p.items.capacity(), 768}};
   for (const auto& pool : pools) {
     EXPECT_EQ(pool.index, -1) << pool.expected;
     EXPECT_EQ(pool.capacity, pool.expected);

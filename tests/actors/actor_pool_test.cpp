@@ -26,7 +26,8 @@ TEST_F(ActorPoolTest, ExhaustedPoolSpawnsNothingUntilOneIsReleased) {
 }
 
 TEST_F(ActorPoolTest, KindsWithoutPoolGiveNothing) {
-  for (int32_t kind : {int32_t{POOL_PLAYER}, int32_t{POOL_SNOW}, -1, 8}) EXPECT_FALSE(CreateActorOfKind(kind));
+  for (int32_t kind : {int32_t{POOL_PLAYER}, int32_t{POOL_SNOW}, -1, 8})
+    EXPECT_FALSE(CreateActorOfKind(kind));
   // The snow is made outside the pools; releasing it only drops the reference.
   auto snow = std::make_shared<BulletEffectSnow>();
   ReleaseActorToPool(snow);
@@ -67,10 +68,9 @@ TEST_F(ActorPoolTest, ListKindsSelectTheSixListsAndNothingElse) {
   const struct {
     int32_t kind;
     ActorList* list;
-  } cases[] = {{0, g.enemyList},   {1, g.enemyBulletList}, {2, g.effectList},
-               {3, g.itemList},    {4, g.shotList},        {5, g.bombList},
-               {6, nullptr},       {-1, nullptr},          {INT32_MIN, nullptr},
-               {INT32_MAX, nullptr}};
+  } cases[] = {{0, g.enemyList},     {1, g.enemyBulletList}, {2, g.effectList}, {3, g.itemList},
+               {4, g.shotList},      {5, g.bombList},        {6, nullptr},      {-1, nullptr},
+               {INT32_MIN, nullptr}, {INT32_MAX, nullptr}};
   for (const auto& c : cases) EXPECT_EQ(GetActorList(c.kind), c.list) << c.kind;
 }
 

@@ -17,7 +17,7 @@ TEST_F(MotionTest, FreeMotionAlongTheHeading) {
     int steps;
     float x, y;
   } cases[] = {
-      {90, 2, 0, 1, 102, 100},  {0, 2, 0, 1, 100, 98},   {180, 2, 0, 1, 100, 102},
+      {90, 2, 0, 1, 102, 100},    {0, 2, 0, 1, 100, 98},         {180, 2, 0, 1, 100, 102},
       {90, 1, 0.5f, 1, 101, 100}, {90, 1, 0.5f, 2, 102.5f, 100},
   };
   for (const Case& c : cases) {
@@ -97,8 +97,8 @@ TEST_F(MotionTest, OffScreenRuleKillsUnlessNoosdead) {
     bool noosdead;
     bool dies;
   } cases[] = {
-      {304.0f, 100, false, false}, {304.01f, 100, false, true}, {304.01f, 100, true, false},
-      {-48.0f, -48.0f, false, false}, {100, 288.5f, false, true}, {-48.5f, 0, false, true},
+      {304.0f, 100, false, false},    {304.01f, 100, false, true}, {304.01f, 100, true, false},
+      {-48.0f, -48.0f, false, false}, {100, 288.5f, false, true},  {-48.5f, 0, false, true},
   };
   for (const Case& c : cases) {
     auto a = Spawn(c.x, c.y, 0, 0);

@@ -72,9 +72,15 @@ TEST_F(RenderTest, GlowOfEnemyBullets) {
     int glowAnim;  // 0: no glow
     float r, g, b;
   } cases[] = {
-      {579, 1027, 0.8f, 0.8f, 0.0f},  {582, 0, 0, 0, 0},           {640, 1024, 1.0f, 0.1f, 0.1f},
-      {711, 1029, 0.1f, 0.1f, 1.0f},  {773, 1029, 0.9f, 0.1f, 0.8f}, {842, 1026, 0.0f, 0.75f, 0.0f},
-      {712, 0, 0, 0, 0},              {777, 0, 0, 0, 0},            {300, 0, 0, 0, 0},
+      {579, 1027, 0.8f, 0.8f, 0.0f},
+      {582, 0, 0, 0, 0},
+      {640, 1024, 1.0f, 0.1f, 0.1f},
+      {711, 1029, 0.1f, 0.1f, 1.0f},
+      {773, 1029, 0.9f, 0.1f, 0.8f},
+      {842, 1026, 0.0f, 0.75f, 0.0f},
+      {712, 0, 0, 0, 0},
+      {777, 0, 0, 0, 0},
+      {300, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     auto a = Spawn(100, 100, c.anim);
@@ -139,7 +145,9 @@ TEST_F(RenderTest, PanelEffects) {
   struct LifeCase {
     int32_t lives;
     std::vector<float> xs;
-  } lifeCases[] = {{0, {}}, {2, {266, 278}}, {5, {261, 273, 285, 297, 309}},
+  } lifeCases[] = {{0, {}},
+                   {2, {266, 278}},
+                   {5, {261, 273, 285, 297, 309}},
                    {6, {260.6f, 270.6f, 280.6f, 290.6f, 300.6f, 310.6f}}};
   for (const LifeCase& c : lifeCases) {
     player->life = c.lives;
@@ -207,12 +215,9 @@ TEST_F(RenderTest, BossGaugeOfAHugeLife) {
   struct Case {
     int32_t full, life, frame;
     float width;
-  } cases[] = {{40'000'000, 40'000'000, 100, 67},
-               {2'000'000'000, 1'500'000'000, 100, 50},
-               {2'000'000'000, 1'500'000'000, 50, 33},
-               {2'000'000'000, 7, 99, 66},
-               {INT32_MAX, INT32_MAX, 500, 67},
-               {INT32_MAX, 1, 100, 0}};
+  } cases[] = {{40'000'000, 40'000'000, 100, 67},      {2'000'000'000, 1'500'000'000, 100, 50},
+               {2'000'000'000, 1'500'000'000, 50, 33}, {2'000'000'000, 7, 99, 66},
+               {INT32_MAX, INT32_MAX, 500, 67},        {INT32_MAX, 1, 100, 0}};
   for (const Case& c : cases) {
     LookupBulletSetting(3131) = BulletSetting(c.full, 0, 0, 1, false, "", "BOSS");
     boss->typeSetting.life = c.life;

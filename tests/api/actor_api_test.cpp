@@ -2,8 +2,8 @@
 #include "actor_fixture.h"
 #include "actors/push_actor.h"
 
-#include "actors/player.h"
 #include "actors/last_created_bullet.h"
+#include "actors/player.h"
 
 namespace {
 
@@ -211,9 +211,8 @@ TEST_F(ActorApiTest, EveryHandOverGivesTheMostDerivedClass) {
     child.parent = k.actor;
     LastCreatedBullet = k.actor;
     for (const auto& p : paths) {
-      const std::string src = std::string("local v = ") + p.path +
-                              "\nassert(getmetatable(v) == '" + k.cls + "', getmetatable(v))" +
-                              "\nassert(" + k.check + ")";
+      const std::string src = std::string("local v = ") + p.path + "\nassert(getmetatable(v) == '" +
+                              k.cls + "', getmetatable(v))" + "\nassert(" + k.check + ")";
       EXPECT_EQ(With(p.self ? k.actor : &holder, src), "") << k.cls << " via " << p.path;
     }
   }

@@ -3,8 +3,8 @@
 #include "actors/player_select.h"
 #include "actors/push_actor.h"
 
-#include "actors/player.h"
 #include "actors/actor_call.h"
+#include "actors/player.h"
 
 namespace {
 
@@ -307,12 +307,8 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
     bool script;
     int32_t flag;
   } cases[] = {
-      {3200, 0, "T1.update", true, 1},
-      {3200, 1, "T1.updatex", true, 2},
-      {3201, 0, "", false, 0},
-      {3201, 1, "T2.updatex", true, 0},
-      {3202, 0, "", false, 0},
-      {3203, 0, "", false, 0},
+      {3200, 0, "T1.update", true, 1},  {3200, 1, "T1.updatex", true, 2}, {3201, 0, "", false, 0},
+      {3201, 1, "T2.updatex", true, 0}, {3202, 0, "", false, 0},          {3203, 0, "", false, 0},
   };
   for (const Case& c : cases) {
     Game::Instance().rank = c.rank;

@@ -80,8 +80,13 @@ class BindTest : public LuaFixture {
  protected:
   void SetUp() override {
     LuaFixture::SetUp();
-    Class<Base>(L, "Base").ReadOnly("tag", &Base::Tag).Property("hp", &Base::hp).Method("Tag", &Base::Tag);
-    Class<Derived, Base>(L, "Derived").Property("speed", &Derived::speed).Method("Extra", &Derived::Extra);
+    Class<Base>(L, "Base")
+        .ReadOnly("tag", &Base::Tag)
+        .Property("hp", &Base::hp)
+        .Method("Tag", &Base::Tag);
+    Class<Derived, Base>(L, "Derived")
+        .Property("speed", &Derived::speed)
+        .Method("Extra", &Derived::Extra);
     Class<Holder>(L, "Holder")
         .Constructor<>()
         .Property(
@@ -99,7 +104,8 @@ class BindTest : public LuaFixture {
     Function(L, "TakeString", [](std::string v) { return v; });
     Function(L, "TakeByte", [](uint8_t v) { return static_cast<int32_t>(v); });
     Function(L, "TakeFloat", [](float v) { return static_cast<double>(v) == 0.1 ? 0 : 1; });
-    Function(L, "TakePtr", [](Base* b) { return b == nullptr ? std::string("null") : std::string("object"); });
+    Function(L, "TakePtr",
+             [](Base* b) { return b == nullptr ? std::string("null") : std::string("object"); });
 
     Function(L, "Get", [](int32_t which) -> Base* {
       return which == 0 ? &g_base : which == 1 ? static_cast<Base*>(&g_derived) : &g_notBound;
@@ -201,10 +207,18 @@ TEST_F(BindTest, NumberToIntRoundsToNearestEven) {
     double in;
     int32_t out;
   };
-  const Case cases[] = {{2.5, 2},         {3.5, 4},         {-2.5, -2},       {0.5, 0},
-                        {2.7, 3},         {-2.7, -3},       {1.5, 2},         {-0.5, 0},
-                        {2147483647.4, 2147483647}, {2147483647.6, INT32_MIN},
-                        {-2147483648.4, INT32_MIN}, {-2147483648.6, INT32_MIN},
+  const Case cases[] = {{2.5, 2},
+                        {3.5, 4},
+                        {-2.5, -2},
+                        {0.5, 0},
+                        {2.7, 3},
+                        {-2.7, -3},
+                        {1.5, 2},
+                        {-0.5, 0},
+                        {2147483647.4, 2147483647},
+                        {2147483647.6, INT32_MIN},
+                        {-2147483648.4, INT32_MIN},
+                        {-2147483648.6, INT32_MIN},
                         {1e300, INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(script::NumberToInt(c.in), c.out) << c.in;
   EXPECT_EQ(script::NumberToEnum(2.7), 2);
@@ -333,7 +347,8 @@ TEST_F(BindTest, FailingCallsDestroyTheirCppObjects) {
 TEST_F(BindTest, EngineInterfaceMethods) {
   EXPECT_EQ(Run("GetSound():Play(0, 1)").rfind("No matching overload found", 0), 0u);
   EXPECT_EQ(g_sound.plays, 0);
-  EXPECT_EQ(Run("local s = GetSound(); s:Play(0, false); s:SetVolume(0, 0.25); assert(s:IsPlay(0))"), "");
+  EXPECT_EQ(
+      Run("local s = GetSound(); s:Play(0, false); s:SetVolume(0, 0.25); assert(s:IsPlay(0))"), "");
   EXPECT_EQ(g_sound.plays, 1);
   EXPECT_EQ(g_sound.lastLayer, 0);
   EXPECT_FALSE(g_sound.lastLoop);

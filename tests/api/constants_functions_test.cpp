@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "actors/actor_classes.h"
+#include "actors/last_created_bullet.h"
 #include "core/game.h"
+#include "core/math.h"
 #include "core/registry.h"
 #include "lua_fixture.h"
 #include "platform/random.h"
 #include "script/constant_table.h"
-#include "actors/last_created_bullet.h"
-#include "core/math.h"
 
 namespace {
 
@@ -43,18 +43,44 @@ TEST(ConstantTableTest, EntriesAndLookups) {
     int32_t value;
   };
   const Case cases[] = {
-      {"FIELD_X_MIN", -48}, {"FIELD_Y_MAX", 288}, {"ANIM_NONE", -1},
-      {"ANIM_BULLET_SIMPLE", 576}, {"ANIM_BULLET_Y1", 576}, {"ANIM_BULLET_LARGE", 579},
-      {"ANIM_BULLET_YL", 579}, {"ANIM_BULLET_SLASERY", 582}, {"ANIM_BULLET_SLASERG", 838},
-      {"ANIM_BULLET_GS0", 842}, {"ANIM_BULLET_ICICLE", 712}, {"ANIM_BULLET_MAG", 777},
-      {"ANIM_BULLET_A0_A", 1029}, {"ANIM_BGOBJ_DANGO", 4128}, {"ANIM_ENEMY_KOLVEN", 60},
-      {"ANIM_EFFECT_LAMPLIGHT", 94}, {"ANIM_BOMB_RING2", 113}, {"FIELD_W", 256},
-      {"BOMB_MAX", 256}, {"BULLET_ENEMY_FLAG", 256}, {"BULLET_ENEMY_HARD", 358},
-      {"BULLET_ENEMY_OSTRAVE", 399}, {"BULLET_ITEM_EXTEND", 517}, {"BULLET_EFFECT_BGMFADE", 1068},
-      {"BULLET_BOMB_RING", 1069}, {"BULLET_BOMB2", 8194}, {"RS_2_ALL", 14}, {"SKIP", 21},
-      {"BGCOLOR", 10}, {"BGM", 11}, {"ITEM", 3}, {"BOMB", 5}, {"AB_SCREEN", 7},
-      {"PLAYER_STATE_DEADHIDDEN", 7}, {"SYNC_RT", 2}, {"CONTROLLER_BUTTON_04", 3},
-      {"SOUND_ACV", 16}, {"TEXTURE_ED", 12},
+      {"FIELD_X_MIN", -48},
+      {"FIELD_Y_MAX", 288},
+      {"ANIM_NONE", -1},
+      {"ANIM_BULLET_SIMPLE", 576},
+      {"ANIM_BULLET_Y1", 576},
+      {"ANIM_BULLET_LARGE", 579},
+      {"ANIM_BULLET_YL", 579},
+      {"ANIM_BULLET_SLASERY", 582},
+      {"ANIM_BULLET_SLASERG", 838},
+      {"ANIM_BULLET_GS0", 842},
+      {"ANIM_BULLET_ICICLE", 712},
+      {"ANIM_BULLET_MAG", 777},
+      {"ANIM_BULLET_A0_A", 1029},
+      {"ANIM_BGOBJ_DANGO", 4128},
+      {"ANIM_ENEMY_KOLVEN", 60},
+      {"ANIM_EFFECT_LAMPLIGHT", 94},
+      {"ANIM_BOMB_RING2", 113},
+      {"FIELD_W", 256},
+      {"BOMB_MAX", 256},
+      {"BULLET_ENEMY_FLAG", 256},
+      {"BULLET_ENEMY_HARD", 358},
+      {"BULLET_ENEMY_OSTRAVE", 399},
+      {"BULLET_ITEM_EXTEND", 517},
+      {"BULLET_EFFECT_BGMFADE", 1068},
+      {"BULLET_BOMB_RING", 1069},
+      {"BULLET_BOMB2", 8194},
+      {"RS_2_ALL", 14},
+      {"SKIP", 21},
+      {"BGCOLOR", 10},
+      {"BGM", 11},
+      {"ITEM", 3},
+      {"BOMB", 5},
+      {"AB_SCREEN", 7},
+      {"PLAYER_STATE_DEADHIDDEN", 7},
+      {"SYNC_RT", 2},
+      {"CONTROLLER_BUTTON_04", 3},
+      {"SOUND_ACV", 16},
+      {"TEXTURE_ED", 12},
   };
   for (const Case& c : cases) {
     auto it = e.find(c.name);
@@ -113,10 +139,10 @@ TEST(UtilityTest, RatioTextColors) {
     Selene::ColorF c;
   };
   const Case cases[] = {
-      {1, 0, {1, 1, 1, 0.5f}},  {1, 4, {1, 1, 1, 0.5f}},   {20, 0, {1, 0.5f, 0, 1}},
-      {20, 4, {1, 1, 0, 1}},    {20, 8, {1, 0.5f, 0, 1}},  {2, 5, {1, 1, 0.8f, 1}},
-      {15, 3, {1, 0.9f, 0, 1}}, {32, 0, {1, 0, 0, 1}},     {55, 4, {1, 0.8f, 0.8f, 1}},
-      {56, 0, {1, 1, 0, 1}},    {64, 4, {1, 0, 0, 1}},     {20, -4, {1, 1, 0, 1}},
+      {1, 0, {1, 1, 1, 0.5f}},  {1, 4, {1, 1, 1, 0.5f}},  {20, 0, {1, 0.5f, 0, 1}},
+      {20, 4, {1, 1, 0, 1}},    {20, 8, {1, 0.5f, 0, 1}}, {2, 5, {1, 1, 0.8f, 1}},
+      {15, 3, {1, 0.9f, 0, 1}}, {32, 0, {1, 0, 0, 1}},    {55, 4, {1, 0.8f, 0.8f, 1}},
+      {56, 0, {1, 1, 0, 1}},    {64, 4, {1, 0, 0, 1}},    {20, -4, {1, 1, 0, 1}},
   };
   for (const Case& c : cases) {
     const Selene::ColorF got = GetRatioTextColor(c.ratio, c.frame);
@@ -143,11 +169,12 @@ TEST_F(FunctionsTest, RandomRangesAndDraws) {
 TEST_F(FunctionsTest, MathRandomUsesTheGameGenerator) {
   platform::SeedRandom(0);  // first draws: 38, 7719, 21238, 2437
   EXPECT_EQ(Eval("math.random()"), "0.0011597033600879");
-  EXPECT_EQ(Eval("math.random(10)"), "3");               // floor(7719/32767*10) + 1
-  EXPECT_EQ(Eval("math.random(5, 6)"), "6");             // floor(21238/32767*2) + 5
+  EXPECT_EQ(Eval("math.random(10)"), "3");    // floor(7719/32767*10) + 1
+  EXPECT_EQ(Eval("math.random(5, 6)"), "6");  // floor(21238/32767*2) + 5
   const uint64_t before = platform::RandomDrawCount();
   EXPECT_EQ(Eval("select(2, pcall(math.random, 0))"), "bad argument #1 to '?' (interval is empty)");
-  EXPECT_EQ(Eval("select(2, pcall(math.random, 3, 2))"), "bad argument #2 to '?' (interval is empty)");
+  EXPECT_EQ(Eval("select(2, pcall(math.random, 3, 2))"),
+            "bad argument #2 to '?' (interval is empty)");
   EXPECT_EQ(platform::RandomDrawCount() - before, 2u);
   EXPECT_EQ(Run("math.randomseed(5)"), "");
   EXPECT_EQ(platform::RandomDrawCount() - before, 2u);
@@ -256,15 +283,13 @@ TEST_F(FunctionsTest, UnlockAcv) {
     int32_t replaying;
     std::deque<int32_t> queue;  // after the call
   } steps[] = {
-      {"UnlockAcv(5)", 0, {5}},
-      {"UnlockAcv(5)", 0, {5}},          // already unlocked
+      {"UnlockAcv(5)", 0, {5}},         {"UnlockAcv(5)", 0, {5}},  // already unlocked
       {"UnlockAcv('7')", 0, {5, 7}},     // an enumeration takes numeric text
       {"UnlockAcv(8.9)", 0, {5, 7, 8}},  // and truncates
       {"UnlockAcv(9)", 1, {5, 7, 8}},    // nothing while a replay plays
       {"UnlockAcv(40)", 0, {5, 7, 8}},   // any non-zero state is unlocked
       {"UnlockAcv(55)", 0, {5, 7, 8}},   // outside the table
-      {"UnlockAcv(-1)", 0, {5, 7, 8}},
-      {"UnlockAcv(54)", 0, {5, 7, 8, 54}},
+      {"UnlockAcv(-1)", 0, {5, 7, 8}},  {"UnlockAcv(54)", 0, {5, 7, 8, 54}},
   };
   for (const auto& s : steps) {
     game.replaying = s.replaying;

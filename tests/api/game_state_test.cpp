@@ -2,9 +2,9 @@
 // roofs, the choice of player, clearing the actors, continue credits, the
 // MILD backup, stage counters and ranking scores.
 #include "actor_fixture.h"
-#include "actors/push_actor.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
+#include "actors/push_actor.h"
 #include "actors/roofs.h"
 
 #include <cstring>
@@ -64,16 +64,13 @@ TEST_F(GameStateTest, RoofsOverlapStrictlyAndMoveWithTheirOwner) {
     float x, y, w, h;
     bool in;
   } cases[] = {
-      {62, 50, 10, 10, false},    // left edge of the roof on the actor's right edge
+      {62, 50, 10, 10, false},     // left edge of the roof on the actor's right edge
       {61.75f, 50, 10, 10, true},  // a quarter pixel into it
-      {42, 50, 10, 10, false},    // right edge on the actor's left edge
-      {42.25f, 50, 10, 10, true},
-      {52, 40, 10, 10, false},    // bottom edge on the actor's top edge
-      {52, 40.5f, 10, 10, true},
-      {52, 60, 10, 10, false},    // top edge on the actor's bottom edge
-      {52, 59.5f, 10, 10, true},
-      {52, 50, 1, 1, true},       // inside
-      {52, 50, 100, 100, true},   // around
+      {42, 50, 10, 10, false},     // right edge on the actor's left edge
+      {42.25f, 50, 10, 10, true}, {52, 40, 10, 10, false},  // bottom edge on the actor's top edge
+      {52, 40.5f, 10, 10, true},  {52, 60, 10, 10, false},  // top edge on the actor's bottom edge
+      {52, 59.5f, 10, 10, true},  {52, 50, 1, 1, true},     // inside
+      {52, 50, 100, 100, true},                             // around
   };
   for (const auto& c : cases) {
     g.roofs.clear();
@@ -197,8 +194,8 @@ TEST_F(GameStateTest, ClearActorsEmptiesEveryListAndQueue) {
     EXPECT_TRUE(l->empty());
   }
   const ActorPools& p = ActorPools::Instance();
-  for (int32_t index : {p.bullets.index(), p.items.index(), p.shots.index(), p.bombs.index(),
-                        p.options.index()}) {
+  for (int32_t index :
+       {p.bullets.index(), p.items.index(), p.shots.index(), p.bombs.index(), p.options.index()}) {
     EXPECT_EQ(index, -1);
   }
 }
@@ -207,8 +204,8 @@ TEST_F(GameStateTest, ContinueCreditsFromUnlockedPoints) {
   Game& g = Game::Instance();
   const struct {
     int32_t unlocked, result, credits;
-  } cases[] = {{0, 0, 1}, {14, 0, 1}, {15, 1, 1}, {29, 1, 1}, {30, 2, 2}, {149, 9, 9},
-               {150, 10, 10}};
+  } cases[] = {{0, 0, 1},  {14, 0, 1},  {15, 1, 1},   {29, 1, 1},
+               {30, 2, 2}, {149, 9, 9}, {150, 10, 10}};
   for (const auto& c : cases) {
     g.achievements = std::make_shared<Achievement>();
     auto& e = g.achievements->entries;

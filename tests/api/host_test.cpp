@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <filesystem>
 
 #include "core/game.h"
 #include "lua_fixture.h"
@@ -37,16 +37,16 @@ class HostTest : public LuaFixture {
 };
 
 TEST_F(HostTest, ReportWithMultiLevelBacktrace) {
-  ASSERT_EQ(Run("function inner()\n"           // 1
-                "  error('boom')\n"            // 2
-                "end\n"                        // 3
-                "function outer()\n"           // 4
-                "  local f = inner\n"          // 5
-                "  f()\n"                      // 6
-                "end\n"                        // 7
-                "function anon()\n"            // 8
+  ASSERT_EQ(Run("function inner()\n"              // 1
+                "  error('boom')\n"               // 2
+                "end\n"                           // 3
+                "function outer()\n"              // 4
+                "  local f = inner\n"             // 5
+                "  f()\n"                         // 6
+                "end\n"                           // 7
+                "function anon()\n"               // 8
                 "  (function() outer() end)()\n"  // 9
-                "end\n"),                      // 10
+                "end\n"),                         // 10
             "");
   EXPECT_EQ(FailingReport("anon"),
             "ERROR: test:2: boom\n\nBacktrace:\n"
@@ -125,13 +125,14 @@ TEST_F(HostTest, ValueTakenInsideACoroutineOutlivesItsThread) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   ASSERT_EQ(Run("assert(weak.co == nil)"), "");  // the thread is gone
   EXPECT_EQ(kept.state(), L);  // not the freed thread (unseen by the sanitizer inside Lua)
-  const LuaRef copy = kept;  // copied and released through the main thread
+  const LuaRef copy = kept;    // copied and released through the main thread
   kept = LuaRef();
   EXPECT_EQ(script::bind::CallInt(copy, 21), 42);
 }
 
 TEST_F(HostTest, ResumeYieldsAndFails) {
-  ASSERT_EQ(Run("function body(n) local v = coroutine.yield(n + 1); error('stop ' .. v, 0) end"), "");
+  ASSERT_EQ(Run("function body(n) local v = coroutine.yield(n + 1); error('stop ' .. v, 0) end"),
+            "");
   lua_State* t = lua_newthread(L);
   lua_getglobal(t, "body");
   lua_pushnumber(t, 1);
@@ -153,7 +154,8 @@ TEST_F(HostTest, ResumeYieldsAndFails) {
 // script::Error, the stack stays as it was and the state works on.
 TEST_F(HostTest, LookUpsAndStoresThroughRaisingMetamethodsAreReported) {
   ASSERT_EQ(Run("function Keep() return 5 end\n"
-                "guarded = setmetatable({}, { __index = function(t, k) error('no field ' .. k, 2) end })\n"
+                "guarded = setmetatable({}, { __index = function(t, k) error('no field ' .. k, 2) "
+                "end })\n"
                 "setmetatable(_G, {\n"
                 "  __index = function(t, k) error('undefined ' .. k, 2) end,\n"
                 "  __newindex = function(t, k, v) error('read only ' .. k, 2) end,\n"
@@ -276,8 +278,7 @@ TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
        "Script::RunChunk - motion_bin_01.lua: [string \"chunknamea\"]:2: broken registry\n"},
       {"error value that is no string", "error({})\n", "motion_bin_00.lua",
        "Script::RunChunk - motion_bin_00.lua: (error object is a table value)\n"},
-      {"no origin", "error('x')\n", nullptr,
-       "Script::RunChunk - [string \"chunknamea\"]:1: x\n"},
+      {"no origin", "error('x')\n", nullptr, "Script::RunChunk - [string \"chunknamea\"]:1: x\n"},
       {"success", "local a = 1\n", "motion_bin_02.lua", ""},
   };
   for (const Case& c : cases) {

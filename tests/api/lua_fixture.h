@@ -29,8 +29,7 @@ class LuaFixture : public ::testing::Test {
   std::string Run(const std::string& code) {
     const int top = lua_gettop(L);
     std::string result;
-    if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != 0 ||
-        lua_pcall(L, 0, 0, 0) != 0) {
+    if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
       const char* m = lua_tostring(L, -1);
       result = m != nullptr ? m : "(non-string error)";
     }
@@ -43,8 +42,7 @@ class LuaFixture : public ::testing::Test {
     const int top = lua_gettop(L);
     const std::string code = "return tostring(" + expr + ")";
     std::string result;
-    if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != 0 ||
-        lua_pcall(L, 0, 1, 0) != 0) {
+    if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
       result = std::string("error: ") + lua_tostring(L, -1);
     } else {
       result = lua_tostring(L, -1);

@@ -30,7 +30,8 @@ TEST_F(MetaluaTest, Behaviours) {
       // table2
       {"table.transpose({ 'a', 'b' }).b", "2"},
       {"table.iforeach(function(x) if x > 1 then return x * 10, 5 end end, { 1, 2, 3 })", "20"},
-      {"table.concat(table.imap(function(a, b) return (a or 0) + b end, { 1, 2 }, { 10, 20, 30 }), ',')",
+      {"table.concat(table.imap(function(a, b) return (a or 0) + b end, { 1, 2 }, { 10, 20, 30 }), "
+       "',')",
        "11,22,30"},
       {"table.ifold(function(a, x) return a + x end, 0, { 1, 2, 3 })", "6"},
       {"table.ifold(function(a, x) return a + x end, 7, { })", "7"},
@@ -47,10 +48,12 @@ TEST_F(MetaluaTest, Behaviours) {
       {"table.iany(function(x) return x > 2 end, { 1, 2, 3 })", "true"},
       {"table.iany(function(x) return x > 2 end, { })", "false"},
       {"getmetatable(table.shallow_copy(setmetatable({ }, { })))", "nil"},
-      {"(function() local t = { }; t.self = t; local c = table.deep_copy(t); return c.self == c and c ~= t end)()",
+      {"(function() local t = { }; t.self = t; local c = table.deep_copy(t); return c.self == c "
+       "and c ~= t end)()",
        "true"},
       {"table.deep_copy(5)", "5"},
-      {"(function() local d = table.override({ 1, 2, 3, x = 1 }, { 9 }); return #d .. d[1] .. d.x end)()",
+      {"(function() local d = table.override({ 1, 2, 3, x = 1 }, { 9 }); return #d .. d[1] .. d.x "
+       "end)()",
        "191"},
       {"table.concat(table.range(3, 1), '')", "321"},
       {"table.concat(table.range(1, 7, 3), '')", "147"},
@@ -68,7 +71,8 @@ TEST_F(MetaluaTest, Behaviours) {
       // base
       {"select(2, pcall(pairs, 5))", "pairs() expects a table"},
       {"select(2, pcall(ipairs, nil))", "ipairs() expects a table"},
-      {"select('#', pairs(setmetatable({ }, { __pairs = function() return 1, 2, 3, 4 end })))", "4"},
+      {"select('#', pairs(setmetatable({ }, { __pairs = function() return 1, 2, 3, 4 end })))",
+       "4"},
       {"rawpairs ~= pairs and rawtype == type", "true"},
       {"min(3, nil, 1, 2) .. max(3, nil, 5) .. min(4)", "154"},
       {"min()", "nil"},
@@ -76,10 +80,14 @@ TEST_F(MetaluaTest, Behaviours) {
       {"o()(7)", "7"},
       {"select('#', id(1, nil, 3))", "3"},
       {"const(4)()", "4"},
-      {"(function() local s = ''; for v in ivalues({ 1, false, 3, nil, 5 }) do s = s .. tostring(v) end; return s end)()",
+      {"(function() local s = ''; for v in ivalues({ 1, false, 3, nil, 5 }) do s = s .. "
+       "tostring(v) end; return s end)()",
        "1false3"},
-      {"(function() local n = 0; for v in values({ a = 1, b = 2 }) do n = n + v end; return n end)()", "3"},
-      {"(function() local n = ''; for k in keys({ x = 1 }) do n = n .. k end; return n end)()", "x"},
+      {"(function() local n = 0; for v in values({ a = 1, b = 2 }) do n = n + v end; return n "
+       "end)()",
+       "3"},
+      {"(function() local n = ''; for k in keys({ x = 1 }) do n = n .. k end; return n end)()",
+       "x"},
       {"select(2, pcall(keys, 1))", "keys() expects a table"},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;

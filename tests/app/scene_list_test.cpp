@@ -4,8 +4,8 @@
 
 #include "app/frame_loop.h"
 #include "game_fixture.h"
-#include "screens/unlock_notice.h"
 #include "platform/random.h"
+#include "screens/unlock_notice.h"
 
 namespace {
 

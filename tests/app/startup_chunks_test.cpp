@@ -7,9 +7,9 @@
 
 #include "app/run.h"
 #include "app/startup.h"
-#include "fake_engine.h"
 #include "core/game.h"
 #include "core/registry.h"
+#include "fake_engine.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST_F(StartupChunks, ChunksFillTheRegistriesAndResourcesLoad) {
       "RegisterAnimationInfo(ANIM_ENEMY_BAT, TEXTURE_CHARS2, 4, 3, 0, 16, 16, 16, true)\n"
       "SetCollisionRect(ANIM_ENEMY_BAT, 2, 2, 12, 12)\n";
   engine.pack["motion_bin_04.lua"] =
-      "RegisterBulletSetting(BULLET_ENEMY_BAT, BulletSetting(30, 500, 2, 1, false, 'bat', 'Bat'))\n";
+      "RegisterBulletSetting(BULLET_ENEMY_BAT, BulletSetting(30, 500, 2, 1, false, 'bat', "
+      "'Bat'))\n";
   engine.pack["img/a.png"] = "png";
   engine.pack["img/b.png"] = "png";
   engine.pack["snd/shot.wav"] = "wav";
@@ -89,8 +90,8 @@ TEST_F(StartupChunks, RegisteredFailures) {
        "RegisterTextureSetting(0, TextureSetting('t0.png'))\n"
        "RegisterTextureSetting(1, TextureSetting('absent.png'))\n",
        ".\\game (line 599)", "テクスチャを読み込めませんでした: absent.png"},
-      {"sound missing from the pack", "RegisterSoundSetting(0, 'absent.wav')\n", ".\\game (line 444)",
-       "SEを読み込めませんでした: absent.wav"},
+      {"sound missing from the pack", "RegisterSoundSetting(0, 'absent.wav')\n",
+       ".\\game (line 444)", "SEを読み込めませんでした: absent.wav"},
       {"failing chunk", "RegisterSoundSetting(0)\n", ".\\game (line 360)", ""},
   };
   for (const Case& c : cases) {

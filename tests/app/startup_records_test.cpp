@@ -23,8 +23,8 @@ TEST_F(RecordFiles, StartupReadsTheRecordsAndWritesNothing) {
     const char* rate;
     int32_t fileVsync;
     const char* graphics;
-  } cases[] = {{"50", 1, "graphics vsync=0"}, {"60", 0, "graphics vsync=0"},
-               {"60", 1, "graphics vsync=1"}};
+  } cases[] = {
+      {"50", 1, "graphics vsync=0"}, {"60", 0, "graphics vsync=0"}, {"60", 1, "graphics vsync=1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     const Bytes config = ConfigBytes(30, c.fileVsync, "ZED");

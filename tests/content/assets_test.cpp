@@ -35,16 +35,19 @@ void ExpectDrawn(const Picture& p, const std::string& what, std::initializer_lis
 
 TEST(ContentPack, HoldsTheChunksTexturesChipSheetsAndMusic) {
   ASSERT_FALSE(Pack().empty()) << "cannot read " << PackPath();
-  for (int i = 0; i < 5; ++i) EXPECT_NE(Find("motion_bin_0" + std::to_string(i) + ".lua"), nullptr) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NE(Find("motion_bin_0" + std::to_string(i) + ".lua"), nullptr) << i;
   for (const char* f : {"mapchip.png", "mapchip2.png", "mapchip3.png", "mapchipEx.png"})
     EXPECT_NE(Find(f), nullptr) << f;
-  for (const char* f : {"hoozuki_rc2.ogg", "bgm2.ogg", "bgm3_2.ogg", "bgm3_1.ogg", "bgm4.ogg", "bgmED.ogg"})
+  for (const char* f :
+       {"hoozuki_rc2.ogg", "bgm2.ogg", "bgm3_2.ogg", "bgm3_1.ogg", "bgm4.ogg", "bgmED.ogg"})
     EXPECT_NE(Find(std::string("snd/") + f), nullptr) << f;
 }
 
 TEST(ContentPack, FixedRectanglesOfTheSheetsAreDrawn) {
   const Picture chars2 = Texture("img/chars2.png");
-  ExpectDrawn(chars2, "panel frame and markers", {{448, 0, 64, 240}, {448, 240, 64, 64}, {448, 304, 64, 64}});
+  ExpectDrawn(chars2, "panel frame and markers",
+              {{448, 0, 64, 240}, {448, 240, 64, 64}, {448, 304, 64, 64}});
 
   const Picture fx = Texture("img/explosion.png");
   for (int i = 0; i < 5; ++i)
@@ -60,21 +63,28 @@ TEST(ContentPack, FixedRectanglesOfTheSheetsAreDrawn) {
         const int u = 24 * col + 144 * type, v = 28 * row;
         ExpectDrawn(player, "player cell", {{u, v, 24, 28}, {u + 72, v, 24, 28}});
       }
-  for (int k = 0; k < 6; ++k) ExpectDrawn(player, "shot", {{12 * k, 88, 10, 16}, {12 * k, 136, 10, 16}});
-  ExpectDrawn(player, "bomb layers", {{0, 200, 160, 32}, {160, 200, 160, 32}, {0, 264, 160, 32}, {160, 264, 160, 32}});
+  for (int k = 0; k < 6; ++k)
+    ExpectDrawn(player, "shot", {{12 * k, 88, 10, 16}, {12 * k, 136, 10, 16}});
+  ExpectDrawn(player, "bomb layers",
+              {{0, 200, 160, 32}, {160, 200, 160, 32}, {0, 264, 160, 32}, {160, 264, 160, 32}});
 
   const Picture face = Texture("img/face.png");
   ExpectDrawn(face, "face window", {{0, 0, 64, 64}});
-  for (int id = 1; id <= 8; ++id) ExpectDrawn(face, "face " + std::to_string(id), {{32 * (id + 1), 0, 32, 32}});
+  for (int id = 1; id <= 8; ++id)
+    ExpectDrawn(face, "face " + std::to_string(id), {{32 * (id + 1), 0, 32, 32}});
   ExpectDrawn(face, "locked icon", {{1, 65, 20, 20}});
-  for (int i = 0; i < 55; ++i) ExpectDrawn(face, "icon " + std::to_string(i), {{(i % 10) * 22 + 1, (i / 10) * 22 + 87, 20, 20}});
+  for (int i = 0; i < 55; ++i)
+    ExpectDrawn(face, "icon " + std::to_string(i),
+                {{(i % 10) * 22 + 1, (i / 10) * 22 + 87, 20, 20}});
 
   const Picture bgfx = Texture("img/bgfx.png");
   ExpectDrawn(bgfx, "title art", {{0, 0, 256, 256}, {0, 310, 320, 70}, {256, 0, 128, 128}});
-  for (int i = 0; i < 10; ++i) ExpectDrawn(bgfx, "logo cell", {{45 * i, 382, 45, 49}, {45 * i, 431, 45, 49}});
+  for (int i = 0; i < 10; ++i)
+    ExpectDrawn(bgfx, "logo cell", {{45 * i, 382, 45, 49}, {45 * i, 431, 45, 49}});
 
   const Picture ed = Texture("img/ed.png");
-  for (int k = 0; k < 4; ++k) ExpectDrawn(ed, "epilogue picture", {{128 * (k % 2), 96 * (k / 2), 128, 96}});
+  for (int k = 0; k < 4; ++k)
+    ExpectDrawn(ed, "epilogue picture", {{128 * (k % 2), 96 * (k / 2), 128, 96}});
 }
 
 TEST(ContentPack, ChipSheetsKeepTheEmptyAndAnimatedChips) {
@@ -112,7 +122,8 @@ TEST(ContentPack, FontSheetsFollowTheGlyphLayout) {
 
   const Picture six = Texture("img/font6.png"), eight = Texture("img/font8.png");
   // あ (82 A0), ア (83 41), 漢 (8A BF), ！ (81 49), ｛ (81 6F), 熙 (EA A4).
-  const int chars[][2] = {{0x82, 0xA0}, {0x83, 0x41}, {0x8A, 0xBF}, {0x81, 0x49}, {0x81, 0x6F}, {0xEA, 0xA4}};
+  const int chars[][2] = {{0x82, 0xA0}, {0x83, 0x41}, {0x8A, 0xBF},
+                          {0x81, 0x49}, {0x81, 0x6F}, {0xEA, 0xA4}};
   for (const auto& ch : chars) {
     const Box b6 = SjisCell(ch[0], ch[1], 6), b8 = SjisCell(ch[0], ch[1], 8);
     EXPECT_TRUE(six.AnyOpaque(b6.x, b6.y, b6.w, b6.h)) << std::hex << ch[0] << ch[1];
@@ -129,8 +140,9 @@ struct Stream {
 };
 
 TEST(ContentPack, MusicStreamsReachTheirLoopEndsAndLoopSeamlessly) {
-  const Stream streams[] = {{"hoozuki_rc2.ogg", 16.3, 84.85}, {"bgm2.ogg", 0, 93.32},  {"bgm3_2.ogg", 0, 77.322},
-                            {"bgm3_1.ogg", 0, 61.44},         {"bgm4.ogg", 13.71, 125.14}, {"bgmED.ogg", 2.37, 21.38}};
+  const Stream streams[] = {{"hoozuki_rc2.ogg", 16.3, 84.85}, {"bgm2.ogg", 0, 93.32},
+                            {"bgm3_2.ogg", 0, 77.322},        {"bgm3_1.ogg", 0, 61.44},
+                            {"bgm4.ogg", 13.71, 125.14},      {"bgmED.ogg", 2.37, 21.38}};
   for (const Stream& s : streams) {
     const std::string* bytes = Find(std::string("snd/") + s.file);
     ASSERT_NE(bytes, nullptr) << s.file;

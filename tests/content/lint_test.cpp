@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "api/api.h"
 #include "core/registry.h"
 #include "pack_fixture.h"
-#include "api/api.h"
 #include "script/script.h"
 
 namespace content_test {

@@ -14,7 +14,8 @@ namespace content_test {
 // this test program (build/tests) and this source file (tests/content).
 std::string BinDir() {
   if (const char* d = std::getenv("QV_BIN_DIR")) return d;
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin").string();
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin")
+      .string();
 }
 
 std::string SourceDir() {
@@ -74,8 +75,8 @@ std::optional<Picture> DecodePng(const std::string& bytes) {
   p.height = c->h;
   p.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
   for (int y = 0; y < c->h; ++y)
-    std::memcpy(&p.rgba[static_cast<size_t>(y) * c->w * 4], static_cast<uint8_t*>(c->pixels) + y * c->pitch,
-                static_cast<size_t>(c->w) * 4);
+    std::memcpy(&p.rgba[static_cast<size_t>(y) * c->w * 4],
+                static_cast<uint8_t*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
   SDL_FreeSurface(c);
   return p;
 }

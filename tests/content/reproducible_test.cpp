@@ -28,7 +28,8 @@ TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
   const std::string content = SourceDir() + "/content";
   const std::string font = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
   for (const char* out : {"a.spb", "b.spb"}) {
-    const std::string cmd = "'" + tool.string() + "' '" + content + "' '" + font + "' '" + (dir / out).string() + "'";
+    const std::string cmd =
+        "'" + tool.string() + "' '" + content + "' '" + font + "' '" + (dir / out).string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   const std::string a = Slurp(dir / "a.spb"), b = Slurp(dir / "b.spb");

@@ -19,30 +19,28 @@
 
 namespace {
 
-std::string ReadBytes(const std::string &path) {
+std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const std::string &path, const std::string &bytes) {
+void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::vector<int32_t> States(const Achievement &table) {
+std::vector<int32_t> States(const Achievement& table) {
   std::vector<int32_t> states;
-  for (const AchievementEntry &e : table.entries)
-    states.push_back(e.state);
+  for (const AchievementEntry& e : table.entries) states.push_back(e.state);
   return states;
 }
 
 // Runs each test in a fresh current directory, where Load and Save find
 // "acv.dat".
 class AchievementFileTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "acv-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "acv-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     std::filesystem::current_path(dir_);
@@ -52,36 +50,35 @@ protected:
     std::filesystem::remove_all(dir_);
   }
 
-private:
+ private:
   std::filesystem::path previous_;
   std::filesystem::path dir_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(AchievementTable, EntriesTitlesAndPoints) {
   const Achievement table;
   ASSERT_EQ(table.entries.size(), 55u);
   int32_t points = 0;
   for (size_t i = 0; i < table.entries.size(); ++i) {
-    const AchievementEntry &e = table.entries[i];
+    const AchievementEntry& e = table.entries[i];
     EXPECT_EQ(e.id, static_cast<int32_t>(i));
     EXPECT_EQ(e.state, 0) << i;
     EXPECT_FALSE(e.title.empty()) << i;
     // Japanese text, converted for the font without a lost character.
     EXPECT_FALSE(e.description.empty()) << i;
     EXPECT_EQ(e.description.find('?'), std::string::npos) << i;
-    EXPECT_TRUE(
-        std::any_of(e.description.begin(), e.description.end(),
-                    [](char c) { return static_cast<uint8_t>(c) >= 0x81; }))
-        << i;
+    EXPECT_TRUE(std::any_of(e.description.begin(), e.description.end(), [](char c) {
+      return static_cast<uint8_t>(c) >= 0x81;
+    })) << i;
     points += e.points;
   }
   EXPECT_EQ(points, 150);
 
   const struct {
     int32_t id;
-    const char *title;
+    const char* title;
     int32_t points;
   } samples[] = {{0, "CLEAR 1", 1},
                  {3, "CLEAR EX", 5},
@@ -92,10 +89,9 @@ TEST(AchievementTable, EntriesTitlesAndPoints) {
                  {50, "GREENLIGHT OF DEATH", 1},
                  {53, "FUCKIN' BIT", 1},
                  {54, "SECRET BOSS", 5}};
-  for (const auto &s : samples) {
+  for (const auto& s : samples) {
     EXPECT_EQ(table.Title(s.id), s.title);
-    EXPECT_EQ(table.entries[static_cast<size_t>(s.id)].points, s.points)
-        << s.id;
+    EXPECT_EQ(table.entries[static_cast<size_t>(s.id)].points, s.points) << s.id;
   }
   EXPECT_EQ(table.Title(-1), "");
   EXPECT_EQ(table.Title(55), "");
@@ -103,11 +99,9 @@ TEST(AchievementTable, EntriesTitlesAndPoints) {
 
 TEST_F(AchievementFileTest, SaveThenLoadKeepsEveryState) {
   Achievement saved;
-  for (size_t i = 0; i < saved.entries.size(); ++i)
-    saved.entries[i].state = i % 3 == 0 ? 1 : 0;
-  saved.entries[7].state =
-      2; // as read from an older file: written back unchanged
-  saved.entries[54].state = -16; // all four bytes matter
+  for (size_t i = 0; i < saved.entries.size(); ++i) saved.entries[i].state = i % 3 == 0 ? 1 : 0;
+  saved.entries[7].state = 2;     // as read from an older file: written back unchanged
+  saved.entries[54].state = -16;  // all four bytes matter
   saved.Save();
 
   Achievement loaded;
@@ -125,8 +119,7 @@ TEST_F(AchievementFileTest, FileIsATaggedGzipMemberOfTheStates) {
   const std::string bytes = ReadBytes("acv.dat");
   ASSERT_GE(bytes.size(), 19u);
   // Tag, flags 0, time 0, extra flags 0, operating system 255.
-  EXPECT_EQ(bytes.substr(0, 11),
-            std::string("S0A_\x00\x00\x00\x00\x00\x00\xff", 11));
+  EXPECT_EQ(bytes.substr(0, 11), std::string("S0A_\x00\x00\x00\x00\x00\x00\xff", 11));
 
   // Putting the gzip magic and method back gives a member any gzip reader
   // takes.
@@ -134,8 +127,7 @@ TEST_F(AchievementFileTest, FileIsATaggedGzipMemberOfTheStates) {
   boost::iostreams::filtering_istream in;
   in.push(boost::iostreams::gzip_decompressor());
   in.push(boost::iostreams::array_source(member.data(), member.size()));
-  const std::string content{std::istreambuf_iterator<char>(in),
-                            std::istreambuf_iterator<char>()};
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::string expected(220, '\0');
   expected[0] = 1;
   expected.replace(4, 4, "\x04\x03\x02\x01");
@@ -145,8 +137,7 @@ TEST_F(AchievementFileTest, FileIsATaggedGzipMemberOfTheStates) {
 
 TEST_F(AchievementFileTest, ShortContentSetsOnlyTheStatesItCovers) {
   // Six bytes: state 0 whole, state 1 cut after two bytes.
-  ASSERT_TRUE(
-      WriteAcvFile("acv.dat", std::string("\x07\x00\x00\x00\x05\x01", 6)));
+  ASSERT_TRUE(WriteAcvFile("acv.dat", std::string("\x07\x00\x00\x00\x05\x01", 6)));
   Achievement table;
   table.Load();
   std::vector<int32_t> expected(55, 0);
@@ -156,7 +147,7 @@ TEST_F(AchievementFileTest, ShortContentSetsOnlyTheStatesItCovers) {
 }
 
 // Loads "acv.dat" into a new table; `out` gets what was printed.
-Achievement LoadCapturing(std::string &out) {
+Achievement LoadCapturing(std::string& out) {
   Achievement table;
   testing::internal::CaptureStdout();
   table.Load();
@@ -165,7 +156,7 @@ Achievement LoadCapturing(std::string &out) {
 }
 
 // Saves `table`; what was printed.
-std::string SaveCapturing(Achievement &table) {
+std::string SaveCapturing(Achievement& table) {
   testing::internal::CaptureStdout();
   table.Save();
   return testing::internal::GetCapturedStdout();
@@ -173,17 +164,16 @@ std::string SaveCapturing(Achievement &table) {
 
 std::string AllUnlockedFile() {
   Achievement unlocked;
-  for (AchievementEntry &e : unlocked.entries)
-    e.state = 1;
+  for (AchievementEntry& e : unlocked.entries) e.state = 1;
   unlocked.Save();
   return ReadBytes("acv.dat");
 }
 
 TEST_F(AchievementFileTest, FilesThatDecodeNothingLeaveEveryAchievementLocked) {
   const struct {
-    const char *name;
-    std::optional<std::string> file; // nothing: no file
-    const char *line;                // printed by the load
+    const char* name;
+    std::optional<std::string> file;  // nothing: no file
+    const char* line;                 // printed by the load
   } cases[] = {
       {"missing", std::nullopt, ""},
       {"empty", std::string(),
@@ -196,11 +186,10 @@ TEST_F(AchievementFileTest, FilesThatDecodeNothingLeaveEveryAchievementLocked) {
        "acv.dat is damaged (unexpected end of file): kept the 0 bytes "
        "decoded before it\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("acv.dat");
-    if (c.file)
-      WriteBytes("acv.dat", *c.file);
+    if (c.file) WriteBytes("acv.dat", *c.file);
     std::string out;
     const Achievement table = LoadCapturing(out);
     EXPECT_EQ(States(table), std::vector<int32_t>(55, 0));
@@ -217,17 +206,16 @@ TEST_F(AchievementFileTest, DamagedTrailerKeepsTheStatesDecodedBeforeIt) {
   std::string length = good;
   length[length.size() - 4] ^= 0x01;
   const struct {
-    const char *name;
+    const char* name;
     std::string file;
-    const char *damage;
+    const char* damage;
   } cases[] = {
       {"bad CRC", crc, "incorrect data check"},
       {"bad length", length, "incorrect length check"},
-      {"cut inside the trailer", good.substr(0, good.size() - 5),
-       "unexpected end of file"},
+      {"cut inside the trailer", good.substr(0, good.size() - 5), "unexpected end of file"},
       {"no trailer", good.substr(0, good.size() - 8), "unexpected end of file"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("acv.dat.bad");
     WriteBytes("acv.dat", c.file);
@@ -238,8 +226,7 @@ TEST_F(AchievementFileTest, DamagedTrailerKeepsTheStatesDecodedBeforeIt) {
                        "): kept the 220 bytes decoded before it\n");
 
     // The first save keeps the refused file beside, then writes a sound one.
-    EXPECT_EQ(SaveCapturing(table),
-              "acv.dat: the damaged file is kept as acv.dat.bad\n");
+    EXPECT_EQ(SaveCapturing(table), "acv.dat: the damaged file is kept as acv.dat.bad\n");
     EXPECT_EQ(ReadBytes("acv.dat.bad"), c.file);
     EXPECT_EQ(ReadBytes("acv.dat"), good);
     // Later saves are over a sound file: no second copy.
@@ -251,32 +238,29 @@ TEST_F(AchievementFileTest, DamagedTrailerKeepsTheStatesDecodedBeforeIt) {
 
 TEST_F(AchievementFileTest, FileCutInTheMiddleKeepsTheStatesBeforeTheCut) {
   Achievement saved;
-  for (size_t i = 0; i < saved.entries.size(); ++i) // hardly compressible
+  for (size_t i = 0; i < saved.entries.size(); ++i)  // hardly compressible
     saved.entries[i].state = static_cast<int32_t>(0x9E3779B9u * (i + 1));
   saved.Save();
   const std::string good = ReadBytes("acv.dat");
   WriteBytes("acv.dat", good.substr(0, good.size() / 2));
   std::string out;
   const Achievement table = LoadCapturing(out);
-  EXPECT_EQ(out.rfind("acv.dat is damaged (unexpected end of file)", 0), 0u)
-      << out;
+  EXPECT_EQ(out.rfind("acv.dat is damaged (unexpected end of file)", 0), 0u) << out;
   // A run of whole states as saved, then at most one state cut short, then
   // zeros.
   const std::vector<int32_t> states = States(table);
   const std::vector<int32_t> expected = States(saved);
   size_t whole = 0;
-  while (whole < states.size() && states[whole] == expected[whole])
-    ++whole;
+  while (whole < states.size() && states[whole] == expected[whole]) ++whole;
   EXPECT_GE(whole, 20u);
   EXPECT_LT(whole, 55u);
-  for (size_t i = whole + 1; i < states.size(); ++i)
-    EXPECT_EQ(states[i], 0) << i;
+  for (size_t i = whole + 1; i < states.size(); ++i) EXPECT_EQ(states[i], 0) << i;
 }
 
 // The format's reader skips the four tag bytes unread.
 TEST_F(AchievementFileTest, AnyTagIsRead) {
   const std::string good = AllUnlockedFile();
-  for (const std::string &tag :
+  for (const std::string& tag :
        {std::string("S0RP"), std::string("\0\0\0\0", 4), std::string("\x1f\x8b\x08\x00", 4)}) {
     WriteBytes("acv.dat", tag + good.substr(4));
     std::string out;
@@ -302,8 +286,9 @@ TEST_F(AchievementFileTest, ContentLongerThanTheStatesIsCutAndRefused) {
   std::vector<int32_t> expected(55, 0);
   expected[0] = expected[54] = 1;
   EXPECT_EQ(States(table), expected);
-  EXPECT_EQ(out, "acv.dat is damaged (content longer than 220 bytes): kept "
-                 "the 220 bytes decoded before it\n");
+  EXPECT_EQ(out,
+            "acv.dat is damaged (content longer than 220 bytes): kept "
+            "the 220 bytes decoded before it\n");
   const std::string refused = ReadBytes("acv.dat");
   SaveCapturing(table);
   EXPECT_EQ(ReadBytes("acv.dat.bad"), refused);
@@ -323,8 +308,7 @@ TEST_F(AchievementFileTest, RefusedFileIsNotSavedOverWithoutItsCopy) {
 
   // Once the copy can be made, the save goes through.
   std::filesystem::remove_all("acv.dat.bad");
-  EXPECT_EQ(SaveCapturing(table),
-            "acv.dat: the damaged file is kept as acv.dat.bad\n");
+  EXPECT_EQ(SaveCapturing(table), "acv.dat: the damaged file is kept as acv.dat.bad\n");
   EXPECT_EQ(ReadBytes("acv.dat.bad"), crc);
   Achievement loaded = LoadCapturing(out);
   EXPECT_EQ(States(loaded), States(table));
@@ -334,19 +318,18 @@ TEST_F(AchievementFileTest, RefusedFileIsNotSavedOverWithoutItsCopy) {
 // or exhaust memory at every start.
 TEST_F(AchievementFileTest, FilesThatAreNotRegularAreReportedAndSkipped) {
   const struct {
-    const char *name;
+    const char* name;
     void (*make)();
-    const char *line;
+    const char* line;
   } cases[] = {
       {"directory", [] { std::filesystem::create_directory("acv.dat"); },
        "cannot read acv.dat: Is a directory\n"},
       {"FIFO", [] { ASSERT_EQ(mkfifo("acv.dat", 0666), 0); },
        "cannot read acv.dat: not a regular file\n"},
-      {"link to /dev/zero",
-       [] { std::filesystem::create_symlink("/dev/zero", "acv.dat"); },
+      {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "acv.dat"); },
        "cannot read acv.dat: not a regular file\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all("acv.dat");
     c.make();
@@ -368,25 +351,23 @@ TEST_F(AchievementFileTest, FailedWriteKeepsTheStates) {
 }
 
 TEST(AchievementUnlock, QueuesEachNewUnlockOnce) {
-  Game &game = Game::Instance();
+  Game& game = Game::Instance();
   game.achievements = std::make_shared<Achievement>();
   game.unlockQueue.clear();
   game.replaying = 0;
   const struct {
     int32_t id;
     int32_t replaying;
-    std::deque<int32_t> queue; // after the call
+    std::deque<int32_t> queue;  // after the call
   } steps[] = {
-      {3, 0, {3}},       {3, 0, {3}}, // already unlocked
-      {4, 1, {3}},                    // nothing while a replay plays
-      {4, 0, {3, 4}},    {55, 0, {3, 4}},     {-1, 0, {3, 4}},
-      {1000, 0, {3, 4}}, {54, 0, {3, 4, 54}},
+      {3, 0, {3}},    {3, 0, {3}},  // already unlocked
+      {4, 1, {3}},                  // nothing while a replay plays
+      {4, 0, {3, 4}}, {55, 0, {3, 4}}, {-1, 0, {3, 4}}, {1000, 0, {3, 4}}, {54, 0, {3, 4, 54}},
   };
-  for (const auto &s : steps) {
+  for (const auto& s : steps) {
     game.replaying = s.replaying;
     UnlockAcv(static_cast<Acv>(s.id));
-    EXPECT_EQ(game.unlockQueue, s.queue)
-        << s.id << " replaying " << s.replaying;
+    EXPECT_EQ(game.unlockQueue, s.queue) << s.id << " replaying " << s.replaying;
   }
   std::vector<int32_t> expected(55, 0);
   expected[3] = expected[4] = expected[54] = 1;

@@ -69,8 +69,8 @@ TEST(GetFrameRect, SameAsWideArithmeticOverFrameCountsIntervalsAndTicks) {
     for (int32_t interval : counts) {
       const int64_t n = static_cast<int64_t>(frames) * interval;
       // Both sides of one and two whole cycles, and the ends of the tick range.
-      std::vector<int64_t> ticks = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, 5, 1000,
-                                    INT32_MAX - 1, INT32_MAX};
+      std::vector<int64_t> ticks = {INT32_MIN, INT32_MIN + 1, -1,       0, 1, 5,
+                                    1000,      INT32_MAX - 1, INT32_MAX};
       for (int64_t base : {n, 2 * n, -n, -2 * n}) {
         for (int64_t d : {-1, 0, 1}) ticks.push_back(base + d);
       }
@@ -83,8 +83,8 @@ TEST(GetFrameRect, SameAsWideArithmeticOverFrameCountsIntervalsAndTicks) {
           const auto tick = static_cast<int32_t>(wide);
           const Selene::RectF want = WideFrameRect(info, tick);
           const Selene::RectF got = info.GetFrameRect(tick);
-          EXPECT_EQ(got.x, want.x) << frames << " x " << interval << " loop " << loop << " tick "
-                                   << tick;
+          EXPECT_EQ(got.x, want.x)
+              << frames << " x " << interval << " loop " << loop << " tick " << tick;
           EXPECT_EQ(got.y, want.y);
           EXPECT_EQ(got.w, want.w);
           EXPECT_EQ(got.h, want.h);

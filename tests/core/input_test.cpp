@@ -152,9 +152,9 @@ TEST_F(InputTest, ScriptBindingsReplaceOnlyWhereTheyDoNotAskToKeep) {
       "function GetKBConfig(i) return keys[i] end");
   Input input;
   Load(input);
-  const std::map<int32_t, int32_t> pads{{0, 0},  {1, 0}, {2, 9}, {3, 0},  {4, 31},
-                                        {5, 0},  {6, 3}, {7, 12}, {8, 13}, {9, 6}};
-  const std::map<int32_t, int32_t> keys{{0, 44}, {1, 57}, {2, 46},  {3, 28}, {4, 45},
+  const std::map<int32_t, int32_t> pads{{0, 0}, {1, 0}, {2, 9},  {3, 0},  {4, 31},
+                                        {5, 0}, {6, 3}, {7, 12}, {8, 13}, {9, 6}};
+  const std::map<int32_t, int32_t> keys{{0, 44}, {1, 57},  {2, 46}, {3, 28}, {4, 45},
                                         {5, 44}, {6, 200}, {7, 32}, {8, 1},  {9, 17}};
   EXPECT_EQ(input.padBindings, pads);
   EXPECT_EQ(input.keyBindings, keys);
@@ -172,9 +172,8 @@ TEST_F(InputTest, PadIdFallsBackToZeroUnlessBelowTheJoystickCount) {
     int32_t expected;
   };
   const Case cases[] = {
-      {0, "return 0", 0},          {0, "return 1", 0}, {0, "return 3", 0},
-      {2, "return 1", 1},          {2, "return 2", 0}, {1, "return 1", 0},
-      {2, "error('no pad')", 0},   {2, "return 'one'", 0},
+      {0, "return 0", 0}, {0, "return 1", 0}, {0, "return 3", 0},        {2, "return 1", 1},
+      {2, "return 2", 0}, {1, "return 1", 0}, {2, "error('no pad')", 0}, {2, "return 'one'", 0},
   };
   for (const Case& c : cases) {
     engine.joystickCount = c.joysticks;
@@ -277,7 +276,7 @@ TEST_F(InputTest, SavedKeyCfgComesBackThroughTheScripts) {
   saved.padId = 1;
   saved.padBindings = {{0, 4}, {1, 5},  {2, 6}, {3, 7}, {4, 8},
                        {5, 9}, {6, 10}, {7, 0}, {8, 1}, {9, 2}};
-  saved.keyBindings = {{0, 57}, {1, 28}, {2, 1}, {3, 44}, {4, 45},
+  saved.keyBindings = {{0, 57}, {1, 28}, {2, 1},  {3, 44}, {4, 45},
                        {5, 46}, {6, 47}, {7, 48}, {8, 49}, {9, 211}};
   saved.SaveKeyConfig();
 
@@ -297,11 +296,10 @@ TEST_F(InputTest, ConstructionFillsTheButtonListAndTheKeyNames) {
   Input input;
   EXPECT_EQ(ControllerButtonIds, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   const std::pair<int32_t, std::string> names[] = {
-      {0, "DISABLE"},   {1, "ESC"},       {11, "0"},       {13, "EQ"},
-      {26, "\x81\x6f"}, {39, "\x81\x47"}, {43, "\x81\x5f"}, {125, "\x81\x8f"},
-      {144, "\x81\x4f"}, {145, "\x81\x97"}, {146, ":"},     {57, "SPC"},
-      {68, "F10"},      {83, "NUM."},     {126, "ABNT"},   {205, "RIGHT"},
-      {221, "MENU"},    {84, " "},        {85, " "},       {89, " "},
+      {0, "DISABLE"},   {1, "ESC"},       {11, "0"},         {13, "EQ"},        {26, "\x81\x6f"},
+      {39, "\x81\x47"}, {43, "\x81\x5f"}, {125, "\x81\x8f"}, {144, "\x81\x4f"}, {145, "\x81\x97"},
+      {146, ":"},       {57, "SPC"},      {68, "F10"},       {83, "NUM."},      {126, "ABNT"},
+      {205, "RIGHT"},   {221, "MENU"},    {84, " "},         {85, " "},         {89, " "},
       {202, " "},       {222, " "},       {254, " "},
   };
   for (const auto& [code, name] : names) EXPECT_EQ(KeyNameTable[code], name) << "code " << code;

@@ -8,10 +8,10 @@
 #include <zip.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -165,8 +165,8 @@ ProgramDir::Background::Background(const ProgramDir& dir, const std::vector<std:
   // async-signal-safe calls.
   std::vector<std::string> vars;
   for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
-  for (const char* headless : {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                               "QV_HEADLESS=1"}) {
+  for (const char* headless :
+       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QV_HEADLESS=1"}) {
     vars.emplace_back(headless);
   }
   vars.insert(vars.end(), env.begin(), env.end());

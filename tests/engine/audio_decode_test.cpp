@@ -21,8 +21,7 @@ TEST(AudioDecode, WavFormatsBecomeStereoFloat) {
     std::vector<float> expected;  // interleaved stereo
   };
   const Case cases[] = {
-      {"s16 stereo", 2, 16, {16384, -8192, -32768, 4096},
-       {0.5f, -0.25f, -1.0f, 0.125f}},
+      {"s16 stereo", 2, 16, {16384, -8192, -32768, 4096}, {0.5f, -0.25f, -1.0f, 0.125f}},
       {"s16 mono", 1, 16, {16384, -16384}, {0.5f, 0.5f, -0.5f, -0.5f}},
       {"u8 mono", 1, 8, {192, 64}, {0.5f, 0.5f, -0.5f, -0.5f}},
   };
@@ -61,7 +60,8 @@ TEST(AudioDecode, OggMatchesTheEncodedSignal) {
   ASSERT_EQ(pcm.size(), signal.size());
   ASSERT_EQ(pcm, reference);
   double worst = 0.0;
-  for (size_t i = 0; i < pcm.size(); ++i) worst = std::max(worst, std::fabs(double(pcm[i]) - signal[i]));
+  for (size_t i = 0; i < pcm.size(); ++i)
+    worst = std::max(worst, std::fabs(double(pcm[i]) - signal[i]));
   EXPECT_LT(worst, 0.05) << "codec error";
 }
 

@@ -80,7 +80,8 @@ std::vector<float> TestSignal(int rate, int frames) {
   const double pi2 = 2.0 * 3.14159265358979323846;
   for (int i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
-    out[2 * i] = static_cast<float>(0.4 * std::sin(pi2 * 1000.5 * t) + 0.2 * std::sin(pi2 * 3117 * t));
+    out[2 * i] =
+        static_cast<float>(0.4 * std::sin(pi2 * 1000.5 * t) + 0.2 * std::sin(pi2 * 3117 * t));
     out[2 * i + 1] =
         static_cast<float>(0.3 * std::sin(pi2 * 1733 * t) - 0.25 * std::sin(pi2 * 2711 * t));
   }

@@ -99,7 +99,7 @@ TEST_F(StaticSoundTest, StopAllAndLayersOutOfRange) {
     EXPECT_FALSE(sound_->IsPlay(layer)) << layer;
     EXPECT_FALSE(sound_->IsPause(layer)) << layer;
   }
-  sound_->Play(-1, true);   // -1 means all only for Stop
+  sound_->Play(-1, true);  // -1 means all only for Stop
   sound_->Pause(-1);
   EXPECT_FALSE(sound_->IsPlay(-1));
   ExpectFrames(10, {Run(0, 10, true), Run(0, 10, true), Run(0, 10, true)});

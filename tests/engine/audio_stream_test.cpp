@@ -82,11 +82,8 @@ TEST_F(StreamTest, BlocksPlayIntroThenLoopSampleAccurately) {
   const SPlayBlock blocks[] = {{0, 0.1f, 0.5f}, {-1, 0.2f, 0.5f}};
   stream_->Play(blocks, 2);
   EXPECT_TRUE(stream_->IsPlay());
-  ExpectSections(4410 * 11, {{4410, 22050},
-                             {8820, 22050},
-                             {8820, 22050},
-                             {8820, 22050},
-                             {8820, 22050}});
+  ExpectSections(4410 * 11,
+                 {{4410, 22050}, {8820, 22050}, {8820, 22050}, {8820, 22050}, {8820, 22050}});
   EXPECT_TRUE(stream_->IsPlay());
 }
 
@@ -96,10 +93,15 @@ TEST_F(StreamTest, BlockTablesEndWhereTheyShould) {
     std::vector<SPlayBlock> blocks;
     std::vector<Section> expected;
   } cases[] = {
-      {"a block played three times", {{2, 0.25f, 0.3f}}, {{11025, 13230}, {11025, 13230}, {11025, 13230}}},
-      {"blocks in order", {{0, 0.5f, 0.6f}, {1, 0.0f, 0.05f}}, {{22050, 26460}, {0, 2205}, {0, 2205}}},
+      {"a block played three times",
+       {{2, 0.25f, 0.3f}},
+       {{11025, 13230}, {11025, 13230}, {11025, 13230}}},
+      {"blocks in order",
+       {{0, 0.5f, 0.6f}, {1, 0.0f, 0.05f}},
+       {{22050, 26460}, {0, 2205}, {0, 2205}}},
       {"zero-length blocks are skipped",
-       {{-1, 0.3f, 0.3f}, {0, 0.1f, 0.15f}, {3, 0.7f, 0.6f}}, {{4410, 6615}}},
+       {{-1, 0.3f, 0.3f}, {0, 0.1f, 0.15f}, {3, 0.7f, 0.6f}},
+       {{4410, 6615}}},
       {"an end past the track is clamped", {{1, 0.9f, 5.0f}}, {{39690, 44100}, {39690, 44100}}},
       {"a start past the track plays nothing", {{-1, 2.0f, 3.0f}, {0, 0.0f, 0.01f}}, {{0, 441}}},
       {"negative times mean the start", {{0, -1.0f, 0.01f}}, {{0, 441}}},
@@ -191,7 +193,8 @@ TEST(StreamCreation, OnlyReadableOggVorbisMakesAStream) {
   } cases[] = {
       {"empty", {}},
       {"WAV", MakeWav(44100, 1, 16, {1, 2, 3})},
-      {"headers cut", std::vector<uint8_t>(ogg.bytes.begin(), ogg.bytes.begin() + ogg.headerBytes / 2)},
+      {"headers cut",
+       std::vector<uint8_t>(ogg.bytes.begin(), ogg.bytes.begin() + ogg.headerBytes / 2)},
       {"magic then garbage", garbage},
   };
   for (const auto& c : cases) {

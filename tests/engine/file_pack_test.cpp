@@ -17,11 +17,11 @@
 
 namespace {
 
+using filetest::ScratchDir;
+using filetest::ZipEntry;
 using Selene::IFile;
 using Selene::IFileManager;
 using Selene::IPackReader;
-using filetest::ScratchDir;
-using filetest::ZipEntry;
 
 std::string Contents(IFile* file) {
   return {static_cast<const char*>(file->GetData()), static_cast<size_t>(file->GetSize())};
@@ -153,9 +153,9 @@ TEST_F(PackTest, NamesAndEntriesThatEscapeThePackAreRefused) {
               {"C:/drive.txt", "drive"},
               {"a.txt", "root-a"},
               {"img/a.txt", "img-a"}});
-  const char* names[] = {"../evil.txt", "evil.txt",      "/abs.txt",   "abs.txt",
-                         "deep.txt",    "../../deep.txt", "drive.txt",  "C:/drive.txt",
-                         "../a.txt",    "img/../a.txt",  "/a.txt",     "..\\a.txt"};
+  const char* names[] = {"../evil.txt", "evil.txt",       "/abs.txt",  "abs.txt",
+                         "deep.txt",    "../../deep.txt", "drive.txt", "C:/drive.txt",
+                         "../a.txt",    "img/../a.txt",   "/a.txt",    "..\\a.txt"};
   for (const char* dir : {"", "img"}) {
     manager_->SetCurrentDirectory(dir);
     for (const char* name : names) {
@@ -196,8 +196,11 @@ TEST_F(PackTest, OpenPackSearchesTheRootsInOrder) {
   struct Case {
     const char* name;
     bool found;
-  } cases[] = {{"pack.spb", true},    {"second.spb", true}, {"nothing.spb", false},
-               {"plain.spb", false},  {"dir.spb", false}};
+  } cases[] = {{"pack.spb", true},
+               {"second.spb", true},
+               {"nothing.spb", false},
+               {"plain.spb", false},
+               {"dir.spb", false}};
   for (const Case& c : cases) {
     IFile* pack = manager_->OpenPack(c.name, 0);
     EXPECT_EQ(pack != nullptr, c.found) << c.name;
@@ -218,8 +221,8 @@ TEST_F(PackTest, OpenPackSearchesTheRootsInOrder) {
 }
 
 TEST_F(PackTest, CorruptPacksGiveNull) {
-  ASSERT_TRUE(filetest::WriteZip(dir_ / "good.spb", {{"a.txt", std::string(300, 'a')},
-                                                       {"b.txt", "bbbb"}}));
+  ASSERT_TRUE(
+      filetest::WriteZip(dir_ / "good.spb", {{"a.txt", std::string(300, 'a')}, {"b.txt", "bbbb"}}));
   const std::vector<uint8_t> good = filetest::ReadBytes(dir_ / "good.spb");
   ASSERT_GT(good.size(), 100u);
   const auto centralAt = [&] {
@@ -268,10 +271,10 @@ TEST_F(PackTest, DamagedAndOversizedEntriesGiveNull) {
   const std::string payload = "HELLO-PAYLOAD-0123456789";
   // Just over the limit; compresses to about a megabyte.
   const std::string bomb(Selene::impl::kMaxPackEntrySize + 1, '\0');
-  ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb",
-                                 {{"ok.txt", "fine"},
-                                  {"damaged.txt", payload, false, ZIP_CM_STORE},
-                                  {"bomb.bin", bomb, false, ZIP_CM_DEFLATE, 1}}));
+  ASSERT_TRUE(
+      filetest::WriteZip(dir_ / "pack.spb", {{"ok.txt", "fine"},
+                                             {"damaged.txt", payload, false, ZIP_CM_STORE},
+                                             {"bomb.bin", bomb, false, ZIP_CM_DEFLATE, 1}}));
 
   // Damaged data of a stored entry: the CRC check fails.
   std::vector<uint8_t> bytes = filetest::ReadBytes(dir_ / "pack.spb");

@@ -37,7 +37,8 @@ inline bool WriteZip(const std::filesystem::path& path, const std::vector<ZipEnt
     const zip_int64_t index =
         source != nullptr ? zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) return false;
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), e.method, e.level) != 0) {
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), e.method, e.level) !=
+        0) {
       return false;
     }
   }
@@ -51,7 +52,8 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // A fresh directory, removed with everything in it at the end of the test.

@@ -66,8 +66,8 @@ void RunSixFrames(const fs::path& dir, const std::optional<std::string>& drawAll
   Selene::IGraphicsManager* gm = core->GetGraphicsManager();
   Selene::ITexture* target = gm->CreateRenderTarget({320, 240}, 11, 0, "target");
   Selene::ISpriteRenderer* sprites = gm->CreateSpriteRenderer();
-  const std::vector<uint8_t> png = EncodePng(
-      2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 200, 250, 250, 250, 60});
+  const std::vector<uint8_t> png =
+      EncodePng(2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 200, 250, 250, 250, 60});
   Selene::ITexture* tex =
       gm->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()), "t", 0);
   ASSERT_NE(tex, nullptr);
@@ -82,8 +82,8 @@ void RunSixFrames(const fs::path& dir, const std::optional<std::string>& drawAll
     for (int i = 0; i < 8; ++i) {
       const int32_t blend = (frame + i) % 8;
       const RectF dst{10.0f + 30.0f * i, 20.0f + 5.0f * f, 40, 30};
-      sprites->DrawSquareRotate(dst, i % 3, {1, 1, 1, 0.9f}, {0, 0, 2, 2}, tex, (frame + i) % 2,
-                                0, blend, 0.2f * f + i, {0, 0});
+      sprites->DrawSquareRotate(dst, i % 3, {1, 1, 1, 0.9f}, {0, 0, 2, 2}, tex, (frame + i) % 2, 0,
+                                blend, 0.2f * f + i, {0, 0});
       sprites->FillRect({5.0f * i, 150, 20 + f, 20}, 1, {0.2f, 0.1f * i, 0.7f, 0.5f}, blend);
     }
     sprites->End();

@@ -28,12 +28,8 @@ class SpriteTest : public GraphicsTest {
     const RectF dst{0, 0, 20, 20};
     const RectF texel{0, 0, 1, 1};
     switch (q.kind) {
-      case Kind::Fill:
-        sprites_->FillRect(dst, q.priority, c, 1);
-        break;
-      case Kind::Sprite:
-        sprites_->DrawSquare(dst, q.priority, c, texel, white, 0, 0, 1);
-        break;
+      case Kind::Fill: sprites_->FillRect(dst, q.priority, c, 1); break;
+      case Kind::Sprite: sprites_->DrawSquare(dst, q.priority, c, texel, white, 0, 0, 1); break;
       case Kind::Rotated:
         sprites_->DrawSquareRotate(dst, q.priority, c, texel, white, 1, 1, 1, 0.3f, {0, 0});
         break;

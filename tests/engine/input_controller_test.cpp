@@ -93,7 +93,7 @@ TEST_F(InputController, KeyCodesAndJoystickCodesAreSeparate) {
   SDL_Joystick* pad = SDL_JoystickOpen(device);
   ASSERT_NE(pad, nullptr);
   Pump();
-  controller->BindKey(Selene::CONTROLLER_BUTTON_LEFT, Selene::KEY_D);          // key 32
+  controller->BindKey(Selene::CONTROLLER_BUTTON_LEFT, Selene::KEY_D);            // key 32
   controller->BindPad(Selene::CONTROLLER_BUTTON_RIGHT, Selene::PAD_STICK_LEFT);  // pad 32
   controller->BindPad(Selene::CONTROLLER_BUTTON_UP, 2);
 

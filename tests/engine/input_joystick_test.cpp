@@ -90,15 +90,11 @@ TEST_F(InputJoystick, StickCodesComeFromAxesAndHat) {
     Uint8 hat;
     std::set<int32_t> down;
   } cases[] = {
-      {0, 0, SDL_HAT_CENTERED, {}},
-      {-32768, 0, SDL_HAT_CENTERED, {32}},
-      {32767, 0, SDL_HAT_CENTERED, {33}},
-      {0, -32768, SDL_HAT_CENTERED, {40}},
-      {0, 32767, SDL_HAT_CENTERED, {41}},
-      {-20000, 20000, SDL_HAT_CENTERED, {32, 41}},
+      {0, 0, SDL_HAT_CENTERED, {}},          {-32768, 0, SDL_HAT_CENTERED, {32}},
+      {32767, 0, SDL_HAT_CENTERED, {33}},    {0, -32768, SDL_HAT_CENTERED, {40}},
+      {0, 32767, SDL_HAT_CENTERED, {41}},    {-20000, 20000, SDL_HAT_CENTERED, {32, 41}},
       {-10000, 10000, SDL_HAT_CENTERED, {}},  // under half the range
-      {0, 0, SDL_HAT_LEFTUP, {32, 40}},
-      {0, 0, SDL_HAT_RIGHTDOWN, {33, 41}},
+      {0, 0, SDL_HAT_LEFTUP, {32, 40}},      {0, 0, SDL_HAT_RIGHTDOWN, {33, 41}},
       {-32768, 0, SDL_HAT_RIGHT, {32, 33}},
   };
   for (const auto& c : cases) {

@@ -22,23 +22,54 @@ TEST(InputKeymap, TranslatesToDirectInputCodes) {
     SDL_Scancode scancode;
     int32_t code;
   } cases[] = {
-      {SDL_SCANCODE_ESCAPE, 1},     {SDL_SCANCODE_1, 2},        {SDL_SCANCODE_0, 11},
-      {SDL_SCANCODE_Q, 16},         {SDL_SCANCODE_P, 25},       {SDL_SCANCODE_RETURN, 28},
-      {SDL_SCANCODE_LCTRL, 29},     {SDL_SCANCODE_A, 30},       {SDL_SCANCODE_S, 31},
-      {SDL_SCANCODE_D, 32},         {SDL_SCANCODE_L, 38},       {SDL_SCANCODE_LSHIFT, 42},
-      {SDL_SCANCODE_Z, 44},         {SDL_SCANCODE_X, 45},       {SDL_SCANCODE_C, 46},
-      {SDL_SCANCODE_M, 50},         {SDL_SCANCODE_RSHIFT, 54},  {SDL_SCANCODE_LALT, 56},
-      {SDL_SCANCODE_SPACE, 57},     {SDL_SCANCODE_F1, 59},      {SDL_SCANCODE_F10, 68},
-      {SDL_SCANCODE_KP_7, 71},      {SDL_SCANCODE_KP_MINUS, 74}, {SDL_SCANCODE_KP_0, 82},
-      {SDL_SCANCODE_KP_PERIOD, 83}, {SDL_SCANCODE_F11, 87},     {SDL_SCANCODE_F12, 88},
-      {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157},  {SDL_SCANCODE_KP_DIVIDE, 181},
-      {SDL_SCANCODE_RALT, 184},     {SDL_SCANCODE_PAUSE, 197},  {SDL_SCANCODE_HOME, 199},
-      {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203},
-      {SDL_SCANCODE_RIGHT, 205},    {SDL_SCANCODE_END, 207},    {SDL_SCANCODE_DOWN, 208},
-      {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
-      {SDL_SCANCODE_LGUI, 219},     {SDL_SCANCODE_APPLICATION, 221},
+      {SDL_SCANCODE_ESCAPE, 1},
+      {SDL_SCANCODE_1, 2},
+      {SDL_SCANCODE_0, 11},
+      {SDL_SCANCODE_Q, 16},
+      {SDL_SCANCODE_P, 25},
+      {SDL_SCANCODE_RETURN, 28},
+      {SDL_SCANCODE_LCTRL, 29},
+      {SDL_SCANCODE_A, 30},
+      {SDL_SCANCODE_S, 31},
+      {SDL_SCANCODE_D, 32},
+      {SDL_SCANCODE_L, 38},
+      {SDL_SCANCODE_LSHIFT, 42},
+      {SDL_SCANCODE_Z, 44},
+      {SDL_SCANCODE_X, 45},
+      {SDL_SCANCODE_C, 46},
+      {SDL_SCANCODE_M, 50},
+      {SDL_SCANCODE_RSHIFT, 54},
+      {SDL_SCANCODE_LALT, 56},
+      {SDL_SCANCODE_SPACE, 57},
+      {SDL_SCANCODE_F1, 59},
+      {SDL_SCANCODE_F10, 68},
+      {SDL_SCANCODE_KP_7, 71},
+      {SDL_SCANCODE_KP_MINUS, 74},
+      {SDL_SCANCODE_KP_0, 82},
+      {SDL_SCANCODE_KP_PERIOD, 83},
+      {SDL_SCANCODE_F11, 87},
+      {SDL_SCANCODE_F12, 88},
+      {SDL_SCANCODE_KP_ENTER, 156},
+      {SDL_SCANCODE_RCTRL, 157},
+      {SDL_SCANCODE_KP_DIVIDE, 181},
+      {SDL_SCANCODE_RALT, 184},
+      {SDL_SCANCODE_PAUSE, 197},
+      {SDL_SCANCODE_HOME, 199},
+      {SDL_SCANCODE_UP, 200},
+      {SDL_SCANCODE_PAGEUP, 201},
+      {SDL_SCANCODE_LEFT, 203},
+      {SDL_SCANCODE_RIGHT, 205},
+      {SDL_SCANCODE_END, 207},
+      {SDL_SCANCODE_DOWN, 208},
+      {SDL_SCANCODE_PAGEDOWN, 209},
+      {SDL_SCANCODE_INSERT, 210},
+      {SDL_SCANCODE_DELETE, 211},
+      {SDL_SCANCODE_LGUI, 219},
+      {SDL_SCANCODE_APPLICATION, 221},
       // Keys without a DirectInput code, and values outside SDL's range.
-      {SDL_SCANCODE_UNKNOWN, 0},    {SDL_SCANCODE_F24, 0},      {SDL_SCANCODE_KP_HEXADECIMAL, 0},
+      {SDL_SCANCODE_UNKNOWN, 0},
+      {SDL_SCANCODE_F24, 0},
+      {SDL_SCANCODE_KP_HEXADECIMAL, 0},
       {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), 0},
   };
   for (const auto& c : cases) {
@@ -71,7 +102,7 @@ TEST_F(InputKeyboard, BufferHoldsKeyDownsSinceThePollInOrderWithoutAutoRepeat) {
   Down(SDL_SCANCODE_Z);
   Key(SDL_KEYDOWN, SDL_SCANCODE_Z, 1);  // OS auto-repeat
   Down(SDL_SCANCODE_X);
-  Down(SDL_SCANCODE_Z);  // a second down without an up is a repeat as well
+  Down(SDL_SCANCODE_Z);    // a second down without an up is a repeat as well
   Down(SDL_SCANCODE_F24);  // no code: ignored
   Down(SDL_SCANCODE_ESCAPE);
   input->Update();
@@ -165,8 +196,8 @@ TEST_F(InputScriptHook, ScriptedKeysAreHeldFromTheirFrameUntilTheNextLine) {
     std::vector<int32_t> held;
     std::vector<int32_t> buffered;
   } frames[] = {
-      {1, {}, {}},       {2, {44, 45}, {44, 45}}, {3, {44, 45}, {}}, {4, {44}, {}},
-      {5, {}, {}},       {6, {57}, {57}},         {7, {30}, {30}},   {8, {30}, {}},
+      {1, {}, {}}, {2, {44, 45}, {44, 45}}, {3, {44, 45}, {}}, {4, {44}, {}},
+      {5, {}, {}}, {6, {57}, {57}},         {7, {30}, {30}},   {8, {30}, {}},
   };
   for (const auto& f : frames) {
     Selene::impl::SetCurrentFrame(f.frame);

@@ -14,16 +14,11 @@ TEST(Display, RealDisplayOnlyOutsideHeadlessRuns) {
     const char* wayland;
     bool real;
   } cases[] = {
-      {nullptr, nullptr, ":0", nullptr, true},
-      {nullptr, nullptr, nullptr, "wayland-0", true},
-      {nullptr, "x11", ":0", nullptr, true},
-      {"0", nullptr, ":0", nullptr, true},
-      {"1", nullptr, ":0", "wayland-0", false},
-      {nullptr, "offscreen", ":0", nullptr, false},
-      {nullptr, "dummy", ":0", "wayland-0", false},
-      {nullptr, "OFFSCREEN", ":0", nullptr, false},
-      {nullptr, nullptr, nullptr, nullptr, false},
-      {nullptr, nullptr, "", "", false},
+      {nullptr, nullptr, ":0", nullptr, true},      {nullptr, nullptr, nullptr, "wayland-0", true},
+      {nullptr, "x11", ":0", nullptr, true},        {"0", nullptr, ":0", nullptr, true},
+      {"1", nullptr, ":0", "wayland-0", false},     {nullptr, "offscreen", ":0", nullptr, false},
+      {nullptr, "dummy", ":0", "wayland-0", false}, {nullptr, "OFFSCREEN", ":0", nullptr, false},
+      {nullptr, nullptr, nullptr, nullptr, false},  {nullptr, nullptr, "", "", false},
   };
   for (const Case& c : cases) {
     platformtest::EnvGuard env;
@@ -42,9 +37,14 @@ TEST(Display, RefreshRateOverrideAndHeadlessProbe) {
     const char* forced;
     int hz;
   } cases[] = {
-      {"50", 50}, {"75", 75}, {"0", 0},
+      {"50", 50},
+      {"75", 75},
+      {"0", 0},
       // Not a number: the probe answers, and headless it knows nothing.
-      {"fast", 0}, {"60Hz", 0}, {"", 0}, {nullptr, 0},
+      {"fast", 0},
+      {"60Hz", 0},
+      {"", 0},
+      {nullptr, 0},
   };
   for (const Case& c : cases) {
     platformtest::EnvGuard env;

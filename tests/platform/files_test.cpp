@@ -76,9 +76,9 @@ TEST_F(FilesTest, CreateDirectoryAcceptsAnExistingOne) {
 
 TEST_F(FilesTest, ListsMatchingFilesButNoDirectories) {
   fs::create_directory(dir_ / "replay");
-  for (const char* name : {"replay/replay_20240101_120000.dat", "replay/replay_2.dat",
-                           "replay/demo.dat", "replay/notes.txt", "replay/noext",
-                           "replay/.hidden.dat"}) {
+  for (const char* name :
+       {"replay/replay_20240101_120000.dat", "replay/replay_2.dat", "replay/demo.dat",
+        "replay/notes.txt", "replay/noext", "replay/.hidden.dat"}) {
     Touch(name);
   }
   fs::create_directory(dir_ / "replay" / "folder.dat");
@@ -88,8 +88,7 @@ TEST_F(FilesTest, ListsMatchingFilesButNoDirectories) {
     std::string pattern;
     std::vector<std::string> names;
   } cases[] = {
-      {base + "*.dat",
-       {".hidden.dat", "demo.dat", "replay_2.dat", "replay_20240101_120000.dat"}},
+      {base + "*.dat", {".hidden.dat", "demo.dat", "replay_2.dat", "replay_20240101_120000.dat"}},
       {base + "*",
        {".hidden.dat", "demo.dat", "noext", "notes.txt", "replay_2.dat",
         "replay_20240101_120000.dat"}},
@@ -98,7 +97,8 @@ TEST_F(FilesTest, ListsMatchingFilesButNoDirectories) {
       {base + "*.png", {}},
       {(dir_ / "missing").string() + "/*", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Sorted(platform::ListFiles(c.pattern)), c.names) << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(Sorted(platform::ListFiles(c.pattern)), c.names) << c.pattern;
 
   // Without a directory part the current directory is listed.
   ASSERT_TRUE(platform::SetCurrentDirectory(base));

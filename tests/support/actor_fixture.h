@@ -32,8 +32,8 @@ class DummyTexture final : public Selene::ITexture {
   Selene::Point2DI GetSize() override { return {256, 256}; }
 };
 
-inline AnimationInfo MakeAnim(int32_t texture, float w, float h, int32_t frames,
-                              int32_t interval, bool loop) {
+inline AnimationInfo MakeAnim(int32_t texture, float w, float h, int32_t frames, int32_t interval,
+                              bool loop) {
   AnimationInfo a;
   a.texture = texture;
   a.x = 0.0f;
@@ -52,8 +52,8 @@ class ActorTest : public ::testing::Test {
     script::Script::Instance().Init(TestScriptApi());
     L = script::Script::Instance().state();
     Game& g = Game::Instance();
-    for (ActorList** l : {&g.enemyBulletList, &g.enemyList, &g.itemList, &g.effectList,
-                          &g.shotList, &g.optionList, &g.bombList}) {
+    for (ActorList** l : {&g.enemyBulletList, &g.enemyList, &g.itemList, &g.effectList, &g.shotList,
+                          &g.optionList, &g.bombList}) {
       if (*l == nullptr) *l = new ActorList();
     }
     g.spriteRenderer = &sprites;

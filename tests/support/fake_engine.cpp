@@ -365,7 +365,8 @@ void RecordingSprites::DrawSquare(const Selene::RectF& dst, int32_t priority,
 void RecordingSprites::DrawSquareRotate(const Selene::RectF& dst, int32_t priority,
                                         const Selene::ColorF& color, const Selene::RectF& src,
                                         Selene::ITexture* texture, int32_t filter, int32_t arg,
-                                        int32_t blend, float angle, const Selene::Point2DF& centre) {
+                                        int32_t blend, float angle,
+                                        const Selene::Point2DF& centre) {
   calls.push_back(SpriteCall{false, dst, priority, color, src, texture, blend, filter, angle});
 }
 

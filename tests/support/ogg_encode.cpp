@@ -15,10 +15,12 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-EncodedOgg EncodeVorbis(int rate, int channels, float quality, const std::vector<float>& interleaved) {
+EncodedOgg EncodeVorbis(int rate, int channels, float quality,
+                        const std::vector<float>& interleaved) {
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) throw std::runtime_error("vorbisenc");
+  if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0)
+    throw std::runtime_error("vorbisenc");
   vorbis_comment vc;
   vorbis_comment_init(&vc);
   vorbis_dsp_state vd;

@@ -15,6 +15,7 @@ struct EncodedOgg {
 
 // Encodes interleaved frames of `channels` samples each at VBR `quality`
 // (-0.1 to 1.0). Throws std::runtime_error when libvorbisenc refuses the mode.
-EncodedOgg EncodeVorbis(int rate, int channels, float quality, const std::vector<float>& interleaved);
+EncodedOgg EncodeVorbis(int rate, int channels, float quality,
+                        const std::vector<float>& interleaved);
 
 }  // namespace test_support

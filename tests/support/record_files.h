@@ -35,8 +35,8 @@ inline void PutName(Bytes& b, const char* name) {
 // Settings block, written field by field as the file holds it.
 inline Bytes ConfigBytes(int32_t volumeSE, int32_t vsync, const char* name) {
   Bytes b;
-  for (uint32_t v : {1u, static_cast<uint32_t>(volumeSE), 70u, 1u, static_cast<uint32_t>(vsync), 1u,
-                     1u, 1u}) {
+  for (uint32_t v :
+       {1u, static_cast<uint32_t>(volumeSE), 70u, 1u, static_cast<uint32_t>(vsync), 1u, 1u, 1u}) {
     Put32(b, v);
   }
   PutName(b, name);
@@ -106,7 +106,8 @@ class RecordFiles : public ::testing::Test {
   }
   static void Write(const std::string& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   static Bytes Read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -119,4 +120,3 @@ class RecordFiles : public ::testing::Test {
  private:
   std::filesystem::path dir_, old_;
 };
-
