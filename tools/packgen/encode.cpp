@@ -17,6 +17,11 @@ void Put16(std::vector<uint8_t>& v, uint16_t x) {
   v.push_back(static_cast<uint8_t>(x));
   v.push_back(static_cast<uint8_t>(x >> 8));
 }
+// The four characters of a RIFF tag, one by one (an inserted list makes GCC 12
+// warn falsely at -O3).
+void PutTag(std::vector<uint8_t>& v, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
+}
 void AppendPage(std::vector<uint8_t>& out, const ogg_page& pg) {
   out.insert(out.end(), pg.header, pg.header + pg.header_len);
   out.insert(out.end(), pg.body, pg.body + pg.body_len);
@@ -25,11 +30,12 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& pg) {
 }  // namespace
 
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
-  std::vector<uint8_t> v;
   const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  v.insert(v.end(), {'R', 'I', 'F', 'F'});
+  std::vector<uint8_t> v;
+  PutTag(v, "RIFF");
   Put32(v, 36 + data);
-  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  PutTag(v, "WAVE");
+  PutTag(v, "fmt ");
   Put32(v, 16);
   Put16(v, 1);  // PCM
   Put16(v, 1);  // mono
@@ -37,7 +43,7 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
   Put32(v, kSampleRate * 2);
   Put16(v, 2);
   Put16(v, 16);
-  v.insert(v.end(), {'d', 'a', 't', 'a'});
+  PutTag(v, "data");
   Put32(v, data);
   for (float s : samples)
     Put16(v, static_cast<uint16_t>(
