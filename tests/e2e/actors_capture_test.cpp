@@ -9,7 +9,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "actors_scene.h"
 #include "app/frame_loop.h"
 #include "app/shutdown.h"
+#include "capture_run.h"
 #include "core/game.h"
 #include "core/registry.h"
 #include "core/scene_list.h"
@@ -55,13 +55,7 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(fs::exists(fs::path(bin) / "stg0.spb"));
-  char pattern[] = "/tmp/qv_actors_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path captures = pattern;
-  setenv("QV_UNTHROTTLED", "1", 1);
-  setenv("QV_MAX_FRAMES", std::to_string(kMaxFrames).c_str(), 1);
-  setenv("QV_CAPTURE_FRAMES", std::to_string(kCaptureFrame).c_str(), 1);
-  setenv("QV_CAPTURE_DIR", captures.c_str(), 1);
+  const CaptureRun capture(kMaxFrames, kCaptureFrame);
 
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
@@ -89,12 +83,8 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   }
   EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
 
-  char frameFile[32];
-  std::snprintf(frameFile, sizeof frameFile, "frame-%06d.png", kCaptureFrame);
-  SDL_Surface* raw = IMG_Load((captures / frameFile).c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* shot = capture.Frame(kCaptureFrame);
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);
   std::set<int> hues;
@@ -102,11 +92,6 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   EXPECT_GE(hues.size(), 5u);  // bullets of several colours, sparks, items
   IMG_SavePNG(shot, "/tmp/qv_actors_capture.png");
   SDL_FreeSurface(shot);
-  fs::remove_all(captures);
-  for (const char* name :
-       {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"}) {
-    unsetenv(name);
-  }
 }
 
 }  // namespace

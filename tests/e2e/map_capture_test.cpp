@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,18 +16,15 @@
 #include <vector>
 
 #include "actors/actor_passes.h"
-#include "api/api.h"
 #include "app/frame_loop.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "capture_run.h"
 #include "core/game.h"
 #include "core/scene.h"
 #include "core/scene_list.h"
-#include "core/sprite_text.h"
-#include "core/window_scale.h"
+#include "game_start.h"
 #include "platform/files.h"
-#include "platform/random.h"
-#include "script/script.h"
 #include "stage/fmf_reader.h"
 #include "stage/map_background.h"
 
@@ -99,27 +95,12 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(fs::exists(fs::path(bin) / "stg0.spb"));
-  char pattern[] = "/tmp/qv_map_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path captures = pattern;
-  setenv("QV_UNTHROTTLED", "1", 1);
-  setenv("QV_MAX_FRAMES", std::to_string(kFrames + 10).c_str(), 1);
-  setenv("QV_CAPTURE_FRAMES", std::to_string(kCaptureFrame).c_str(), 1);
-  setenv("QV_CAPTURE_DIR", captures.c_str(), 1);
+  const CaptureRun capture(kFrames + 10, kCaptureFrame);
 
   const fs::path oldDir = fs::current_path();
-  fs::current_path(bin);
-  SetWindowScale(2);
-  platform::SeedRandom(0);
-  script::Script::Instance().Init(api::ScriptApi());
   Game& game = Game::Instance();
-  app::SetEngineLibrary(MakeSharedLibrary(std::string(bin) + "/Selene.so"));
-  ASSERT_TRUE(app::Initialize(game));
+  ASSERT_TRUE(StartGameInProcess(game, bin));
   ASSERT_TRUE(app::LoadTexture(game, "mapchip.png", kTextureMapChips));
-  for (ActorList** l : {&game.enemyBulletList, &game.enemyList, &game.itemList, &game.effectList,
-                        &game.shotList, &game.optionList, &game.bombList}) {
-    *l = new ActorList();
-  }
   const std::vector<uint8_t> bytes = MapBytes();
   std::optional<StageMap> map = ParseFmf(bytes.data(), bytes.size());
   ASSERT_TRUE(map);
@@ -127,8 +108,6 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   game.scrollX = 8.0f;
   game.scrollY = 0.0f;
   game.bgcolor = {0.1f, 0.1f, 0.4f, 0.3f};  // a bluish tint; the default white covers all
-  game.spriteText = new SpriteText(8, 16, game.spriteRenderer, game.textures);
-  game.sceneList = new SceneList();
   game.sceneList->Push(std::make_shared<MapRunScene>());
   app::RunFrameLoop(game);
   app::Finalize(game);
@@ -139,12 +118,8 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   // has scroll y 119, so rows up to 7 + 16 have been in view: 0 to 21.
   EXPECT_EQ(itemsPlaced, 8);
 
-  char frameFile[32];
-  std::snprintf(frameFile, sizeof frameFile, "frame-%06d.png", kCaptureFrame);
-  SDL_Surface* raw = IMG_Load((captures / frameFile).c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* shot = capture.Frame(kCaptureFrame);
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);
   // The field (512 by 480 pixels at scale 2) is covered by chips. The 19
@@ -164,11 +139,6 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   EXPECT_EQ(panelLit, 0);
   IMG_SavePNG(shot, "/tmp/qv_map_capture.png");
   SDL_FreeSurface(shot);
-  fs::remove_all(captures);
-  for (const char* name :
-       {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"}) {
-    unsetenv(name);
-  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "actors_scene.h"
 
+#include "game_start.h"
+
 #include <lua.hpp>
 
 #include <algorithm>
@@ -10,13 +12,9 @@
 
 #include "actors/actor_passes.h"
 #include "actors/actor_pool.h"
-#include "api/api.h"
-#include "app/startup.h"
 #include "core/game.h"
 #include "core/scene_list.h"
-#include "core/sprite_text.h"
-#include "core/window_scale.h"
-#include "platform/files.h"
+#include "game_start.h"
 #include "platform/random.h"
 #include "script/script.h"
 
@@ -174,20 +172,9 @@ void ActorRunScene::SpawnWave(int32_t w) {
 }
 
 bool Start(Game& game, const std::string& binDir, uint32_t seed) {
-  platform::SetCurrentDirectory(binDir);
-  SetWindowScale(2);
-  platform::SeedRandom(seed);
-  script::Script::Instance().Init(api::ScriptApi());
-  app::SetEngineLibrary(MakeSharedLibrary(binDir + "/Selene.so"));
-  if (!app::Initialize(game)) return false;
+  if (!StartGameInProcess(game, binDir, seed)) return false;
   if (luaL_dostring(script::Script::Instance().state(), kScripts) != 0) return false;
   StoreBulletSetting(kDrifterType, BulletSetting(1, 0, 0, 1, false, "CaptureDrifter"));
-  for (ActorList** l : {&game.enemyBulletList, &game.enemyList, &game.itemList, &game.effectList,
-                        &game.shotList, &game.optionList, &game.bombList}) {
-    *l = new ActorList();
-  }
-  game.spriteText = new SpriteText(8, 16, game.spriteRenderer, game.textures);
-  game.sceneList = new SceneList();
   return true;
 }
 

@@ -52,11 +52,9 @@ class ActorRunScene final : public Scene {
   bool done_ = false;
 };
 
-// From the bin directory (made the current directory, as the engine opens
-// "stg0.spb" from there): window scale 2, random seed `seed`, the script
-// host, the engine from bin/Selene.so, its start-up, the drifters' scripts
-// and bullet setting, empty actor lists, the sprite text and an empty scene
-// stack. False when the start-up failed.
+// The game started in process from the bin directory (StartGameInProcess),
+// then the drifters' scripts and bullet setting. False when the start-up
+// failed.
 bool Start(Game& game, const std::string& binDir, uint32_t seed = 0);
 
 // The value of the global Lua integer `name` (0 when it is not a number).

@@ -1,0 +1,34 @@
+#include "capture_run.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+CaptureRun::CaptureRun(int32_t maxFrames, int32_t captureFrame) {
+  char pattern[] = "/tmp/qv_capture_XXXXXX";
+  if (mkdtemp(pattern) != nullptr) dir_ = pattern;
+  setenv("QV_UNTHROTTLED", "1", 1);
+  setenv("QV_MAX_FRAMES", std::to_string(maxFrames).c_str(), 1);
+  setenv("QV_CAPTURE_FRAMES", std::to_string(captureFrame).c_str(), 1);
+  setenv("QV_CAPTURE_DIR", dir_.c_str(), 1);
+}
+
+CaptureRun::~CaptureRun() {
+  for (const char* name :
+       {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"}) {
+    unsetenv(name);
+  }
+  if (!dir_.empty()) std::filesystem::remove_all(dir_);
+}
+
+SDL_Surface* CaptureRun::Frame(int32_t frame) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  SDL_Surface* raw = IMG_Load((dir_ / name).c_str());
+  if (raw == nullptr) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return rgba;
+}
