@@ -258,7 +258,8 @@ TEST_F(PackTest, CorruptPacksGiveNull) {
     EXPECT_EQ(pack, nullptr) << c.what;
     if (pack != nullptr) pack->Release();
 
-    auto* memory = new Selene::impl::MemoryFile("bad", c.bytes);
+    auto* memory =
+        new Selene::impl::MemoryFile("bad", Selene::impl::ByteBuffer(c.bytes.begin(), c.bytes.end()));
     IPackReader* reader = manager_->CreatePackReader(memory);
     memory->Release();
     EXPECT_EQ(reader, nullptr) << c.what;

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "common/uninit_buffer.h"
 #include "selene/Selene.h"
 
 namespace Selene::impl {
@@ -34,6 +34,6 @@ IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync);
 // reuse its storage). False for anything that is not a readable PNG of at
 // most 8192 pixels a side; `rgba` is then unspecified.
 bool DecodeImage(const void* data, size_t size, int& width, int& height,
-                 std::vector<uint8_t>& rgba);
+                 ByteBuffer& rgba);
 
 }  // namespace Selene::impl

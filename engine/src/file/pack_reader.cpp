@@ -1,7 +1,6 @@
 #include "file/pack_reader.h"
 
 #include <utility>
-#include <vector>
 
 #include "file/memory_file.h"
 #include "file/pack_name.h"
@@ -26,7 +25,7 @@ zip_t* OpenArchive(const void* data, zip_uint64_t size) {
 
 // The whole decompressed entry; nothing when it is too large or its data is
 // damaged (short, or failing the CRC check).
-std::optional<std::vector<uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t index) {
+std::optional<ByteBuffer> ReadEntry(zip_t* archive, zip_uint64_t index) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
@@ -36,7 +35,7 @@ std::optional<std::vector<uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t index
   zip_file_t* file = zip_fopen_index(archive, index, 0);
   if (file == nullptr) return std::nullopt;
 
-  std::vector<uint8_t> bytes(stat.size);
+  ByteBuffer bytes(stat.size);  // zip_fread fills it; a short read refuses the entry
   zip_uint64_t got = 0;
   while (got < bytes.size()) {
     const zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
