@@ -13,7 +13,8 @@
 namespace Selene::impl {
 
 // std::allocator, except that value-initialisation (what resize() asks for)
-// becomes default-initialisation, which does nothing for trivial types.
+// becomes default-initialisation. For trivial types nothing at all is done:
+// even a placement new of an indeterminate value leaves GCC a store loop.
 template <typename T>
 class DefaultInitAllocator : public std::allocator<T> {
  public:
@@ -28,7 +29,7 @@ class DefaultInitAllocator : public std::allocator<T> {
 
   template <typename U>
   void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
+    if constexpr (!std::is_trivially_default_constructible_v<U>) ::new (static_cast<void*>(p)) U;
   }
   template <typename U, typename... Args>
   void construct(U* p, Args&&... args) {

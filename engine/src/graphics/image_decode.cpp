@@ -33,8 +33,11 @@ bool DecodeImage(const void* data, size_t size, int& width, int& height,
   }
   image.format = PNG_FORMAT_RGBA;  // R, G, B, A bytes, straight alpha
   // libpng writes every byte; a buffer reused from image to image costs no
-  // fresh pages again.
-  rgba.resize(PNG_IMAGE_SIZE(image));
+  // fresh pages again, and one too small is replaced rather than grown, which
+  // would copy pixels about to be overwritten.
+  const size_t bytes = PNG_IMAGE_SIZE(image);
+  if (rgba.capacity() < bytes) rgba = ByteBuffer();
+  rgba.resize(bytes);
   if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
     png_image_free(&image);
     return false;
