@@ -14,6 +14,7 @@
 #include "file/memory_file.h"
 #include "file/pack_name.h"
 #include "file/pack_reader.h"
+#include "file/zip_directory.h"
 
 namespace {
 
@@ -258,8 +259,8 @@ TEST_F(PackTest, CorruptPacksGiveNull) {
     EXPECT_EQ(pack, nullptr) << c.what;
     if (pack != nullptr) pack->Release();
 
-    auto* memory =
-        new Selene::impl::MemoryFile("bad", Selene::impl::ByteBuffer(c.bytes.begin(), c.bytes.end()));
+    auto* memory = new Selene::impl::MemoryFile(
+        "bad", Selene::impl::ByteBuffer(c.bytes.begin(), c.bytes.end()));
     IPackReader* reader = manager_->CreatePackReader(memory);
     memory->Release();
     EXPECT_EQ(reader, nullptr) << c.what;
@@ -304,7 +305,8 @@ Selene::impl::MemoryFile* PackInMemory(const std::vector<uint8_t>& bytes) {
 
 size_t FindSignature(const std::vector<uint8_t>& bytes, uint8_t kind) {
   const uint8_t signature[] = {'P', 'K', kind, static_cast<uint8_t>(kind + 1)};
-  const auto at = std::search(bytes.begin(), bytes.end(), std::begin(signature), std::end(signature));
+  const auto at =
+      std::search(bytes.begin(), bytes.end(), std::begin(signature), std::end(signature));
   return at == bytes.end() ? bytes.size() : static_cast<size_t>(at - bytes.begin());
 }
 
@@ -391,4 +393,68 @@ TEST_F(PackTest, StoredEntriesWithLyingHeadersAreNeverReadOutOfBounds) {
     EXPECT_TRUE(text == "null" || text == "a.bin=" + payload) << c.what << ": " << text;
     reader->Release();
   }
+}
+
+// The layout checks on their own, since libzip already refuses most packs
+// whose headers disagree: each lie gives nothing, never a read outside the
+// bytes (held in a buffer of exactly their size).
+TEST(ZipDirectory, LiesInTheLayoutGiveNothing) {
+  filetest::ScratchDir dir;
+  const std::string payload = "stored-payload-0123456789";
+  ASSERT_TRUE(filetest::WriteZip(dir / "pack.spb", {{"a.bin", payload, false, ZIP_CM_STORE}}));
+  const std::vector<uint8_t> good = filetest::ReadBytes(dir / "pack.spb");
+  const size_t central = FindSignature(good, 1);
+  const size_t end = FindSignature(good, 5);
+  ASSERT_LT(end, good.size());
+  const auto size = static_cast<uint32_t>(good.size());
+
+  const auto entries = Selene::impl::ReadCentralDirectory(good.data(), good.size());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].method, 0);
+  EXPECT_EQ(entries[0].size, payload.size());
+  const uint8_t* data =
+      Selene::impl::StoredData(good.data(), good.size(), entries[0].localHeader, payload.size());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), payload.size()), payload);
+
+  struct Case {
+    const char* what;
+    size_t at;  // where `value` is written, `width` bytes
+    uint64_t value;
+    int width;
+    uint64_t localHeader;
+    uint64_t entrySize;
+  };
+  const uint64_t fits = payload.size();
+  const Case stored[] = {
+      {"header past the end", 0, 0, 0, size + 100u, fits},
+      {"header cut by the end", 0, 0, 0, size - 10u, 0},
+      {"not a local header", 0, 0x04034b51, 4, 0, fits},
+      {"deflated", 8, 8, 2, 0, fits},
+      {"name overruns", 26, 0xffff, 2, 0, fits},
+      {"extra field overruns", 28, 0xfff0, 2, 0, fits},
+      {"data overruns", 0, 0, 0, 0, size},
+  };
+  for (const Case& c : stored) {
+    std::vector<uint8_t> bytes = good;
+    Put(bytes, c.at, c.value, c.width);
+    EXPECT_EQ(Selene::impl::StoredData(bytes.data(), bytes.size(), c.localHeader, c.entrySize),
+              nullptr)
+        << c.what;
+  }
+
+  const Case directories[] = {
+      {"directory past the end", end + 16, size + 100u, 4, 0, 0},
+      {"more entries than listed", end + 10, 3, 2, 0, 0},
+      {"ZIP64 entry count", end + 10, 0xffff, 2, 0, 0},
+      {"comment overruns", end + 20, 1, 2, 0, 0},
+      {"not a directory entry", central, 0x02014b51, 4, 0, 0},
+      {"entry name overruns", central + 28, 0xffff, 2, 0, 0},
+  };
+  for (const Case& c : directories) {
+    std::vector<uint8_t> bytes = good;
+    Put(bytes, c.at, c.value, c.width);
+    EXPECT_TRUE(Selene::impl::ReadCentralDirectory(bytes.data(), bytes.size()).empty()) << c.what;
+  }
+  EXPECT_TRUE(Selene::impl::ReadCentralDirectory(good.data(), good.size() - 1).empty());
 }

@@ -114,9 +114,9 @@ IFile* PackReader::OpenInPlace(const Entry& entry) {
       central.size != stat.size || central.compressedSize != stat.size || central.crc != stat.crc) {
     return nullptr;
   }
-  const uint8_t* data = StoredData(static_cast<const uint8_t*>(pack_->GetData()),
-                                   static_cast<size_t>(pack_->GetSize()), central.localHeader,
-                                   stat.size);
+  const uint8_t* data =
+      StoredData(static_cast<const uint8_t*>(pack_->GetData()),
+                 static_cast<size_t>(pack_->GetSize()), central.localHeader, stat.size);
   if (data == nullptr || crc32_z(0, data, stat.size) != stat.crc) return nullptr;
   return new ViewFile(pack_, entry.name, data, static_cast<int32_t>(stat.size));
 }

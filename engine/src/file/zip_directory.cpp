@@ -42,9 +42,10 @@ std::vector<CentralEntry> ReadCentralDirectory(const uint8_t* data, size_t size)
   for (uint16_t i = 0; i < count; ++i) {
     if (at + kCentralSize > size || Read32(data + at) != kCentralSignature) return {};
     const uint8_t* p = data + at;
-    entries.push_back({Read16(p + 10), Read32(p + 16), Read32(p + 20), Read32(p + 24),
-                       Read32(p + 42)});
+    entries.push_back(
+        {Read16(p + 10), Read32(p + 16), Read32(p + 20), Read32(p + 24), Read32(p + 42)});
     at += kCentralSize + Read16(p + 28) + Read16(p + 30) + Read16(p + 32);
+    if (at > size) return {};
   }
   return entries;
 }

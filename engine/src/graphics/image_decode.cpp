@@ -17,8 +17,7 @@ constexpr uint32_t kMaxSide = 8192;
 
 }  // namespace
 
-bool DecodeImage(const void* data, size_t size, int& width, int& height,
-                 ByteBuffer& rgba) {
+bool DecodeImage(const void* data, size_t size, int& width, int& height, ByteBuffer& rgba) {
   if (data == nullptr || size < 8 || size > INT_MAX ||
       png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0) {
     return false;
