@@ -28,7 +28,7 @@ TEST(AudioDecode, WavFormatsBecomeStereoFloat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> wav = MakeWav(44100, c.channels, c.bits, c.samples);
-    std::vector<float> pcm;
+    Selene::impl::UninitVector<float> pcm;
     ASSERT_TRUE(DecodeSound(wav.data(), wav.size(), pcm));
     ASSERT_EQ(pcm.size(), c.expected.size());
     for (size_t i = 0; i < pcm.size(); ++i) EXPECT_NEAR(pcm[i], c.expected[i], 1e-6) << i;
@@ -40,7 +40,7 @@ TEST(AudioDecode, OtherRatesAreInterpolatedLinearly) {
   // are midway.
   const std::vector<int> samples = {0, 8192, 16384, -16384, 0};
   const std::vector<uint8_t> wav = MakeWav(22050, 1, 16, samples);
-  std::vector<float> pcm;
+  Selene::impl::UninitVector<float> pcm;
   ASSERT_TRUE(DecodeSound(wav.data(), wav.size(), pcm));
   const std::vector<float> expected = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.0f, -0.5f, -0.25f};
   ASSERT_GE(pcm.size() / 2, expected.size());
@@ -55,10 +55,10 @@ TEST(AudioDecode, OggMatchesTheEncodedSignal) {
   const std::vector<float> signal = TestSignal(44100, 22050);
   const Ogg ogg = EncodeOgg(44100, signal);
   const std::vector<float> reference = DecodeOggReference(ogg.bytes);
-  std::vector<float> pcm;
+  Selene::impl::UninitVector<float> pcm;
   ASSERT_TRUE(DecodeSound(ogg.bytes.data(), ogg.bytes.size(), pcm));
   ASSERT_EQ(pcm.size(), signal.size());
-  ASSERT_EQ(pcm, reference);
+  ASSERT_EQ(std::vector<float>(pcm.begin(), pcm.end()), reference);
   double worst = 0.0;
   for (size_t i = 0; i < pcm.size(); ++i)
     worst = std::max(worst, std::fabs(double(pcm[i]) - signal[i]));
@@ -96,10 +96,10 @@ TEST(AudioDecode, BytesThatAreNoSoundAreRefused) {
       {"Ogg magic then garbage", garbageAfterMagic},
   };
   for (const auto& c : cases) {
-    std::vector<float> pcm;
+    Selene::impl::UninitVector<float> pcm;
     EXPECT_FALSE(DecodeSound(c.bytes.data(), c.bytes.size(), pcm)) << c.name;
   }
-  std::vector<float> pcm;
+  Selene::impl::UninitVector<float> pcm;
   EXPECT_FALSE(DecodeSound(nullptr, 100, pcm));
 }
 
@@ -110,16 +110,16 @@ TEST(AudioDecode, WavSizesBeyondTheFileKeepWhatIsThere) {
     wav[field] = wav[field + 1] = wav[field + 2] = 0xF0;
     wav[field + 3] = 0xDC;
   }
-  std::vector<float> pcm;
+  Selene::impl::UninitVector<float> pcm;
   ASSERT_TRUE(DecodeSound(wav.data(), wav.size(), pcm));
   const std::vector<float> expected = {0.5f, 0.5f, -0.5f, -0.5f, 0.25f, 0.25f};
-  EXPECT_EQ(pcm, expected);
+  EXPECT_EQ(std::vector<float>(pcm.begin(), pcm.end()), expected);
 }
 
 TEST(AudioDecode, OggCutInTheAudioKeepsWhatIsThere) {
   const Ogg ogg = EncodeOgg(44100, TestSignal(44100, 4 * 44100));
   const std::vector<uint8_t> cut(ogg.bytes.begin(), ogg.bytes.begin() + ogg.bytes.size() / 2);
-  std::vector<float> pcm;
+  Selene::impl::UninitVector<float> pcm;
   ASSERT_TRUE(DecodeSound(cut.data(), cut.size(), pcm));
   EXPECT_GT(pcm.size() / 2, 44100u);
   EXPECT_LT(pcm.size() / 2, 3 * 44100u);

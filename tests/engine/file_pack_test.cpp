@@ -14,6 +14,7 @@
 #include "file/memory_file.h"
 #include "file/pack_name.h"
 #include "file/pack_reader.h"
+#include "file/zip_directory.h"
 
 namespace {
 
@@ -258,7 +259,8 @@ TEST_F(PackTest, CorruptPacksGiveNull) {
     EXPECT_EQ(pack, nullptr) << c.what;
     if (pack != nullptr) pack->Release();
 
-    auto* memory = new Selene::impl::MemoryFile("bad", c.bytes);
+    auto* memory = new Selene::impl::MemoryFile(
+        "bad", Selene::impl::ByteBuffer(c.bytes.begin(), c.bytes.end()));
     IPackReader* reader = manager_->CreatePackReader(memory);
     memory->Release();
     EXPECT_EQ(reader, nullptr) << c.what;
@@ -292,3 +294,167 @@ TEST_F(PackTest, DamagedAndOversizedEntriesGiveNull) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pack's bytes in a buffer of exactly their size, so that a read past
+// them is caught by the sanitizers.
+Selene::impl::MemoryFile* PackInMemory(const std::vector<uint8_t>& bytes) {
+  return new Selene::impl::MemoryFile("pack", Selene::impl::ByteBuffer(bytes.begin(), bytes.end()));
+}
+
+size_t FindSignature(const std::vector<uint8_t>& bytes, uint8_t kind) {
+  const uint8_t signature[] = {'P', 'K', kind, static_cast<uint8_t>(kind + 1)};
+  const auto at =
+      std::search(bytes.begin(), bytes.end(), std::begin(signature), std::end(signature));
+  return at == bytes.end() ? bytes.size() : static_cast<size_t>(at - bytes.begin());
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+TEST_F(PackTest, StoredEntriesAreReadInPlaceAndOutliveTheReader) {
+  std::string stored(100000, '\0');
+  for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<char>(i * 7 + i / 251);
+  const std::string deflated(50000, 'z');
+  ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb", {{"s.bin", stored, false, ZIP_CM_STORE},
+                                                     {"d.bin", deflated, false, ZIP_CM_DEFLATE},
+                                                     {"empty", "", false, ZIP_CM_STORE}}));
+  Selene::impl::MemoryFile* pack = PackInMemory(filetest::ReadBytes(dir_ / "pack.spb"));
+  const auto* begin = static_cast<const char*>(pack->GetData());
+  const char* end = begin + pack->GetSize();
+  reader_ = manager_->CreatePackReader(pack);
+  ASSERT_NE(reader_, nullptr);
+
+  IFile* s = reader_->Open("s.bin");
+  IFile* d = reader_->Open("d.bin");
+  IFile* e = reader_->Open("empty");
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(e, nullptr);
+  const auto* sData = static_cast<const char*>(s->GetData());
+  EXPECT_TRUE(sData >= begin && sData + s->GetSize() <= end) << "stored entry copied";
+  const auto* dData = static_cast<const char*>(d->GetData());
+  EXPECT_FALSE(dData >= begin && dData < end) << "deflated entry not decompressed";
+
+  pack->Release();
+  Selene::impl::SafeRelease(reader_);  // the views alone keep the pack's bytes now
+  EXPECT_EQ(Contents(s), stored);
+  EXPECT_STREQ(s->GetName(), "s.bin");
+  EXPECT_EQ(Contents(d), deflated);
+  EXPECT_EQ(e->GetSize(), 0);
+  EXPECT_NE(e->GetData(), nullptr);
+  s->Release();
+  d->Release();
+  e->Release();
+}
+
+// Local headers and directory records that disagree with the data: the
+// entry is refused or read correctly, and nothing outside the pack is read.
+TEST_F(PackTest, StoredEntriesWithLyingHeadersAreNeverReadOutOfBounds) {
+  const std::string payload = "stored-payload-0123456789-stored-payload";
+  ASSERT_TRUE(filetest::WriteZip(dir_ / "pack.spb", {{"a.bin", payload, false, ZIP_CM_STORE}}));
+  const std::vector<uint8_t> good = filetest::ReadBytes(dir_ / "pack.spb");
+  const size_t local = FindSignature(good, 3);
+  const size_t central = FindSignature(good, 1);
+  ASSERT_EQ(local, 0u);
+  ASSERT_LT(central, good.size());
+  const auto size = static_cast<uint32_t>(good.size());
+
+  struct Case {
+    const char* what;
+    size_t at;
+    uint64_t value;
+    int width;
+  };
+  const Case cases[] = {
+      {"local header past the end", central + 42, size + 100, 4},
+      {"local header cut by the end", central + 42, size - 10, 4},
+      {"local header elsewhere", central + 42, 7, 4},
+      {"local signature", local, 0x04034b51, 4},
+      {"local method deflated", local + 8, 8, 2},
+      {"local name length overruns", local + 26, 0xffff, 2},
+      {"local extra length overruns", local + 28, 0xfff0, 2},
+      {"local extra length shifts the data", local + 28, 4, 2},
+      {"recorded sizes overrun", central + 20, (uint64_t{size} * 2 << 32) | (size * 2), 8},
+      {"recorded size only", central + 24, size * 2, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    Put(bytes, c.at, c.value, c.width);
+    Selene::impl::MemoryFile* pack = PackInMemory(bytes);
+    IPackReader* reader = manager_->CreatePackReader(pack);
+    pack->Release();
+    if (reader == nullptr) continue;  // refused whole
+    const std::string text = OpenToText(reader, "a.bin");
+    EXPECT_TRUE(text == "null" || text == "a.bin=" + payload) << c.what << ": " << text;
+    reader->Release();
+  }
+}
+
+// The layout checks on their own, since libzip already refuses most packs
+// whose headers disagree: each lie gives nothing, never a read outside the
+// bytes (held in a buffer of exactly their size).
+TEST(ZipDirectory, LiesInTheLayoutGiveNothing) {
+  filetest::ScratchDir dir;
+  const std::string payload = "stored-payload-0123456789";
+  ASSERT_TRUE(filetest::WriteZip(dir / "pack.spb", {{"a.bin", payload, false, ZIP_CM_STORE}}));
+  const std::vector<uint8_t> good = filetest::ReadBytes(dir / "pack.spb");
+  const size_t central = FindSignature(good, 1);
+  const size_t end = FindSignature(good, 5);
+  ASSERT_LT(end, good.size());
+  const auto size = static_cast<uint32_t>(good.size());
+
+  const auto entries = Selene::impl::ReadCentralDirectory(good.data(), good.size());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].method, 0);
+  EXPECT_EQ(entries[0].size, payload.size());
+  const uint8_t* data =
+      Selene::impl::StoredData(good.data(), good.size(), entries[0].localHeader, payload.size());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), payload.size()), payload);
+
+  struct Case {
+    const char* what;
+    size_t at;  // where `value` is written, `width` bytes
+    uint64_t value;
+    int width;
+    uint64_t localHeader;
+    uint64_t entrySize;
+  };
+  const uint64_t fits = payload.size();
+  const Case stored[] = {
+      {"header past the end", 0, 0, 0, size + 100u, fits},
+      {"header cut by the end", 0, 0, 0, size - 10u, 0},
+      {"not a local header", 0, 0x04034b51, 4, 0, fits},
+      {"deflated", 8, 8, 2, 0, fits},
+      {"name overruns", 26, 0xffff, 2, 0, fits},
+      {"extra field overruns", 28, 0xfff0, 2, 0, fits},
+      {"data overruns", 0, 0, 0, 0, size},
+  };
+  for (const Case& c : stored) {
+    std::vector<uint8_t> bytes = good;
+    Put(bytes, c.at, c.value, c.width);
+    EXPECT_EQ(Selene::impl::StoredData(bytes.data(), bytes.size(), c.localHeader, c.entrySize),
+              nullptr)
+        << c.what;
+  }
+
+  const Case directories[] = {
+      {"directory past the end", end + 16, size + 100u, 4, 0, 0},
+      {"more entries than listed", end + 10, 3, 2, 0, 0},
+      {"ZIP64 entry count", end + 10, 0xffff, 2, 0, 0},
+      {"comment overruns", end + 20, 1, 2, 0, 0},
+      {"not a directory entry", central, 0x02014b51, 4, 0, 0},
+      {"entry name overruns", central + 28, 0xffff, 2, 0, 0},
+  };
+  for (const Case& c : directories) {
+    std::vector<uint8_t> bytes = good;
+    Put(bytes, c.at, c.value, c.width);
+    EXPECT_TRUE(Selene::impl::ReadCentralDirectory(bytes.data(), bytes.size()).empty()) << c.what;
+  }
+  EXPECT_TRUE(Selene::impl::ReadCentralDirectory(good.data(), good.size() - 1).empty());
+}

@@ -109,7 +109,7 @@ TEST(TextureLifetime, ObjectsReleasedAfterTheCoreDoNothingHarmful) {
 TEST(DecodeImage, AcceptsSidesUpTo8192) {
   const std::vector<uint8_t> png = EncodePng(1, 8192, std::vector<uint8_t>(8192 * 4, 7));
   int w = 0, h = 0;
-  std::vector<uint8_t> out;
+  Selene::impl::ByteBuffer out;
   ASSERT_TRUE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
   EXPECT_EQ(h, 8192);
   EXPECT_EQ(out.size(), 8192u * 4);
@@ -120,11 +120,11 @@ TEST(DecodeImage, GivesRgbaRowsTopToBottom) {
                                      13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   const std::vector<uint8_t> png = EncodePng(3, 2, rgba);
   int w = 0, h = 0;
-  std::vector<uint8_t> out;
+  Selene::impl::ByteBuffer out;
   ASSERT_TRUE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
   EXPECT_EQ(w, 3);
   EXPECT_EQ(h, 2);
-  EXPECT_EQ(out, rgba);
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), rgba);
 }
 
 // A PNG that ends right after an ancillary chunk with a bad checksum: a reader
@@ -138,7 +138,7 @@ TEST(DecodeImage, TruncatedAfterADamagedChunkIsRefusedNotLooped) {
   const uint8_t trns[] = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, 1, 0, 2, 0, 3, 0xDE, 0xAD, 0xBE, 0xEF};
   png.insert(png.end(), std::begin(trns), std::end(trns));
   int w = 0, h = 0;
-  std::vector<uint8_t> out;
+  Selene::impl::ByteBuffer out;
   EXPECT_FALSE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
 }
 

@@ -40,7 +40,8 @@ void ReadEveryEntry(Selene::IPackReader* reader, const uint8_t* data, size_t siz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Selene::IFileManager* manager = Selene::impl::CreateFileManager();
-  auto* pack = new Selene::impl::MemoryFile("fuzz.spb", std::vector<uint8_t>(data, data + size));
+  auto* pack =
+      new Selene::impl::MemoryFile("fuzz.spb", Selene::impl::ByteBuffer(data, data + size));
   Selene::IPackReader* reader = manager->CreatePackReader(pack);
   pack->Release();
   if (reader == nullptr) return 0;

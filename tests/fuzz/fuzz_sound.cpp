@@ -33,7 +33,7 @@ class BytesFile final : public Selene::IFile {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<float> pcm;
+  Selene::impl::UninitVector<float> pcm;
   Selene::impl::DecodeSound(data, size, pcm);
 
   auto mixer = std::make_shared<Selene::impl::Mixer>();

@@ -25,9 +25,9 @@ size_t MaxSourceFrames(int rate) {
 }
 
 // Converts stereo frames at `rate` to kMixRate.
-void ToMixRate(std::vector<float>& stereo, int rate) {
+void ToMixRate(UninitVector<float>& stereo, int rate) {
   if (rate == kMixRate || stereo.empty()) return;
-  std::vector<float> in;
+  UninitVector<float> in;
   in.swap(stereo);
   const size_t inFrames = in.size() / kMixChannels;
   stereo.resize((inFrames * kMixRate / rate + 1) * kMixChannels);
@@ -50,16 +50,20 @@ void ToMixRate(std::vector<float>& stereo, int rate) {
   stereo.resize(done * kMixChannels);
 }
 
-bool DecodeOgg(const void* data, size_t size, std::vector<float>& stereo) {
+bool DecodeOgg(const void* data, size_t size, UninitVector<float>& stereo) {
   OggReader reader;
   if (!reader.Open(data, size)) return false;
   const size_t limit = MaxSourceFrames(reader.Rate());
   if (static_cast<uint64_t>(reader.Frames()) > limit) return false;
-  stereo.clear();
   constexpr int kChunk = 4096;
+  // Room for the announced length and the final empty read at once; a stream
+  // that yields more than it announced still grows chunk by chunk.
+  stereo.resize((static_cast<size_t>(reader.Frames()) + kChunk) * kMixChannels);
   size_t frames = 0;
   for (;;) {
-    stereo.resize((frames + kChunk) * kMixChannels);
+    if ((frames + kChunk) * kMixChannels > stereo.size()) {
+      stereo.resize((frames + kChunk) * kMixChannels);
+    }
     const int got = reader.Read(stereo.data() + frames * kMixChannels, kChunk);
     frames += got;
     if (frames > limit) return false;
@@ -98,7 +102,7 @@ std::vector<uint8_t> WithChunkSizesClamped(const void* data, size_t size) {
   return riff;
 }
 
-bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
+bool DecodeWav(const void* data, size_t size, UninitVector<float>& stereo) {
   if (size > INT_MAX) return false;
   const std::vector<uint8_t> riff = WithChunkSizesClamped(data, size);
   SDL_RWops* rw = SDL_RWFromConstMem(riff.data(), static_cast<int>(riff.size()));
@@ -116,7 +120,7 @@ bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
   stereo.clear();
   const size_t frames = ok ? length / frameBytes : 0;
   if (frames > 0) {
-    std::vector<Uint8> work(frames * frameBytes * static_cast<size_t>(cvt.len_mult));
+    UninitVector<Uint8> work(frames * frameBytes * static_cast<size_t>(cvt.len_mult));
     std::memcpy(work.data(), buffer, frames * frameBytes);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(frames * frameBytes);
@@ -135,7 +139,7 @@ bool DecodeWav(const void* data, size_t size, std::vector<float>& stereo) {
 
 }  // namespace
 
-bool DecodeSound(const void* data, size_t size, std::vector<float>& stereo) {
+bool DecodeSound(const void* data, size_t size, UninitVector<float>& stereo) {
   if (data == nullptr) return false;
   if (HasMagic(data, size, 0, "RIFF") && HasMagic(data, size, 8, "WAVE")) {
     return DecodeWav(data, size, stereo);

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+
+#include "common/uninit_buffer.h"
 
 namespace Selene::impl {
 
@@ -13,6 +14,6 @@ inline constexpr size_t kMaxSoundFrames = 300u * 44100u;
 
 // False for anything that is not a readable WAV or Ogg Vorbis file (or one
 // that is too long); an empty sound is valid.
-bool DecodeSound(const void* data, size_t size, std::vector<float>& stereo);
+bool DecodeSound(const void* data, size_t size, UninitVector<float>& stereo);
 
 }  // namespace Selene::impl

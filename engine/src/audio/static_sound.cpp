@@ -16,7 +16,7 @@ namespace {
 // A paused layer is not playing.
 class StaticSound final : public RefCounted<IStaticSound>, private Voice {
  public:
-  StaticSound(std::shared_ptr<Mixer> mixer, std::vector<float> pcm)
+  StaticSound(std::shared_ptr<Mixer> mixer, UninitVector<float> pcm)
       : mixer_(std::move(mixer)), pcm_(std::move(pcm)) {
     mixer_->Attach(this);
   }
@@ -108,14 +108,14 @@ class StaticSound final : public RefCounted<IStaticSound>, private Voice {
   }
 
   std::shared_ptr<Mixer> mixer_;
-  const std::vector<float> pcm_;  // interleaved stereo at kMixRate
+  const UninitVector<float> pcm_;  // interleaved stereo at kMixRate
   std::array<Layer, kStaticSoundLayers> layers_;
 };
 
 }  // namespace
 
 IStaticSound* CreateStaticSound(std::shared_ptr<Mixer> mixer, const void* data, size_t size) {
-  std::vector<float> pcm;
+  UninitVector<float> pcm;
   if (!DecodeSound(data, size, pcm)) return nullptr;
   return new StaticSound(std::move(mixer), std::move(pcm));
 }

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "common/uninit_buffer.h"
 #include "selene/Selene.h"
 
 namespace Selene::impl {
@@ -33,7 +33,6 @@ IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync);
 // rows top to bottom, in `rgba` resized to fit (pass the same buffer again to
 // reuse its storage). False for anything that is not a readable PNG of at
 // most 8192 pixels a side; `rgba` is then unspecified.
-bool DecodeImage(const void* data, size_t size, int& width, int& height,
-                 std::vector<uint8_t>& rgba);
+bool DecodeImage(const void* data, size_t size, int& width, int& height, ByteBuffer& rgba);
 
 }  // namespace Selene::impl

@@ -4,7 +4,7 @@
 
 namespace Selene::impl {
 
-MemoryFile::MemoryFile(std::string name, std::vector<uint8_t> bytes)
+MemoryFile::MemoryFile(std::string name, ByteBuffer bytes)
     : name_(std::move(name)), bytes_(std::move(bytes)) {}
 
 const void* MemoryFile::GetData() {

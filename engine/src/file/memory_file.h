@@ -4,16 +4,15 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
 #include "common/object.h"
+#include "common/uninit_buffer.h"
 
 namespace Selene::impl {
 
 class MemoryFile final : public RefCounted<IFile> {
  public:
   // The size must fit an int32_t (GetSize).
-  MemoryFile(std::string name, std::vector<uint8_t> bytes);
+  MemoryFile(std::string name, ByteBuffer bytes);
 
   const void* GetData() override;  // never null, even when empty
   int32_t GetSize() override;
@@ -21,7 +20,7 @@ class MemoryFile final : public RefCounted<IFile> {
 
  private:
   std::string name_;
-  std::vector<uint8_t> bytes_;
+  ByteBuffer bytes_;
 };
 
 }  // namespace Selene::impl

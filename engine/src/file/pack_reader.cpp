@@ -1,10 +1,12 @@
 #include "file/pack_reader.h"
 
+#include <zlib.h>
+
 #include <utility>
-#include <vector>
 
 #include "file/memory_file.h"
 #include "file/pack_name.h"
+#include "file/view_file.h"
 
 namespace Selene::impl {
 namespace {
@@ -26,7 +28,7 @@ zip_t* OpenArchive(const void* data, zip_uint64_t size) {
 
 // The whole decompressed entry; nothing when it is too large or its data is
 // damaged (short, or failing the CRC check).
-std::optional<std::vector<uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t index) {
+std::optional<ByteBuffer> ReadEntry(zip_t* archive, zip_uint64_t index) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
@@ -36,7 +38,7 @@ std::optional<std::vector<uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t index
   zip_file_t* file = zip_fopen_index(archive, index, 0);
   if (file == nullptr) return std::nullopt;
 
-  std::vector<uint8_t> bytes(stat.size);
+  ByteBuffer bytes(stat.size);  // zip_fread fills it; a short read refuses the entry
   zip_uint64_t got = 0;
   while (got < bytes.size()) {
     const zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
@@ -73,6 +75,9 @@ PackReader::PackReader(IFile* pack, zip_t* archive, std::shared_ptr<const PackLo
     if (name.empty() || name.back() == '/' || name.back() == '\\') continue;  // directory
     if (auto canonical = NormalisePackName(name)) entries_.emplace(std::move(*canonical), index);
   }
+  central_ = ReadCentralDirectory(static_cast<const uint8_t*>(pack_->GetData()),
+                                  static_cast<size_t>(pack_->GetSize()));
+  if (static_cast<zip_int64_t>(central_.size()) != count) central_.clear();
 }
 
 PackReader::~PackReader() {
@@ -96,9 +101,30 @@ std::optional<PackReader::Entry> PackReader::Find(const char* name) const {
 
 bool PackReader::IsExist(const char* name) { return Find(name).has_value(); }
 
+IFile* PackReader::OpenInPlace(const Entry& entry) {
+  if (entry.index >= central_.size()) return nullptr;
+  const CentralEntry& central = central_[entry.index];
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                                   ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+  if (zip_stat_index(archive_, entry.index, 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded ||
+      stat.comp_method != ZIP_CM_STORE || stat.encryption_method != ZIP_EM_NONE ||
+      stat.size > kMaxPackEntrySize || stat.comp_size != stat.size || central.method != 0 ||
+      central.size != stat.size || central.compressedSize != stat.size || central.crc != stat.crc) {
+    return nullptr;
+  }
+  const uint8_t* data =
+      StoredData(static_cast<const uint8_t*>(pack_->GetData()),
+                 static_cast<size_t>(pack_->GetSize()), central.localHeader, stat.size);
+  if (data == nullptr || crc32_z(0, data, stat.size) != stat.crc) return nullptr;
+  return new ViewFile(pack_, entry.name, data, static_cast<int32_t>(stat.size));
+}
+
 IFile* PackReader::Open(const char* name) {
   const auto entry = Find(name);
   if (!entry) return nullptr;
+  if (IFile* view = OpenInPlace(*entry)) return view;
   auto bytes = ReadEntry(archive_, entry->index);
   if (!bytes) return nullptr;
   return new MemoryFile(entry->name, std::move(*bytes));

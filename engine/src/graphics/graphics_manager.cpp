@@ -109,7 +109,7 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
 
   std::shared_ptr<Device> device_;
   Texture* target_ = nullptr;
-  std::vector<uint8_t> pixels_;  // decoded images, reused from one to the next
+  ByteBuffer pixels_;  // decoded images, reused from one to the next
 };
 
 }  // namespace

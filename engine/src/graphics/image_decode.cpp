@@ -17,8 +17,7 @@ constexpr uint32_t kMaxSide = 8192;
 
 }  // namespace
 
-bool DecodeImage(const void* data, size_t size, int& width, int& height,
-                 std::vector<uint8_t>& rgba) {
+bool DecodeImage(const void* data, size_t size, int& width, int& height, ByteBuffer& rgba) {
   if (data == nullptr || size < 8 || size > INT_MAX ||
       png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0) {
     return false;
@@ -32,9 +31,12 @@ bool DecodeImage(const void* data, size_t size, int& width, int& height,
     return false;
   }
   image.format = PNG_FORMAT_RGBA;  // R, G, B, A bytes, straight alpha
-  // Only growth is zero-filled: a buffer reused from image to image costs
-  // neither the fill nor fresh pages again.
-  rgba.resize(PNG_IMAGE_SIZE(image));
+  // libpng writes every byte; a buffer reused from image to image costs no
+  // fresh pages again, and one too small is replaced rather than grown, which
+  // would copy pixels about to be overwritten.
+  const size_t bytes = PNG_IMAGE_SIZE(image);
+  if (rgba.capacity() < bytes) rgba = ByteBuffer();
+  rgba.resize(bytes);
   if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
     png_image_free(&image);
     return false;

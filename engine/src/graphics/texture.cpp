@@ -76,7 +76,7 @@ Texture* Texture::RenderTarget(std::shared_ptr<Device> device, int width, int he
 
 SDL_Texture* Texture::MakePremultiplied() {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
+  ByteBuffer rgba;
   const bool decoded = DecodeImage(encoded_.data(), encoded_.size(), width, height, rgba);
   std::vector<uint8_t>().swap(encoded_);  // one attempt only
   if (!decoded || width != size_.x || height != size_.y) return nullptr;
