@@ -137,6 +137,30 @@ class Line {
   std::vector<std::string> fields_;
 };
 
+// The two columns of a position event's scroll position.
+void ReadPosition(const Line& line, StageEventEntry& e) {
+  line.ReadFloat(1, &e.posA);
+  line.ReadFloat(2, &e.posB);
+}
+
+// A spawn's columns from `first` on: actor type, animation, x, y, angle,
+// speed and the script's arguments.
+void ReadSpawn(const Line& line, size_t first, StageEventEntry& e) {
+  line.ReadName(first, &e.actorType);
+  line.ReadName(first + 1, &e.anim);
+  line.ReadCoord(first + 2, &e.x);
+  line.ReadCoord(first + 3, &e.y);
+  line.ReadFloat(first + 4, &e.angle);
+  line.ReadFloat(first + 5, &e.speed);
+  e.args = line.NumberTable(first + 6);
+}
+
+// A scroll change's columns from `first` on: the target value and its frames.
+void ReadScrollChange(const Line& line, size_t first, StageEventEntry& e) {
+  line.ReadFloat(first, &e.value);
+  line.ReadInt(first + 1, &e.count);
+}
+
 // Reads the columns after the type into `e`.
 void ReadColumns(const Line& line, StageEventEntry& e) {
   switch (e.type) {
@@ -144,40 +168,24 @@ void ReadColumns(const Line& line, StageEventEntry& e) {
     case EVENT_BULLET:
     case EVENT_EFFECT:
       line.ReadInt(1, &e.frame);
-      line.ReadName(2, &e.actorType);
-      line.ReadName(3, &e.anim);
-      line.ReadCoord(4, &e.x);
-      line.ReadCoord(5, &e.y);
-      line.ReadFloat(6, &e.angle);
-      line.ReadFloat(7, &e.speed);
-      e.args = line.NumberTable(8);
+      ReadSpawn(line, 2, e);
       break;
     case EVENT_ENEMY2:
     case EVENT_BULLET2:
     case EVENT_EFFECT2:
-      line.ReadFloat(1, &e.posA);
-      line.ReadFloat(2, &e.posB);
-      line.ReadName(3, &e.actorType);
-      line.ReadName(4, &e.anim);
-      line.ReadCoord(5, &e.x);
-      line.ReadCoord(6, &e.y);
-      line.ReadFloat(7, &e.angle);
-      line.ReadFloat(8, &e.speed);
-      e.args = line.NumberTable(9);
+      ReadPosition(line, e);
+      ReadSpawn(line, 3, e);
       break;
     case EVENT_SCROLLSPEED:
     case EVENT_SCROLLANGLE:
       line.ReadInt(1, &e.frame);
       line.ReadFloat(2, &e.y);  // kept, never used
-      line.ReadFloat(3, &e.value);
-      line.ReadInt(4, &e.count);
+      ReadScrollChange(line, 3, e);
       break;
     case EVENT_SCROLLSPEED2:
     case EVENT_SCROLLANGLE2:
-      line.ReadFloat(1, &e.posA);
-      line.ReadFloat(2, &e.posB);
-      line.ReadFloat(3, &e.value);
-      line.ReadInt(4, &e.count);
+      ReadPosition(line, e);
+      ReadScrollChange(line, 3, e);
       break;
     case EVENT_BGCOLOR:
       line.ReadInt(1, &e.frame);
@@ -216,10 +224,7 @@ void ReadColumns(const Line& line, StageEventEntry& e) {
       line.ReadInt(2, &e.count);
       break;
     case EVENT_WAIT: line.ReadInt(1, &e.frame); break;
-    case EVENT_WAITPOS:
-      line.ReadFloat(1, &e.posA);
-      line.ReadFloat(2, &e.posB);
-      break;
+    case EVENT_WAITPOS: ReadPosition(line, e); break;
     case EVENT_SKIP: line.ReadInt(1, &e.count); break;
     default: break;
   }

@@ -44,6 +44,26 @@ std::vector<uint8_t> ShortWav(int frames) {
   return MakeWav(44100, 1, 16, std::vector<int>(frames, 3000));
 }
 
+// Without a device, a 50 ms sound played once ends by the clock; a looped one
+// (when asked) plays on.
+void ExpectSoundsEndByTheClock(ISoundManager* manager, bool alsoLooped) {
+  const std::vector<uint8_t> wav = ShortWav(2205);  // 50 ms
+  IStaticSound* sound =
+      manager->CreateStaticSound("x.wav", wav.data(), static_cast<int32_t>(wav.size()), 1, 0);
+  ASSERT_NE(sound, nullptr);
+  sound->Play(0, false);
+  if (alsoLooped) sound->Play(1, true);
+  manager->Update();
+  EXPECT_TRUE(sound->IsPlay(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  manager->Update();
+  EXPECT_FALSE(sound->IsPlay(0));
+  if (alsoLooped) {
+    EXPECT_TRUE(sound->IsPlay(1));
+  }
+  sound->Release();
+}
+
 // What the program does with the manager, whatever the device.
 void ExerciseManager(ISoundManager* manager) {
   manager->SetPluginDirectory("Plugin/Sound");
@@ -117,17 +137,7 @@ TEST(SoundManager, OpensNoDeviceOnTheDummyDriver) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no device, so no audio kept initialised";
   ExerciseManager(manager);
 
-  const std::vector<uint8_t> wav = ShortWav(2205);  // 50 ms
-  IStaticSound* sound =
-      manager->CreateStaticSound("x.wav", wav.data(), static_cast<int32_t>(wav.size()), 1, 0);
-  ASSERT_NE(sound, nullptr);
-  sound->Play(0, false);
-  manager->Update();
-  EXPECT_TRUE(sound->IsPlay(0));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  manager->Update();
-  EXPECT_FALSE(sound->IsPlay(0));
-  sound->Release();
+  ExpectSoundsEndByTheClock(manager, /*alsoLooped=*/false);
   manager->Release();
 }
 
@@ -138,20 +148,7 @@ TEST(SoundManager, WorksSilentlyWithoutAudio) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   ExerciseManager(manager);
 
-  // Sounds still end in time, as if they were heard.
-  const std::vector<uint8_t> wav = ShortWav(2205);  // 50 ms
-  IStaticSound* sound =
-      manager->CreateStaticSound("x.wav", wav.data(), static_cast<int32_t>(wav.size()), 1, 0);
-  ASSERT_NE(sound, nullptr);
-  sound->Play(0, false);
-  sound->Play(1, true);
-  manager->Update();
-  EXPECT_TRUE(sound->IsPlay(0));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  manager->Update();
-  EXPECT_FALSE(sound->IsPlay(0));
-  EXPECT_TRUE(sound->IsPlay(1));
-  sound->Release();
+  ExpectSoundsEndByTheClock(manager, /*alsoLooped=*/true);
   manager->Release();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "stage/stage_event.h"
+#include "stage_event_holder.h"
 
 namespace {
 
@@ -52,19 +53,8 @@ class NoActions final : public StageEventActions {
   void Execute(const StageEventEntry&) override {}
 };
 
-class StageEventLoadTest : public ::testing::Test {
+class StageEventLoadTest : public StageEventHolderTest {
  protected:
-  void SetUp() override {
-    L = luaL_newstate();
-    events = std::make_unique<StageEvent>(L);
-  }
-  void TearDown() override {
-    events.reset();
-    lua_close(L);
-  }
-
-  lua_State* L = nullptr;
-  std::unique_ptr<StageEvent> events;
   TextPack pack;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stage/stage_event.h"
+#include "stage_event_holder.h"
 
 namespace {
 
@@ -24,17 +25,8 @@ class RecordingActions final : public StageEventActions {
 
 // Drives a StageEvent as the stage frame does: position queue, frame queue,
 // then one more frame of delay; the scroll moves by `scroll.speed` along y.
-class StageEventQueueTest : public ::testing::Test {
+class StageEventQueueTest : public StageEventHolderTest {
  protected:
-  void SetUp() override {
-    L = luaL_newstate();
-    events = std::make_unique<StageEvent>(L);
-  }
-  void TearDown() override {
-    events.reset();
-    lua_close(L);
-  }
-
   void Load(const std::string& text) {
     testing::internal::CaptureStdout();
     events->Parse(text);
@@ -51,8 +43,6 @@ class StageEventQueueTest : public ::testing::Test {
     }
   }
 
-  lua_State* L = nullptr;
-  std::unique_ptr<StageEvent> events;
   RecordingActions actions;
   ScrollPosition scroll;
   int32_t eventDelay = 0;
