@@ -46,6 +46,9 @@ class BulletItem : public Bullet {
 class BulletEffectSnow : public Bullet {
  public:
   BulletEffectSnow() { poolKind = POOL_SNOW; }
+
+  int32_t flakeCap = 10;      // most flakes on the field
+  int32_t flakesPerWave = 1;  // flakes added at a time
 };
 
 class Option : public Bullet {

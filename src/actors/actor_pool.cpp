@@ -109,3 +109,23 @@ std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, Animatio
   if (a) list.push_back(a);
   return a;
 }
+
+std::shared_ptr<Bullet> AddActor(ActorList& list, std::shared_ptr<Bullet> actor) {
+  actor->Reset();
+  actor->isdead = false;
+  list.push_back(actor);
+  return actor;
+}
+
+std::shared_ptr<Option> CreateOption(ActorList& list, int32_t no) {
+  std::shared_ptr<Option> option = ActorPools::Instance().options.Take();
+  if (!option) return option;
+  option->Reset();
+  option->SetType(BULLET_OPTION);
+  option->SetAnimation(ANIM_OPTION);
+  option->isdead = false;
+  option->no = no;
+  option->Move();
+  list.push_back(option);
+  return option;
+}

@@ -72,3 +72,11 @@ std::shared_ptr<BulletShot> SpawnShot(ActorList& list, AnimationType anim, float
 std::shared_ptr<Bomb> SpawnBomb(ActorList& list, BulletType type);
 std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, AnimationType anim, float x,
                                       float y, float angle, float speed);
+
+// Resets `actor`, marks it alive and appends it to `list` (for actors made
+// outside the pools); returns it.
+std::shared_ptr<Bullet> AddActor(ActorList& list, std::shared_ptr<Bullet> actor);
+// Takes an option from its pool, types it as an option numbered `no`, moves
+// it once so that it starts at its place in the formation, and appends it.
+// Empty when the pool is exhausted.
+std::shared_ptr<Option> CreateOption(ActorList& list, int32_t no);

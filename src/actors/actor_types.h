@@ -38,26 +38,50 @@ inline constexpr int32_t kTypeBossMask = 0x180;
 inline constexpr int32_t kTypeItem = 0x200;
 inline constexpr int32_t kTypeEffect = 0x400;
 
-// Bullet types with built-in behaviour.
+// Bullet types the program spawns or treats itself.
 inline constexpr BulletType BULLET_ENEMY_FLAG = 256;
+inline constexpr BulletType BULLET_ENEMY_LAMP1 = 320;
 inline constexpr BulletType BULLET_ITEM_POINT_S = 514;
 inline constexpr BulletType BULLET_EFFECT_FLASHS = 1032;
 inline constexpr BulletType BULLET_EFFECT_FLASH4 = 1034;
 inline constexpr BulletType BULLET_EFFECT_PLAYERRATIOTEXT = 1035;
 inline constexpr BulletType BULLET_EFFECT_RATIOTEXT = 1036;
+inline constexpr BulletType BULLET_EFFECT_TEXT = 1037;
+inline constexpr BulletType BULLET_EFFECT_DEMOTEXT = 1038;
+inline constexpr BulletType BULLET_EFFECT_TUTORIALTEXT = 1039;
 inline constexpr BulletType BULLET_EFFECT_LIFE = 1041;
+inline constexpr BulletType BULLET_EFFECT_BOMBGAUGEFRAME = 1044;
 inline constexpr BulletType BULLET_EFFECT_BOMBGAUGE = 1045;
 inline constexpr BulletType BULLET_EFFECT_LIFEGAUGE = 1047;
+inline constexpr BulletType BULLET_EFFECT_CIRCLE2 = 1049;
+inline constexpr BulletType BULLET_EFFECT_BGFADEOUT = 1053;
+inline constexpr BulletType BULLET_EFFECT_BGFADEIN = 1054;
+inline constexpr BulletType BULLET_EFFECT_SCROLLSPEED = 1060;
+inline constexpr BulletType BULLET_EFFECT_SCROLLANGLE = 1061;
+inline constexpr BulletType BULLET_EFFECT_SNOW = 1062;
+inline constexpr BulletType BULLET_EFFECT_LAMP = 1065;
+inline constexpr BulletType BULLET_EFFECT_BGMFADE = 1068;
 inline constexpr BulletType BULLET_SHOT_TEST = 2049;
+inline constexpr BulletType BULLET_OPTION = 4097;
 inline constexpr BulletType BULLET_SHOT_LASER = 2050;
 inline constexpr BulletType BULLET_BOMB = 8193;
 inline constexpr BulletType BULLET_BOMB2 = 8194;
 
-// Animation types used by the actors' own code.
+// Animation types used by the program's own code.
 inline constexpr AnimationType ANIM_ITEM_POINT_S = 62;
 inline constexpr AnimationType ANIM_ITEM_POINT_S2 = 63;
 inline constexpr AnimationType ANIM_EFFECT_FLASH4 = 71;
 inline constexpr AnimationType ANIM_EFFECT_FLASHS = 72;
+inline constexpr AnimationType ANIM_EFFECT_LIFE = 74;
+inline constexpr AnimationType ANIM_EFFECT_TEXT = 78;
+inline constexpr AnimationType ANIM_EFFECT_DEMOTEXT = 79;
+inline constexpr AnimationType ANIM_EFFECT_CIRCLE = 80;
+inline constexpr AnimationType ANIM_EFFECT_LAMPL = 92;
+inline constexpr AnimationType ANIM_EFFECT_LAMPR = 93;
+inline constexpr AnimationType ANIM_BOMBGAUGEFRAME0 = 101;
+inline constexpr AnimationType ANIM_BOMBGAUGE = 104;
+inline constexpr AnimationType ANIM_PLAYER = 107;
+inline constexpr AnimationType ANIM_OPTION = 108;
 inline constexpr AnimationType ANIM_BOMB = 109;
 
 inline constexpr int32_t TEXTURE_EXPLOSION = 2;

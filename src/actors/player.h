@@ -14,14 +14,20 @@ class Player : public Bullet {
   Player() { poolKind = POOL_PLAYER; }
   virtual void Fire() = 0;
 
+  // Back to the start of a life: the run's counters to their first values,
+  // alive at (128, 180), invincible, with a new circle effect in the effect
+  // list as its child.
+  void Reset() override;
+
   // Adds to the score (negative amounts subtract), never above kScoreMax.
   void AddScoreCapped(int64_t amount) {
     score += amount;
     if (score > kScoreMax) score = kScoreMax;
   }
-  // true in the two death states.
+  // True in the two death states.
   bool IsDying() const { return state == 6 || state == 7; }
 
+  int32_t playerVariant = 0;  // 0 PlayerOA, 1 PlayerOB
   int32_t state = 0;
   int32_t optionMode = 0;
   int32_t item = 0;
@@ -31,7 +37,9 @@ class Player : public Bullet {
   int32_t bombFill = 0;
   int64_t score = 0;
   int32_t continued = 0;
+  int32_t continueAnswered = 0;  // set by the continue screen, cleared by the stage
   int32_t secret = 0;
+  int32_t extendCount = 0;  // score extends granted
   int32_t resultstate = 0;
   int32_t pointBlankCount = 0;
 };
@@ -43,5 +51,6 @@ class PlayerOA : public Player {
 
 class PlayerOB : public Player {
  public:
+  PlayerOB() { playerVariant = 1; }
   void Fire() override {}
 };

@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/signals.h"
 #include "screens/unlock_notice.h"
+#include "stage/stage_event.h"
 #include "script/script.h"
 
 namespace app {
@@ -54,6 +55,7 @@ void Run(Game& game) {
     game.replaying = 0;
     game.input = game.liveInput;
     game.spriteText = new SpriteText(8, PRIORITY_DEFAULT, game.spriteRenderer, game.textures);
+    game.stageEvents = new StageEvent(script::Script::Instance().state());
     game.achievements = std::make_shared<Achievement>();
     game.achievements->Load();
     game.player = std::make_shared<PlayerOA>();

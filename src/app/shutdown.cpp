@@ -9,6 +9,7 @@
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
 #include "stage/map_record.h"
+#include "stage/stage_event.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ void Finalize(Game& game) {
   DeleteAndClear(game.bombList);
 
   DeleteAndClear(game.sceneList);
+  DeleteAndClear(game.stageEvents);
   DeleteAndClear(game.spriteText);
   DeleteAndClear(game.stageMap);
   DeleteAndClear(game.replayData);

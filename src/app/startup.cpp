@@ -185,7 +185,7 @@ bool Initialize(Game& game) {
   const int32_t textureCount = static_cast<int32_t>(textureNames.size());
   for (int32_t id = 0; id < textureCount && id < kTextureSlots; ++id) {
     const auto it = textureNames.find(id);
-    if (!LoadTexture(game, it != textureNames.end() ? it->second : std::string(), id)) return false;
+    if (!game.LoadTexture(it != textureNames.end() ? it->second : std::string(), id)) return false;
   }
 
   game.engineCore->Prepare(2);
@@ -204,24 +204,6 @@ bool Initialize(Game& game) {
 
   game.LoadHiscore();
   game.engineCore->FinishStartup(0);
-  return true;
-}
-
-bool LoadTexture(Game& game, const std::string& name, int32_t slot) {
-  if (slot < 0 || slot >= kTextureSlots) return false;
-  if (game.packReader->IsExist(name.c_str())) {
-    game.currentFile = game.packReader->Open(name.c_str());
-    if (game.currentFile != nullptr) {
-      ReleaseAndClear(game.textures[slot]);
-      game.textures[slot] = game.engineCore->GetGraphicsManager()->CreateTextureFromMemory(
-          game.currentFile->GetData(), game.currentFile->GetSize(), game.currentFile->GetName(), 0);
-    }
-    ReleaseAndClear(game.currentFile);
-  }
-  if (game.textures[slot] == nullptr) {
-    StartupBox(599, "テクスチャを読み込めませんでした: %s", name);
-    return false;
-  }
   return true;
 }
 

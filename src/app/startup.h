@@ -22,11 +22,6 @@ void SetEngineLibrary(std::unique_ptr<EngineLibrary> library);
 // stop was requested before its scripts were through.
 bool Initialize(Game& game);
 
-// Loads `name` from the pack's current directory into texture `slot`. A name
-// missing from the pack keeps what the slot holds; an empty slot afterwards
-// is reported (line 599) and gives false.
-bool LoadTexture(Game& game, const std::string& name, int32_t slot);
-
 // Frees the engine library and the process-wide core reference.
 void UnloadEngine();
 

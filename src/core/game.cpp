@@ -4,10 +4,12 @@
 #include "core/game.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "core/input.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -38,6 +40,26 @@ Selene::IStaticSound* Game::GetSound(int32_t id) const {
 
 Selene::IStreamSound* Game::GetBGM(int32_t id) const {
   return id >= 0 && id < kMusicSlots ? bgms[id] : nullptr;
+}
+
+bool Game::LoadTexture(const std::string& name, int32_t slot) {
+  if (slot < 0 || slot >= kTextureSlots) return false;
+  if (packReader->IsExist(name.c_str())) {
+    currentFile = packReader->Open(name.c_str());
+    if (currentFile != nullptr) {
+      if (textures[slot] != nullptr) textures[slot]->Release();
+      textures[slot] = engineCore->GetGraphicsManager()->CreateTextureFromMemory(
+          currentFile->GetData(), currentFile->GetSize(), currentFile->GetName(), 0);
+      currentFile->Release();
+      currentFile = nullptr;
+    }
+  }
+  if (textures[slot] == nullptr) {
+    platform::ShowMessageBox(".\\game (line 599)", "テクスチャを読み込めませんでした: " + name,
+                             platform::MessageBoxKind::Information);
+    return false;
+  }
+  return true;
 }
 
 void Game::PlaySE(int32_t id) const {

@@ -27,6 +27,7 @@ class Bullet;
 class Player;
 class SceneList;
 class SpriteText;
+class StageEvent;
 struct StageMap;
 class Input;
 class Replay;
@@ -49,6 +50,11 @@ class Game {
   // Stops sound `id`, then plays it from the start; nothing for an empty or
   // out-of-range slot.
   void PlaySE(int32_t id) const;
+
+  // Loads `name` from the pack's current directory into texture `slot`. A
+  // name missing from the pack keeps what the slot holds; an empty slot
+  // afterwards is reported in a box and gives false.
+  bool LoadTexture(const std::string& name, int32_t slot);
 
   // The record files, in the current directory (the program's). A missing,
   // short or mis-tagged file leaves the values held or empty tables; a file
@@ -122,6 +128,7 @@ class Game {
   ActorList* bombList = nullptr;
   std::shared_ptr<Player> player;
   SceneList* sceneList = nullptr;
+  StageEvent* stageEvents = nullptr;  // the loaded stage file's event queues
   SpriteText* spriteText = nullptr;
   StageMap* stageMap = nullptr;  // the current stage's map; null until the first is read
 

@@ -27,6 +27,10 @@ void Reader::Int32(int32_t& value) {
   if (Take(4)) value = static_cast<int32_t>(static_cast<uint32_t>(Bytes(4)));
 }
 
+void Reader::UInt32(uint32_t& value) {
+  if (Take(4)) value = static_cast<uint32_t>(Bytes(4));
+}
+
 void Reader::Int64(int64_t& value) {
   if (Take(8)) value = static_cast<int64_t>(Bytes(8));
 }

@@ -16,6 +16,7 @@ namespace records {
 class Writer {
  public:
   void Int32(int32_t value) { Int64Bytes(static_cast<uint64_t>(static_cast<uint32_t>(value)), 4); }
+  void UInt32(uint32_t value) { Int64Bytes(value, 4); }
   void Int64(int64_t value) { Int64Bytes(static_cast<uint64_t>(value), 8); }
   template <size_t N>
   void Chars(const char (&text)[N]) {
@@ -34,6 +35,7 @@ class Reader {
  public:
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   void Int32(int32_t& value);
+  void UInt32(uint32_t& value);
   void Int64(int64_t& value);
   template <size_t N>
   void Chars(char (&text)[N]) {
@@ -56,6 +58,7 @@ class Reader {
 class Size {
  public:
   constexpr void Int32(int32_t) { bytes += 4; }
+  constexpr void UInt32(uint32_t) { bytes += 4; }
   constexpr void Int64(int64_t) { bytes += 8; }
   template <size_t N>
   constexpr void Chars(const char (&)[N]) {

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "actors/player.h"
+#include "actors/player_select.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
+#include "stage/map_background.h"
+#include "stage/scene_stage.h"
 
 namespace {
 
@@ -26,6 +30,21 @@ constexpr int32_t kSoundDecide = 1;
 constexpr int32_t kSoundCursor = 3;
 
 constexpr int32_t kItemExtra = 4;
+
+// The demonstrations the idle title plays in turn: the tutorial, the first
+// stage, the tutorial, the second stage.
+struct DemoRun {
+  int32_t stage;
+  const char* file;
+  int32_t next;
+};
+constexpr const char* kTutorialReplay = "replay\\demo0.dat";
+constexpr DemoRun kDemoCycle[] = {
+    {kTutorialStageId, kTutorialReplay, 1},
+    {0, "replay\\demo.dat", 2},
+    {kTutorialStageId, kTutorialReplay, 3},
+    {1, "replay\\demo2.dat", 0},
+};
 
 // Item id -> request, and whether deciding it sets the menu inactive.
 struct Decision {
@@ -58,6 +77,14 @@ constexpr float kMenuX = 176.0f;
 Selene::ColorF White(float alpha) { return Selene::ColorF{1.0f, 1.0f, 1.0f, alpha}; }
 
 void PlaySound(int32_t id) { Game::Instance().PlaySE(id); }
+
+// Replaces the title by a demonstration of `stage` playing `replayFile`,
+// with TYPE-A.
+void StartDemo(Game& game, int32_t stage, const char* replayFile) {
+  game.sceneList->Pop();
+  SelectPlayer(game, 0);
+  game.sceneList->Push(std::make_shared<SceneActorsTest1>(stage, true, true, replayFile, nullptr));
+}
 
 }  // namespace
 
@@ -244,8 +271,28 @@ void SceneTitle::NextScene() {
     Game::Instance().sceneList->Pop();
     return;
   }
-  // Screens and stages not built yet; each of these requests pushes its
-  // screen here once it exists (2..6 player select, 9 configuration,
-  // 13 test scene, 19 ranking, 20 replay list, 22 demonstration, 23
-  // achievement list, 26 tutorial). Until then a request is dropped.
+  Game& game = Game::Instance();
+  switch (static_cast<int32_t>(r)) {
+    case SCENE_DEMO: {
+      const DemoRun demo = kDemoCycle[static_cast<size_t>(game.demoIndex) % std::size(kDemoCycle)];
+      game.demoIndex = demo.next;
+      StartDemo(game, demo.stage, demo.file);
+      return;
+    }
+    case kSceneTutorialRequest: StartDemo(game, kTutorialStageId, kTutorialReplay); return;
+    case SCENE_ACTORSTEST1:
+    case SCENE_ACTORSTEST1_STAGEEX:
+      // Until the player select exists, a game starts at once with TYPE-A.
+      frame = kSettledFrame;
+      game.sceneList->Pop();
+      SelectPlayer(game, 0);
+      game.sceneList->Push(std::make_shared<SceneActorsTest1>(
+          r == SCENE_ACTORSTEST1_STAGEEX ? 6 : 0, false, false, "", nullptr));
+      return;
+    default: break;
+  }
+  // Screens not built yet; each of these requests pushes its screen here
+  // once it exists (3..5 player select, 9 configuration, 13 test scene,
+  // 19 ranking, 20 replay list, 23 achievement list). Until then a request
+  // is dropped.
 }

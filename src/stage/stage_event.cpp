@@ -1,13 +1,11 @@
 #include "stage/stage_event.h"
 
+#include "actors/actor_types.h"
 #include "script/constant_table.h"
 #include "stage/stage_event_file.h"
 #include "stage/stage_event_parse.h"
 
 namespace {
-
-// The snow effect is made by the stage start, never by an event.
-constexpr int32_t kSnowEffectType = 1062;
 
 struct StageFile {
   int32_t stage;
@@ -117,7 +115,7 @@ bool StageEvent::RunFrameEvent(const StageEventEntry& e, const ScrollPosition& s
   }
   if (!IsSceneAction(e.type) || eventDelay < e.frame) return false;
   const bool spawnsSnow =
-      (e.type == EVENT_ENEMY || e.type == EVENT_EFFECT) && e.actorType == kSnowEffectType;
+      (e.type == EVENT_ENEMY || e.type == EVENT_EFFECT) && e.actorType == BULLET_EFFECT_SNOW;
   if (!spawnsSnow) actions.Execute(e);
   return true;
 }

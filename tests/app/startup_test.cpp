@@ -278,19 +278,19 @@ TEST_F(Startup, LoadTextureKeepsSlotWhenNameIsMissingAndReplacesOtherwise) {
   ASSERT_TRUE(app::Initialize(game));
   EXPECT_FALSE(app::Initialize(game));  // not repeated while the engine is loaded
   Selene::ITexture* held = game.textures[0];
-  EXPECT_TRUE(app::LoadTexture(game, "missing.png", 0));
+  EXPECT_TRUE(game.LoadTexture("missing.png", 0));
   EXPECT_EQ(game.textures[0], held);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
   game.engineCore->GetFileManager()->SetCurrentDirectory("img");
-  EXPECT_TRUE(app::LoadTexture(game, "other.png", 1));
+  EXPECT_TRUE(game.LoadTexture("other.png", 1));
   EXPECT_EQ(engine.Count("release tex:t1.png"), 1);
   EXPECT_EQ(engine.Count("release file:other.png"), 1);
   EXPECT_EQ(game.currentFile, nullptr);
 
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(app::LoadTexture(game, "missing.png", 9));
-  EXPECT_FALSE(app::LoadTexture(game, "other.png", 16));  // no slot 16
+  EXPECT_FALSE(game.LoadTexture("missing.png", 9));
+  EXPECT_FALSE(game.LoadTexture("other.png", 16));  // no slot 16
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(".\\game (line 599)"), std::string::npos) << err;
   EXPECT_NE(err.find("テクスチャを読み込めませんでした: missing.png"), std::string::npos) << err;

@@ -100,7 +100,7 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
   ASSERT_TRUE(StartGameInProcess(game, bin));
-  ASSERT_TRUE(app::LoadTexture(game, "mapchip.png", kTextureMapChips));
+  ASSERT_TRUE(game.LoadTexture("mapchip.png", kTextureMapChips));
   const std::vector<uint8_t> bytes = MapBytes();
   std::optional<StageMap> map = ParseFmf(bytes.data(), bytes.size());
   ASSERT_TRUE(map);

@@ -1,0 +1,138 @@
+// What a due stage event does in the stage: spawns, scroll changes, the
+// background colour, the music, captions, the face window and the snow.
+#include <lua.hpp>
+
+#include <iterator>
+
+#include "actors/actor_classes.h"
+#include "actors/actor_pool.h"
+#include "core/game.h"
+#include "core/scene_list.h"
+#include "script/script.h"
+#include "stage/scene_stage.h"
+
+namespace {
+
+constexpr float kCaptionCentre = 128.0f;
+constexpr float kCaptionGlyphWidth = 6.0f;
+constexpr int32_t kThirdStageSwitchFrame = 3600;  // the third stage's second track from here
+
+// The track a stage plays, with its two blocks (the intro, then the loop).
+struct Track {
+  int32_t stream;
+  bool fadeIn;  // starts silent and fades in
+  Selene::SPlayBlock blocks[2];
+};
+
+// Empty stream index for a stage without music.
+Track TrackOf(int32_t stage, int32_t stageFrame) {
+  switch (stage) {
+    case 0:
+    case 3: return {0, false, {{0, 3.0f, 84.85f}, {-1, 16.3f, 84.85f}}};
+    case 1:
+    case 4: return {1, false, {{0, 0.0f, 93.32f}, {-1, 0.0f, 93.32f}}};
+    case 2:
+    case 5:
+      if (stageFrame < kThirdStageSwitchFrame) {
+        return {3, true, {{0, 0.0f, 61.44f}, {-1, 0.0f, 61.44f}}};
+      }
+      return {2, true, {{0, 0.0f, 77.322f}, {-1, 0.0f, 77.322f}}};
+    case 6: return {4, false, {{0, 0.0f, 125.14f}, {-1, 13.71f, 125.14f}}};
+    default: return {-1, false, {}};
+  }
+}
+
+// A new Lua table of numbers, referenced.
+script::bind::LuaRef NumberTable(std::initializer_list<double> values) {
+  lua_State* L = script::Script::Instance().state();
+  lua_createtable(L, static_cast<int>(values.size()), 0);
+  int i = 1;
+  for (double v : values) {
+    lua_pushnumber(L, v);
+    lua_rawseti(L, -2, i++);
+  }
+  script::bind::LuaRef table(L, -1);
+  lua_pop(L, 1);
+  return table;
+}
+
+// Spawns an event's actor; its `vars` become the event's table when it has one.
+void SpawnFromEvent(ActorList& list, const StageEventEntry& e) {
+  std::shared_ptr<Bullet> a = SpawnBullet(list, e.actorType, e.anim, e.x, e.y, e.angle, e.speed);
+  if (a != nullptr && e.args) a->vars = e.args;
+}
+
+// An effect without animation at the origin, whose script reads `flag`.
+void SpawnControlEffect(ActorList& effects, BulletType type, float angle, float speed,
+                        int32_t flag) {
+  std::shared_ptr<Bullet> a = SpawnBullet(effects, type, ANIM_NONE, 0.0f, 0.0f, angle, speed);
+  if (a != nullptr) a->flag = flag;
+}
+
+}  // namespace
+
+void SceneActorsTest1::Execute(const StageEventEntry& e) {
+  Game& game = Game::Instance();
+  ActorList& effects = *game.effectList;
+  switch (e.type) {
+    case EVENT_ENEMY:
+    case EVENT_ENEMY2:
+    case EVENT_EFFECT2: SpawnFromEvent(*game.enemyList, e); break;
+    case EVENT_EFFECT: SpawnFromEvent(effects, e); break;
+    case EVENT_SCROLLSPEED:
+    case EVENT_SCROLLSPEED2:
+      SpawnControlEffect(effects, BULLET_EFFECT_SCROLLSPEED, 0.0f, e.value, e.count);
+      break;
+    case EVENT_SCROLLANGLE:
+    case EVENT_SCROLLANGLE2:
+      SpawnControlEffect(effects, BULLET_EFFECT_SCROLLANGLE, e.value, 0.0f, e.count);
+      break;
+    case EVENT_BGCOLOR: game.bgcolor = e.colour; break;
+    case EVENT_BGM:
+      if (!isDemoMode) StartMusic();
+      break;
+    case EVENT_TEXT: {
+      const float x = e.align == 1
+                          ? kCaptionCentre - kCaptionGlyphWidth * static_cast<float>(e.text.size())
+                          : e.x;
+      std::shared_ptr<Bullet> a =
+          SpawnBullet(effects, BULLET_EFFECT_TEXT, ANIM_EFFECT_TEXT, x, e.y, 0.0f, 0.0f);
+      if (a == nullptr) break;
+      a->text = e.text;
+      a->vars = e.args;
+      break;
+    }
+    case EVENT_BGFADEOUT: SpawnControlEffect(effects, BULLET_EFFECT_BGFADEOUT, 0.0f, 0.0f, e.count); break;
+    case EVENT_BGFADEIN: SpawnControlEffect(effects, BULLET_EFFECT_BGFADEIN, 0.0f, 0.0f, e.count); break;
+    case EVENT_FACE: face.SetFace(e.anim); break;
+    case EVENT_FACESTR: face.SetLine(e.count, e.text.c_str()); break;
+    case EVENT_SNOWNUM:
+      if (snowEffect != nullptr) snowEffect->flakeCap = e.count;
+      break;
+    case EVENT_DSNOWNUM:
+      if (snowEffect != nullptr) snowEffect->flakesPerWave = e.count;
+      break;
+    default: break;
+  }
+}
+
+void SceneActorsTest1::StartMusic() {
+  Game& game = Game::Instance();
+  const std::shared_ptr<Scene> stage = game.sceneList->FindGameScene();
+  game.bgmStartFrame = stage != nullptr ? stage->frame : frame;
+  const Track track = TrackOf(stageId, game.bgmStartFrame);
+  if (track.stream < 0) return;
+  Selene::IStreamSound* music = game.GetBGM(track.stream);
+  if (track.fadeIn) {
+    if (music != nullptr) music->SetVolume(0.0f);
+    std::shared_ptr<Bullet> fade =
+        SpawnBullet(*game.effectList, BULLET_EFFECT_BGMFADE, ANIM_NONE, -32.0f, -32.0f, 0.0f, 0.0f);
+    if (fade != nullptr) fade->vars = NumberTable({static_cast<double>(track.stream), 300.0, 0.0, 100.0});
+  } else if (music != nullptr) {
+    music->SetVolume(static_cast<float>(game.settings.volumeBGM));
+  }
+  for (Selene::IStreamSound* s : game.bgms) {
+    if (s != nullptr) s->Stop();
+  }
+  if (music != nullptr) music->Play(track.blocks, static_cast<int32_t>(std::size(track.blocks)));
+}
