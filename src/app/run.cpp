@@ -22,8 +22,8 @@
 #include "platform/random.h"
 #include "platform/signals.h"
 #include "screens/unlock_notice.h"
-#include "stage/stage_event.h"
 #include "script/script.h"
+#include "stage/stage_event.h"
 
 namespace app {
 

@@ -16,8 +16,8 @@ struct FaceWindow {
   int32_t faceTimer = -1;  // frames since the window last changed; -1 hidden
   std::array<std::string, kLines> lines;
   std::array<int32_t, kLines> lineTimers{-1, -1, -1};  // -1: line hidden
-  int32_t prevFaceTimer = -1;  // faceTimer as the previous step left it
-  int32_t flash = -1;          // frames since the window opened, -1 when no flash
+  int32_t prevFaceTimer = -1;                          // faceTimer as the previous step left it
+  int32_t flash = -1;  // frames since the window opened, -1 when no flash
 
   // Shows face `id` and restarts the window's timer.
   void SetFace(int32_t id);

@@ -49,7 +49,7 @@ void SetAreaAndRank(Game& game, int32_t stage) {
   struct Area {
     int32_t stage, area, rank;
   };
-  constexpr Area kAreas[] = {{0, 0, 0}, {1, 3, 0}, {2, 5, 0}, {3, 7, 1},
+  constexpr Area kAreas[] = {{0, 0, 0}, {1, 3, 0},  {2, 5, 0}, {3, 7, 1},
                              {4, 9, 1}, {5, 11, 1}, {6, 17, 0}};
   for (const Area& a : kAreas) {
     if (a.stage != stage) continue;
@@ -81,8 +81,8 @@ void SpawnPanelEffect(ActorList& effects, BulletType type, AnimationType anim, f
 
 }  // namespace
 
-SceneActorsTest1::SceneActorsTest1(int32_t stage, bool replay, bool demo,
-                                   const char* replayFile, const StageStartRecord* record)
+SceneActorsTest1::SceneActorsTest1(int32_t stage, bool replay, bool demo, const char* replayFile,
+                                   const StageStartRecord* record)
     : Scene(SCENE_ACTORSTEST1), isReplay(replay), isDemoMode(demo), stageId(stage) {
   if (isReplay && replayFile != nullptr) replayFileName = replayFile;
   if (record != nullptr) {

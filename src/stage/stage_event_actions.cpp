@@ -102,8 +102,12 @@ void SceneActorsTest1::Execute(const StageEventEntry& e) {
       a->vars = e.args;
       break;
     }
-    case EVENT_BGFADEOUT: SpawnControlEffect(effects, BULLET_EFFECT_BGFADEOUT, 0.0f, 0.0f, e.count); break;
-    case EVENT_BGFADEIN: SpawnControlEffect(effects, BULLET_EFFECT_BGFADEIN, 0.0f, 0.0f, e.count); break;
+    case EVENT_BGFADEOUT:
+      SpawnControlEffect(effects, BULLET_EFFECT_BGFADEOUT, 0.0f, 0.0f, e.count);
+      break;
+    case EVENT_BGFADEIN:
+      SpawnControlEffect(effects, BULLET_EFFECT_BGFADEIN, 0.0f, 0.0f, e.count);
+      break;
     case EVENT_FACE: face.SetFace(e.anim); break;
     case EVENT_FACESTR: face.SetLine(e.count, e.text.c_str()); break;
     case EVENT_SNOWNUM:
@@ -127,7 +131,8 @@ void SceneActorsTest1::StartMusic() {
     if (music != nullptr) music->SetVolume(0.0f);
     std::shared_ptr<Bullet> fade =
         SpawnBullet(*game.effectList, BULLET_EFFECT_BGMFADE, ANIM_NONE, -32.0f, -32.0f, 0.0f, 0.0f);
-    if (fade != nullptr) fade->vars = NumberTable({static_cast<double>(track.stream), 300.0, 0.0, 100.0});
+    if (fade != nullptr)
+      fade->vars = NumberTable({static_cast<double>(track.stream), 300.0, 0.0, 100.0});
   } else if (music != nullptr) {
     music->SetVolume(static_cast<float>(game.settings.volumeBGM));
   }

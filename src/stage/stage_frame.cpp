@@ -43,7 +43,7 @@ void SceneActorsTest1::Update() {
     if (!isReplay) game.replayData->RecordFrame(*game.liveInput);
     if (game.liveInput->IsPush(kButtonPause) && !isDemoMode) request = SCENE_PAUSEMENU;
     if (isReplay && isDemoMode) {
-      const int32_t end = stageId == kTutorialStageId ? kTutorialEndFrame
+      const int32_t end = stageId == kTutorialStageId    ? kTutorialEndFrame
                           : stageId == 0 || stageId == 1 ? kDemoEndFrame
                                                          : 0;
       if ((end > 0 && frame >= end) || game.liveInput->IsPush(kButtonCancel)) {
@@ -151,8 +151,10 @@ void SceneActorsTest1::PostUpdate() {
   sceneScrollX = game.scrollX;
   sceneScrollY = game.scrollY;
   const float a = static_cast<float>(static_cast<double>(sceneScrollAngle) * 3.1416 / 180.0);
-  sceneScrollX = static_cast<float>(sceneScrollX + std::sin(static_cast<double>(a)) * sceneScrollSpeed);
-  sceneScrollY = static_cast<float>(sceneScrollY + std::cos(static_cast<double>(a)) * sceneScrollSpeed);
+  sceneScrollX =
+      static_cast<float>(sceneScrollX + std::sin(static_cast<double>(a)) * sceneScrollSpeed);
+  sceneScrollY =
+      static_cast<float>(sceneScrollY + std::cos(static_cast<double>(a)) * sceneScrollSpeed);
   game.scrollX = sceneScrollX;
   game.scrollY = sceneScrollY;
 

@@ -21,7 +21,9 @@ constexpr int32_t kSecondLoopMisses = 3;
 constexpr int32_t kSoundLaserNoise = 10;
 constexpr int32_t kSoundLaserNoise2 = 11;
 
-bool FieldEmpty(const Game& game) { return game.enemyList->empty() && game.enemyBulletList->empty(); }
+bool FieldEmpty(const Game& game) {
+  return game.enemyList->empty() && game.enemyBulletList->empty();
+}
 
 // The third stage leads to the second loop for a run without MILD, without a
 // continue, with 18 secrets and at most 3 misses in the first loop.
@@ -38,7 +40,8 @@ void SceneActorsTest1::CheckStageClear() {
   Game& game = Game::Instance();
   const bool empty = FieldEmpty(game);
   if (!clearArmed) {
-    const bool eventsUsedUp = game.stageEvents == nullptr || game.stageEvents->CurrentEvent() == nullptr;
+    const bool eventsUsedUp =
+        game.stageEvents == nullptr || game.stageEvents->CurrentEvent() == nullptr;
     if (eventsUsedUp && empty) {
       clearArmed = true;
       stageClearTimer = 0;
@@ -100,7 +103,8 @@ void SceneActorsTest1::StartNextStage() {
   const int32_t next = stageId + 1;
   std::shared_ptr<Scene> scene;
   if (isReplay) {
-    const StageStartRecord record = game.replayData->stageStarts[next < kReplayStageSlots ? next : 0];
+    const StageStartRecord record =
+        game.replayData->stageStarts[next < kReplayStageSlots ? next : 0];
     scene = std::make_shared<SceneActorsTest1>(next, isReplay, isDemoMode, replayFileName.c_str(),
                                                &record);
   } else {

@@ -30,3 +30,26 @@ TEST(FaceWindow, LinesOutsideTheThreeChangeNothing) {
 }
 
 }  // namespace
+
+// A line or the window stays 181 frames; the flash of an opening window
+// lasts 11 frames and a later change does not flash again.
+TEST(FaceWindow, TimersRunOutAfter181FramesAndTheOpeningFlashAfter11) {
+  FaceWindow w;
+  w.SetLine(1, "HELLO");
+  int32_t lineShown = 0, windowShown = 0, flashed = 0;
+  for (int32_t f = 0; f < 400; ++f) {
+    if (f == 100) w.SetFace(3);  // restarts the window's timer, no new flash
+    w.Step();
+    lineShown += w.lineTimers[1] != -1 ? 1 : 0;
+    windowShown += w.faceTimer != -1 ? 1 : 0;
+    flashed += w.flash != -1 ? 1 : 0;
+  }
+  EXPECT_EQ(lineShown, 180);    // frames after the setting frame: 181 in all
+  EXPECT_EQ(windowShown, 280);  // restarted at 100: 100 + 180
+  EXPECT_EQ(flashed, 11);
+  EXPECT_EQ(w.lines[1], "HELLO");
+
+  w.Hide();
+  EXPECT_EQ(w.faceTimer, -1);
+  EXPECT_EQ(w.lines[1], "HELLO");  // hidden lines keep their text
+}

@@ -169,7 +169,12 @@ class Sounds final : public Obj<Selene::ISoundManager> {
 class Keyboard final : public Obj<Selene::IKeyboard> {
  public:
   using Obj::Obj;
-  int32_t GetKeyBuffer() override { return 0; }
+  int32_t GetKeyBuffer() override {
+    if (engine_->keyBuffer.empty()) return 0;
+    const int32_t key = engine_->keyBuffer.front();
+    engine_->keyBuffer.pop_front();
+    return key;
+  }
   bool GetKeyData(int32_t key) override { return false; }
 };
 
@@ -194,7 +199,9 @@ class Controller final : public Obj<Selene::IController> {
   void UnbindPad(int32_t button, int32_t padCode) override {}
   void BindKey(int32_t button, int32_t keyCode) override {}
   void UnbindKey(int32_t button, int32_t keyCode) override {}
-  Selene::eInputState GetState(int32_t button) override { return Selene::BUTTON_STATE_FREE; }
+  Selene::eInputState GetState(int32_t button) override {
+    return engine_->pushed.contains(button) ? Selene::BUTTON_STATE_PUSH : Selene::BUTTON_STATE_FREE;
+  }
   void SetRepeat(int32_t first, int32_t interval) override {}
 };
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,9 @@ class Engine {
   bool graphicsOk = true;
   bool renderTargetOk = true;
   int32_t joystickCount = 1;
-  int32_t framesToRun = 0;  // the frame pump answers true this many times
+  int32_t framesToRun = 0;        // the frame pump answers true this many times
+  std::deque<int32_t> keyBuffer;  // keys the keyboard hands out, in order
+  std::set<int32_t> pushed;       // controller buttons reported pushed
 
   // What was done. `log` holds calls in order, e.g. "release se:shot.wav",
   // "graphics vsync=1", "run", "draw"; `live` counts objects not destroyed.
