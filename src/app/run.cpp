@@ -12,6 +12,7 @@
 #include "app/scene_factory.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "app/state_hash_log.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/replay.h"
@@ -75,7 +76,9 @@ void Run(Game& game) {
     } catch (const script::Error&) {
       // Reported on standard output by the script host; the game goes on.
     }
+    StartStateHashLog();
     RunFrameLoop(game);
+    StopStateHashLog();
   }
   Finalize(game);
   if (platform::StopRequested()) {

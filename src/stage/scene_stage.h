@@ -95,6 +95,11 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
   ScrollPosition Scroll() const { return {sceneScrollX, sceneScrollY, sceneScrollSpeed}; }
 };
 
+// Called at the end of every stage post-update (a test hook: the program
+// sets one for QV_STATE_HASH). Null removes it.
+using StageFrameObserver = void (*)(const SceneActorsTest1& scene);
+void SetStageFrameObserver(StageFrameObserver observer);
+
 // The record a live run's next stage starts from: the point value and the
 // player's counters now, seed 0.
 StageStartRecord MakeStageStartRecord(const Game& game);

@@ -17,6 +17,8 @@
 
 namespace {
 
+StageFrameObserver frameObserver = nullptr;
+
 constexpr int32_t kStandstill = 299;  // from this clear timer value the field stands still
 constexpr int32_t kButtonCancel = 1;
 constexpr int32_t kButtonPause = 2;
@@ -165,4 +167,7 @@ void SceneActorsTest1::PostUpdate() {
     ClearActorList(*game.enemyList);
     endStageRequested = false;
   }
+  if (frameObserver != nullptr) frameObserver(*this);
 }
+
+void SetStageFrameObserver(StageFrameObserver observer) { frameObserver = observer; }

@@ -12,6 +12,7 @@
 
 #include "actors/actor_passes.h"
 #include "actors/actor_pool.h"
+#include "core/fnv1a.h"
 #include "core/game.h"
 #include "core/scene_list.h"
 #include "game_start.h"
@@ -52,22 +53,6 @@ std::array<ActorList*, 5> Lists() {
   Game& g = Game::Instance();
   return {g.shotList, g.enemyBulletList, g.enemyList, g.itemList, g.effectList};
 }
-
-class Fnv1a {
- public:
-  template <typename T>
-  void Add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) {
-      hash_ = (hash_ ^ b) * 0x100000001b3ULL;
-    }
-  }
-  uint64_t value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
 
 }  // namespace
 
