@@ -139,6 +139,7 @@ TEST_F(Startup, PrintsDirectoryRunsAndShutsDown) {
   Game& game = Game::Instance();
   EXPECT_EQ(game.engineCore, nullptr);
   EXPECT_EQ(game.sceneList, nullptr);
+  EXPECT_EQ(game.stageEvents, nullptr);
   EXPECT_EQ(game.keyboard, nullptr);
 }
 

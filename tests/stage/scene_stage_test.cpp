@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "actors/actor_classes.h"
@@ -459,6 +460,50 @@ TEST_F(StageSceneTest, EventsActOnTheStage) {
   EXPECT_EQ(s.face.lines[1], "HELLO");
   EXPECT_EQ(s.face.lineTimers[1], 0);
   EXPECT_EQ(g.bgmStartFrame, -7) << "no music in a demonstration";
+}
+
+}  // namespace
+
+namespace {
+
+// The field is drawn in a fixed list order, enemy bullets last; a dead
+// player is not drawn; from clear timer 300 nothing is drawn at all.
+TEST_F(StageSceneTest, TheFieldDrawsItsListsInOrderUntilTheClearTimerReaches300) {
+  constexpr AnimationType kMark = 900;
+  AnimationInfo mark;
+  mark.texture = 0;
+  mark.w = 3.0f;
+  mark.h = 3.0f;
+  mark.frames = 1;
+  mark.interval = 1;
+  AnimationSetting::Instance().Register(kMark, mark);
+  game().textures[0] = fake::NewTexture(&engine, "marks");
+  SceneActorsTest1& s = Push(0);
+  Game& g = game();
+  const std::pair<ActorList*, float> kLists[] = {
+      {g.enemyBulletList, 7}, {g.enemyList, 3},  {g.itemList, 5}, {g.effectList, 4},
+      {g.shotList, 2},        {g.optionList, 6}, {g.bombList, 1}};
+  for (const auto& [list, row] : kLists) {
+    SpawnBullet(*list, 0, kMark, 100.0f, 10.0f * row, 0.0f, 0.0f);
+  }
+  g.player->isdead = true;
+  const auto rows = [&] {
+    std::vector<long> out;  // the marks' rows, from their centres
+    for (const fake::SpriteCall& c : sprites().calls) {
+      if (!c.fill && c.dst.w == 3.0f && c.texture == g.textures[0]) {
+        out.push_back(std::lround((c.dst.y + 1.5f) / 10.0f));
+      }
+    }
+    sprites().calls.clear();
+    return out;
+  };
+  sprites().calls.clear();
+  s.Render();
+  EXPECT_EQ(rows(), (std::vector<long>{1, 2, 3, 4, 5, 6, 7}));
+  s.stageClearTimer = 300;
+  s.Render();
+  EXPECT_TRUE(sprites().calls.empty());
+  AnimationSetting::Instance().Register(kMark, AnimationInfo{});
 }
 
 }  // namespace
