@@ -27,12 +27,21 @@ class Player : public Bullet {
   // True in the two death states.
   bool IsDying() const { return state == 6 || state == 7; }
 
-  int32_t playerVariant = 0;  // 0 PlayerOA, 1 PlayerOB
-  int32_t state = 0;
+  float moveSpeed = 0.0f;        // pixels per frame in option mode 0
+  float slowFactor = 0.0f;       // speed factor while the slow button is held
+  float bombSlowFactor = 0.0f;   // speed factor while any bomb exists
+  float optionModeSpeed = 0.0f;  // speed in option modes 1 and 2
+  BulletType bombType = 0;       // the bomb this player fires
+  int32_t fireCooldown[5] = {};  // frames since each shot group's last volley
+  int32_t playerVariant = 0;     // 0 PlayerOA, 1 PlayerOB
+  int32_t state = 0;             // PlayerState
+  int32_t tilt = 0;              // -1 leaning left, 0, 1 right
+  int32_t tiltHold = 0;          // frames before the tilt relaxes a step
   int32_t optionMode = 0;
+  bool slowHeld = false;
   int32_t item = 0;
   int32_t life = 0;
-  int32_t bomb = 0;
+  int32_t bomb = 0;  // the bomb gauge, 0..256
   int32_t sitem = 0;
   int32_t bombFill = 0;
   int64_t score = 0;
@@ -42,6 +51,9 @@ class Player : public Bullet {
   int32_t extendCount = 0;  // score extends granted
   int32_t resultstate = 0;
   int32_t pointBlankCount = 0;
+  int32_t deathBurstFrames[4] = {};  // death countdown values that spawn a burst
+  int32_t deathCountdown = 0;
+  bool counterBomb = false;
 };
 
 class PlayerOA : public Player {
