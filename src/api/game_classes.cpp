@@ -79,10 +79,8 @@ void RegisterGameClasses(lua_State* L) {
 
 void RegisterGameObjectClasses(lua_State* L) {
   bind::Class<Coroutine>(L, "Coroutine")
-      .Property(
-          "finished", [](Coroutine& c) { return c.finished(); },
-          [](Coroutine& c, bool f) { c.set_finished(f); })
-      .ReadOnly("func", [](Coroutine& c) { return c.func(); });
+      .Property("finished", &Coroutine::finished, &Coroutine::set_finished)
+      .ReadOnly("func", &Coroutine::func);
   // Each query goes through the input source's own operation, so the replay
   // input answers from the replay.
   bind::Class<Input>(L, "Input")
