@@ -1,8 +1,8 @@
 // The program's own objects as the scripts see them: the screens (`Scene`),
-// the application object `Game`, reached through the global `game`, and the
-// objects scripts reach through it or through the actors (`Coroutine`,
-// `Input`, `SpriteText`). Members that do more than read or store one field
-// are accessors here.
+// the application object `Game`, reached through the global `game`, the
+// input source and text drawer it holds (`Input`, `SpriteText`), and the
+// actors' script coroutine (`Coroutine`). Members that do more than read or
+// store one field are accessors here.
 #include <lua.hpp>
 
 #include "actors/coroutine.h"
