@@ -8,6 +8,9 @@ void RegisterScriptApi(lua_State* L) {
   RegisterGameClasses(L);
   RegisterActorClasses(L);
   RegisterRegistryClasses(L);
+  RegisterGameObjectClasses(L);
+  RegisterAnimationInfoClass(L);
+  RegisterScriptQueue(L);
   InstallMathRandom(L);
 }
 

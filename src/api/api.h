@@ -13,12 +13,15 @@ namespace api {
 void RegisterScriptApi(lua_State* L);
 
 // The parts, in the order RegisterScriptApi runs them.
-void RegisterUtilityFunctions(lua_State* L);  // functions.cpp
-void RegisterEngineTypes(lua_State* L);       // engine_types.cpp
-void RegisterGameClasses(lua_State* L);       // game_classes.cpp
-void RegisterActorClasses(lua_State* L);      // actor_classes.cpp
-void RegisterRegistryClasses(lua_State* L);   // registry_classes.cpp
-void InstallMathRandom(lua_State* L);         // math_random.cpp
+void RegisterUtilityFunctions(lua_State* L);    // functions.cpp
+void RegisterEngineTypes(lua_State* L);         // engine_types.cpp
+void RegisterGameClasses(lua_State* L);         // game_classes.cpp: Scene, Game
+void RegisterActorClasses(lua_State* L);        // actor_classes.cpp
+void RegisterRegistryClasses(lua_State* L);     // registry_classes.cpp: the settings records
+void RegisterGameObjectClasses(lua_State* L);   // game_classes.cpp: Coroutine, Input, SpriteText
+void RegisterAnimationInfoClass(lua_State* L);  // registry_classes.cpp
+void RegisterScriptQueue(lua_State* L);         // script_queue.cpp: lque
+void InstallMathRandom(lua_State* L);           // math_random.cpp
 
 // Sets the global `game` to the Game object, which Lua does not own.
 void PublishGame(lua_State* L);  // game_classes.cpp

@@ -1,16 +1,104 @@
-// The program's own objects as the scripts see them: the application object
-// `Game`, reached through the global `game`.
+// The program's own objects as the scripts see them: the screens (`Scene`),
+// the application object `Game`, reached through the global `game`, the
+// input source and text drawer it holds (`Input`, `SpriteText`), and the
+// actors' script coroutine (`Coroutine`). Members that do more than read or
+// store one field are accessors here.
 #include <lua.hpp>
 
+#include "actors/coroutine.h"
+#include "actors/player.h"
+#include "actors/roofs.h"
 #include "api/api.h"
 #include "core/game.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/scene_list.h"
+#include "core/sprite_text.h"
 #include "script/bind/class.h"
+#include "script/bind/number.h"
 
-namespace api {
+namespace {
 
 namespace bind = script::bind;
 
-void RegisterGameClasses(lua_State* L) { bind::Class<Game>(L, "Game"); }
+// A controller button id: any number (or numeric string), truncated.
+enum ControllerButtonArg : int32_t {};
+
+// The frame counter of the top scene; 0 without one.
+int32_t TopSceneFrame(const Game& g) {
+  if (g.sceneList == nullptr) return 0;
+  const std::shared_ptr<Scene> top = g.sceneList->Top();
+  return top ? top->frame : 0;
+}
+
+void RegisterScene(lua_State* L) {
+  bind::Class<Scene>(L, "Scene").ReadOnly("scene", &Scene::scene).ReadOnly("frame", &Scene::frame);
+}
+
+void RegisterGame(lua_State* L) {
+  bind::Class<Game>(L, "Game")
+      .ReadOnly("frame", [](Game& g) { return TopSceneFrame(g); })
+      .ReadOnly("player", [](Game& g) { return g.player; })
+      // During a replay this is the replay input, which reaches scripts as Input.
+      .ReadOnly("input", &Game::input)
+      .ReadOnly("line", &Game::line)
+      .ReadOnly("spriteRenderer", &Game::spriteRenderer)
+      .ReadOnly("keyboard", &Game::keyboard)
+      .ReadOnly("spriteText", &Game::spriteText)
+      .Property("scrollX", &Game::scrollX)
+      .Property("scrollY", &Game::scrollY)
+      .Property("scrollSpeed", &Game::scrollSpeed)
+      .Property("scrollAngle", &Game::scrollAngle)
+      .Property(
+          "ratio", [](Game& g) { return g.ratio; }, [](Game& g, int32_t v) { g.SetRatio(v); })
+      .Property("point", &Game::point)
+      .Property("bgcolor", &Game::bgcolor)
+      .Property("quake", &Game::quake)
+      .ReadOnly("ratioEffectCount",
+                [](Game& g) { return static_cast<int32_t>(g.scorePopups.size()); })
+      .Property("rank", &Game::rank)
+      .ReadOnly("mild", [](Game& g) { return g.settings.mild; })
+      .Property(
+          "volumeBGM", [](Game& g) { return g.settings.volumeBGM; },
+          [](Game& g, int32_t v) { g.settings.volumeBGM = v; })
+      .Method("AddRoof", [](Game& g, float x, float y, float w, float h,
+                            Bullet* owner) { g.AddRoof(x, y, w, h, owner); })
+      .Method("IsInRoof", [](Game& g, Bullet* actor) { return IsInRoof(g, actor); })
+      .Method("GetSound", [](Game& g, int32_t id) { return g.GetSound(id); })
+      .Method("GetBGM", [](Game& g, int32_t index) { return g.GetBGM(index); });
+}
+
+}  // namespace
+
+namespace api {
+
+void RegisterGameClasses(lua_State* L) {
+  RegisterScene(L);
+  RegisterGame(L);
+}
+
+void RegisterGameObjectClasses(lua_State* L) {
+  bind::Class<Coroutine>(L, "Coroutine")
+      .Property("finished", &Coroutine::finished, &Coroutine::set_finished)
+      .ReadOnly("func", &Coroutine::func);
+  // Each query goes through the input source's own operation, so the replay
+  // input answers from the replay.
+  bind::Class<Input>(L, "Input")
+      .Method("IsHold", [](Input& in, ControllerButtonArg b) { return in.IsHold(b); })
+      .Method("IsPush", [](Input& in, ControllerButtonArg b) { return in.IsPush(b); })
+      .Method("IsPull", [](Input& in, ControllerButtonArg b) { return in.IsPull(b); });
+  bind::Class<SpriteText>(L, "SpriteText")
+      .Method("Render", [](SpriteText& t, const char* text, float x, float y,
+                           const Selene::ColorF& color) { t.Render(text, x, y, color); })
+      .Method("RenderP", [](SpriteText& t, const char* text, float x, float y,
+                            const Selene::ColorF& color) { t.RenderP(text, x, y, color); })
+      // Stores the float; reads it truncated toward zero.
+      .Property(
+          "size", [](SpriteText& t) { return script::NumberToEnum(t.size); },
+          [](SpriteText& t, float v) { t.size = v; })
+      .ReadOnly("height", &SpriteText::height)
+      .Property("priority", &SpriteText::priority);
+}
 
 void PublishGame(lua_State* L) {
   bind::PushPointer(L, &Game::Instance());

@@ -29,7 +29,8 @@ void RegisterRegistryClasses(lua_State* L) {
         return s;
       })
       .ReadOnly("filename", &TextureSetting::filename);
-  Class<AnimationInfo>(L, "AnimationInfo");
 }
+
+void RegisterAnimationInfoClass(lua_State* L) { bind::Class<AnimationInfo>(L, "AnimationInfo"); }
 
 }  // namespace api
