@@ -1,12 +1,22 @@
 // The test pack of whole stages on the real engine: the program starts from
-// a test bin directory with the fixture enemies' chunk run, and the pack
-// reader serves every fixture stage file and map to the stage's own loaders.
+// a test bin directory with the fixture enemies' chunk run, the pack reader
+// serves every fixture stage file and map to the stage's own loaders, and the
+// fixture enemies that need nothing of the stage scene move as their stage
+// files expect and leave the field.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "actors/actor_passes.h"
+#include "actors/actor_pool.h"
+#include "actors/bullet.h"
 #include "app/shutdown.h"
 #include "core/game.h"
 #include "core/registry.h"
@@ -81,6 +91,97 @@ TEST(StagePackStart, TheProgramStartsWithTheFixtureEnemiesAndReadsEveryStage) {
     EXPECT_EQ(game.stageMap->height, m.height) << m.stage;
     EXPECT_EQ(game.stageMap->layerCount, 3) << m.stage;
   }
+
+  app::Finalize(game);
+  fs::current_path(oldDir);
+}
+
+TEST(StagePackStart, TheProgramRunsFromATestBinDir) {
+  const stage_pack::TestBinDir bin;
+  const std::string command =
+      "cd / && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_MAX_FRAMES=30 "
+      "QV_UNTHROTTLED=1 '" +
+      bin.path() + "/quorveltan' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A table {v} in the script state, for an actor's vars.
+script::bind::LuaRef Args(lua_State* L, double v) {
+  lua_newtable(L);
+  lua_pushnumber(L, v);
+  lua_rawseti(L, -2, 1);
+  script::bind::LuaRef ref(L, -1);
+  lua_pop(L, 1);
+  return ref;
+}
+
+// What one actor did until it died or the run ended.
+struct Track {
+  std::shared_ptr<Bullet> actor;
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  int32_t deathFrame = -1;
+  bool chained = false;  // ran its second update function
+
+  void Record(int32_t frame) {
+    if (deathFrame >= 0) return;
+    if (actor->isdead) {
+      deathFrame = frame;
+      return;
+    }
+    minX = std::min(minX, actor->x);
+    maxX = std::max(maxX, actor->x);
+    minY = std::min(minY, actor->y);
+    maxY = std::max(maxY, actor->y);
+    chained = chained || actor->tag == "FixtureDiver.leave";
+  }
+};
+
+TEST(StagePackStart, FixtureEnemiesOfTheirOwnMoveAsTheStagesExpectAndLeave) {
+  const stage_pack::TestBinDir bin;
+  const fs::path oldDir = fs::current_path();
+  Game& game = Game::Instance();
+  ASSERT_TRUE(StartGameInProcess(game, bin.path()));
+  lua_State* L = script::Script::Instance().state();
+  script::ConstantTable& constants = script::ConstantTable::Instance();
+  ActorList& enemies = *game.enemyList;
+
+  testing::internal::CaptureStdout();
+  // As stage 1 spawns them: a fairy that sways by its args, a diver; and the
+  // tutorial's blinker, which stays for its args' frames.
+  Track fairy{SpawnBullet(enemies, constants["BULLET_ENEMY_DEBUG1"], constants["ANIM_ENEMY_YGL"],
+                          192.0f, -48.0f, 180.0f, 1.5f)};
+  fairy.actor->vars = Args(L, 24);
+  Track diver{SpawnBullet(enemies, constants["BULLET_ENEMY_DEBUG2"], constants["ANIM_ENEMY_YBR"],
+                          96.0f, -16.0f, 180.0f, 0.0f)};
+  Track blinker{SpawnBullet(enemies, constants["BULLET_ENEMY_DEBUG7"],
+                            constants["ANIM_ENEMY_BALL1"], 64.0f, 80.0f, 0.0f, 0.0f)};
+  blinker.actor->vars = Args(L, 60);
+  int32_t frame = 0;
+  for (; frame < 600 && !enemies.empty(); ++frame) {
+    UpdateActorList(enemies);
+    PostUpdateActorList(enemies);
+    for (Track* t : {&fairy, &diver, &blinker}) t->Record(frame);
+    RemoveDeadActors(enemies);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_TRUE(enemies.empty());
+  EXPECT_LT(frame, 300);
+
+  // The fairy sways 24 pixels each way and leaves at the bottom.
+  EXPECT_NEAR(fairy.maxX - fairy.minX, 48.0f, 2.0f);
+  EXPECT_GT(fairy.maxY, 280.0f);
+  // The diver stops some 75 pixels down, then its second function takes it
+  // out at the top.
+  EXPECT_TRUE(diver.chained);
+  EXPECT_NEAR(diver.maxY, -16.0f + 75.0f, 6.0f);
+  EXPECT_LT(diver.minY, -40.0f);
+  // The blinker keeps its place and goes after 60 frames.
+  EXPECT_EQ(blinker.minY, 80.0f);
+  EXPECT_EQ(blinker.maxY, 80.0f);
+  EXPECT_NEAR(blinker.deathFrame, 60, 2);
 
   app::Finalize(game);
   fs::current_path(oldDir);
