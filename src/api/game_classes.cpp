@@ -1,4 +1,5 @@
-// The program's own objects as the scripts see them: the screens (`Scene`),
+// The program's own objects as the scripts see them: the screens (`Scene`,
+// the stage scene `SceneActorsTest1`),
 // the application object `Game`, reached through the global `game`, the
 // input source and text drawer it holds (`Input`, `SpriteText`), and the
 // actors' script coroutine (`Coroutine`). Members that do more than read or
@@ -16,6 +17,7 @@
 #include "core/sprite_text.h"
 #include "script/bind/class.h"
 #include "script/bind/number.h"
+#include "stage/scene_stage.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ namespace bind = script::bind;
 
 // A controller button id: any number (or numeric string), truncated.
 enum ControllerButtonArg : int32_t {};
+// A stage id as the scripts see it: a number.
+enum StageArg : int32_t {};
 
 // The frame counter of the top scene; 0 without one.
 int32_t TopSceneFrame(const Game& g) {
@@ -33,6 +37,26 @@ int32_t TopSceneFrame(const Game& g) {
 
 void RegisterScene(lua_State* L) {
   bind::Class<Scene>(L, "Scene").ReadOnly("scene", &Scene::scene).ReadOnly("frame", &Scene::frame);
+}
+
+// The stage scene's script-facing members; the face line is a constant text
+// (nil draws an empty line).
+void RegisterStageScene(lua_State* L) {
+  bind::Class<SceneActorsTest1, Scene>(L, "SceneActorsTest1")
+      .ReadOnly("stageId", [](SceneActorsTest1& s) { return static_cast<StageArg>(s.stageId); })
+      .ReadOnly("isDemoMode", &SceneActorsTest1::isDemoMode)
+      .Method("SetFaceId", [](SceneActorsTest1& s, int32_t id) { s.SetFaceId(id); })
+      .Method("SetFaceStr",
+              [](SceneActorsTest1& s, int32_t line, const char* text) { s.SetFaceStr(line, text); })
+      .Method("SetEndStage", [](SceneActorsTest1& s) { s.SetEndStage(); })
+      .Method("GetSecret", [](SceneActorsTest1& s) { return s.GetSecret(); });
+}
+
+// The stage scene on the scene stack, looked up at each read; null (nil)
+// when there is none.
+SceneActorsTest1* GameScene(const Game& g) {
+  if (g.sceneList == nullptr) return nullptr;
+  return dynamic_cast<SceneActorsTest1*>(g.sceneList->FindGameScene().get());
 }
 
 void RegisterGame(lua_State* L) {
@@ -57,6 +81,7 @@ void RegisterGame(lua_State* L) {
       .ReadOnly("ratioEffectCount",
                 [](Game& g) { return static_cast<int32_t>(g.scorePopups.size()); })
       .Property("rank", &Game::rank)
+      .ReadOnly("gameScene", [](Game& g) { return GameScene(g); })
       .ReadOnly("mild", [](Game& g) { return g.settings.mild; })
       .Property(
           "volumeBGM", [](Game& g) { return g.settings.volumeBGM; },
@@ -74,6 +99,7 @@ namespace api {
 
 void RegisterGameClasses(lua_State* L) {
   RegisterScene(L);
+  RegisterStageScene(L);
   RegisterGame(L);
 }
 

@@ -15,7 +15,7 @@
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/scene_factory.h"
-#include "fmf_fixture.h"
+#include "fmf_grid.h"
 #include "game_fixture.h"
 #include "script/script.h"
 #include "stage/map_record.h"
@@ -26,6 +26,12 @@ script::ApiHooks TestScriptApi();
 
 class StageSceneTest : public GameFixture {
  protected:
+  // Two drawing layers and a spawn layer of 4 by 3 cells.
+  static constexpr const char* kMapGrid =
+      "layer\n00 01 0f ff\n10 21 60 ff\nff 35 ff 12\n"
+      "layer\nff ff ff ff\nff ff ff ff\n0f 44 ff ff\n"
+      "layer\nff ff ff ff\nff 30 ff ff\n10 ff ff 20\n";
+
   void SetUp() override {
     GameFixture::SetUp();
     script::Script::Instance().Init(TestScriptApi());
@@ -34,8 +40,9 @@ class StageSceneTest : public GameFixture {
          {"stage0.csv", "stage1.csv", "stage2.csv", "stage3.csv", "stageEx.csv"}) {
       engine.pack[file] = std::string("# ") + file + "\nWAIT,100000\n";
     }
-    for (const char* map : {"map1.fmf", "map2.fmf", "map3.fmf", "mapEx.fmf"}) {
-      engine.pack[map] = FmfFixture("chips_and_spawn.txt");
+    const std::string map = FmfFromGrid(kMapGrid).value_or(std::string());
+    for (const char* name : {"map1.fmf", "map2.fmf", "map3.fmf", "mapEx.fmf"}) {
+      engine.pack[name] = map;
     }
     for (const char* chips : {"mapchip.png", "mapchip2.png", "mapchip3.png", "mapchipEx.png"}) {
       engine.pack[chips] = chips;
