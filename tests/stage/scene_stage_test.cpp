@@ -507,3 +507,25 @@ TEST_F(StageSceneTest, TheFieldDrawsItsListsInOrderUntilTheClearTimerReaches300)
 }
 
 }  // namespace
+
+namespace {
+
+// With the bullet pool used up, events spawn nothing and set nothing on the
+// missing actors.
+TEST_F(StageSceneTest, EventsWithoutAnActorFromThePoolDoNothing) {
+  SceneActorsTest1& s = Push(0);
+  ActorPool<Bullet>& pool = ActorPools::Instance().bullets;
+  std::vector<std::shared_ptr<Bullet>> taken;
+  while (std::shared_ptr<Bullet> b = pool.Take()) taken.push_back(std::move(b));
+  const size_t effects = game().effectList->size();
+  game().stageEvents->Parse(
+      "TEXT,0,NONE,50,70,AB,3\nENEMY,0,0,-1,10,20,0,1,7,8\nSCROLLSPEED,0,0,2.5,4\n"
+      "BGFADEOUT,0,2\nWAIT,1000\n");
+  s.Update();
+  EXPECT_EQ(game().effectList->size(), effects);
+  EXPECT_TRUE(game().enemyList->empty());
+  EXPECT_EQ(game().stageEvents->frameAt(), 4u) << "the events are consumed all the same";
+  for (std::shared_ptr<Bullet>& b : taken) pool.Release(std::move(b));
+}
+
+}  // namespace
