@@ -1,0 +1,423 @@
+// One stage frame with every actor pool full, on the engine and pack of the
+// build's bin directory: the stage scene's Update, its Render into the real
+// sprite renderer through the end of the frame's batches (the steps of the
+// scene stack's Render), and its PostUpdate.
+//
+// The field: the bullet pool's actors as scripted enemies and enemy bullets
+// (the stage's panel effects and the player's circle take their share), 256
+// lasers, 64 shots, 8 options, 8 bombs and 768 items. The scripted actors
+// circle in place; the others hold no script (the coroutine pool, 1024
+// threads, is spent on the bullet pool), the lasers, bombs and items circle
+// by a long angle change and the shots and options stand still, so that none
+// leaves the field. A 20 by 40 map of two drawing layers fills the window
+// with the chips of "mapchip.png", and a long queue of TEXT, BGCOLOR,
+// SCROLLSPEED and WAIT events fires every few frames (their effects find the
+// bullet pool empty, as in a crowded stage). Actors that die anyway are
+// replaced between frames, untimed ("refills").
+//
+// BM_StageFrame runs 1000 frames a repetition and reports the median, 99th
+// percentile and worst frame (us) and each phase's share of the time:
+// update, render (the scene's draw calls), batch (the end of the stage's
+// sprite and line batches), present (the composite onto the window and the
+// end of the frame) and post-update.
+// BM_StageUpdate times Update alone with and without the event queues: the
+// difference is the events' share, the rest the actor passes.
+//
+// Draws through OpenGL on the offscreen video driver; with QV_HEADLESS=1 in
+// the environment the engine runs drawing-free instead (mode=headless).
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/actor_pool.h"
+#include "actors/player.h"
+#include "actors_scene.h"
+#include "app/shutdown.h"
+#include "core/achievement.h"
+#include "core/draw_layers.h"
+#include "core/game.h"
+#include "core/input.h"
+#include "core/replay.h"
+#include "core/scene_list.h"
+#include "core/window_scale.h"
+#include "game_start.h"
+#include "script/script.h"
+#include "stage/fmf_reader.h"
+#include "stage/map_draw.h"
+#include "stage/scene_stage.h"
+#include "stage/stage_event.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t kFrames = 1000;
+constexpr int32_t kWarmFrames = 60;
+
+// Types of this bench's actors; the settings of the first two name the
+// circling script.
+constexpr BulletType kEnemyType = 0x170;
+constexpr BulletType kEnemyBulletType = 0x071;
+constexpr BulletType kLaserType = 0x072;
+constexpr BulletType kBombType = 0x073;
+constexpr BulletType kItemType = 0x270;
+
+constexpr int32_t kEnemies = 256;
+constexpr int32_t kShots = 64;
+constexpr int32_t kOptions = 8;
+
+// Turning 4 degrees a frame at speed 1, an actor runs a circle of radius
+// about 14 pixels around the centre it is spawned near.
+constexpr const char* kScript = R"(
+  StageBenchCircler = { update = function(b)
+    while true do
+      b.angle = b.angle + 4
+      b.flag = b.flag + 1
+      if coyield(0) then return 1 end
+    end
+  end }
+)";
+
+// The map: `kMapHeight` rows of `kMapWidth` cells; layer 0 a floor of
+// varied chips, layer 1 a sparser top with some animated cells, the spawn
+// layer empty.
+constexpr uint32_t kMapWidth = 20;
+constexpr uint32_t kMapHeight = 40;
+
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+}
+
+std::string MapBytes() {
+  std::string out = "FMF_";
+  PutU32(out, kMapWidth * kMapHeight * 3);
+  PutU32(out, kMapWidth);
+  PutU32(out, kMapHeight);
+  out += {16, 16, 3, 8};
+  for (uint32_t l = 0; l < 3; ++l) {
+    for (uint32_t r = 0; r < kMapHeight; ++r) {
+      for (uint32_t c = 0; c < kMapWidth; ++c) {
+        uint8_t v = kMapCellEmpty;
+        if (l == 0) v = static_cast<uint8_t>(16 + (r * 7 + c * 3) % 80);
+        if (l == 1) v = (r + c) % 5 == 0 ? kMapCellAnimated : static_cast<uint8_t>(c % 15);
+        out.push_back(static_cast<char>(v));
+      }
+    }
+  }
+  return out;
+}
+
+// `blocks` rounds of four timed events, eight frames a round.
+std::string EventText(int blocks) {
+  std::string text = "# stage frame bench\n";
+  for (int i = 0; i < blocks; ++i) {
+    text += "BGCOLOR,2,0.2,0.1,0.3," + std::to_string(0.2 + 0.1 * (i % 4)) + "\n";
+    text += "TEXT,3,CENTER,0,100,WAVE " + std::to_string(i) + ",60\n";
+    text += "SCROLLSPEED,2,0,0,30\n";
+    text += "WAIT,1\n";
+  }
+  return text;
+}
+constexpr int kEventBlocks = 500;
+
+int32_t Const(const char* name) { return static_cast<int32_t>(actors_scene::LuaInteger(name)); }
+
+// Turns `a` 4 degrees a frame for the next 100000 frames, as the script does.
+void Circle(Bullet& a) {
+  constexpr int32_t kTurnFrames = 100000;
+  a.AngleChange(a.angle + 4.0f * static_cast<float>(kTurnFrames), kTurnFrames);
+}
+
+// A centre spread over the field for actor `i` of `n`.
+void Centre(int32_t i, int32_t n, float* x, float* y) {
+  const int32_t columns = 16;
+  const int32_t rows = std::max(1, (n + columns - 1) / columns);
+  *x = 24.0f + 208.0f * static_cast<float>(i % columns) / static_cast<float>(columns - 1);
+  *y = 24.0f + 180.0f * static_cast<float>(i / columns) / static_cast<float>(std::max(1, rows - 1));
+}
+
+struct Stage {
+  std::shared_ptr<SceneActorsTest1> scene;
+  std::string events = EventText(kEventBlocks);
+  int64_t refills = 0;
+  bool ready = false;
+  const char* mode = "gl";
+
+  // Tops the lists up to their pools' sizes: enemies, then enemy bullets
+  // until the bullet pool is out, lasers, shots, options, bombs and items.
+  void Fill() {
+    Game& g = Game::Instance();
+    const AnimationType bulletAnim = Const("ANIM_BULLET_B1");
+    const AnimationType enemyAnim = Const("ANIM_BULLET_MAG");
+    float x = 0.0f, y = 0.0f;
+    const auto live = [](const ActorList& l) {
+      return static_cast<int32_t>(
+          std::count_if(l.begin(), l.end(), [](const auto& a) { return !a->isdead; }));
+    };
+    for (int32_t i = live(*g.enemyList); i < kEnemies; ++i) {
+      Centre(i, kEnemies, &x, &y);
+      if (!SpawnBullet(*g.enemyList, kEnemyType, enemyAnim, x, y, 0.0f, 1.0f)) break;
+    }
+    for (int32_t i = 0;; ++i) {
+      Centre(i % 512, 512, &x, &y);
+      if (!SpawnBullet(*g.enemyBulletList, kEnemyBulletType, bulletAnim, x + 5.0f, y,
+                       static_cast<float>(i * 37), 1.0f)) {
+        break;
+      }
+    }
+    for (int32_t i = 0;; ++i) {
+      Centre(i, 256, &x, &y);
+      std::shared_ptr<BulletLaser> laser =
+          SpawnLaser(*g.enemyBulletList, kLaserType, bulletAnim, x - 5.0f, y,
+                     static_cast<float>(i * 53), 1.0f, 8.0f, 64.0f);
+      if (!laser) break;
+      Circle(*laser);
+    }
+    const AnimationType shotAnim = Const("ANIM_SHOT_TEST");
+    for (int32_t i = live(*g.shotList); i < kShots; ++i) {
+      Centre(i, kShots, &x, &y);
+      if (!SpawnShot(*g.shotList, shotAnim, x, y, 0.0f, 0.0f)) break;
+    }
+    for (int32_t i = live(*g.optionList); i < kOptions; ++i) {
+      if (!CreateOption(*g.optionList, i)) break;
+    }
+    for (int32_t i = 0;; ++i) {
+      std::shared_ptr<Bomb> bomb = SpawnBomb(*g.bombList, kBombType);
+      if (!bomb) break;
+      Centre(i, 8, &bomb->x, &bomb->y);
+      bomb->speed = 1.0f;
+      Circle(*bomb);
+    }
+    const AnimationType itemAnim = Const("ANIM_ITEM_POINT");
+    for (int32_t i = 0;; ++i) {
+      Centre(i % 384, 384, &x, &y);
+      std::shared_ptr<BulletItem> item = SpawnItem(*g.itemList, kItemType, itemAnim, x, y + 5.0f,
+                                                   static_cast<float>(i * 29), 1.0f);
+      if (!item) break;
+      Circle(*item);
+    }
+  }
+
+  // Untimed, between frames: the engine's frame step, the event queue
+  // started again once used up, and the dead replaced.
+  void BetweenFrames() {
+    Game& g = Game::Instance();
+    g.engineCore->Run(g.frameRate);
+    if (g.stageEvents->CurrentEvent() == nullptr) g.stageEvents->Parse(events);
+    const ActorPools& p = ActorPools::Instance();
+    const auto full = [](const auto& pool) { return pool.index() + 1 == pool.capacity(); };
+    if (!full(p.bullets) || !full(p.lasers) || !full(p.shots) || !full(p.options) ||
+        !full(p.bombs) || !full(p.items)) {
+      ++refills;
+      Fill();
+    }
+  }
+};
+
+Stage stage;
+
+bool SetUpStage(const std::string& binDir) {
+  Game& g = Game::Instance();
+  if (!actors_scene::Start(g, binDir)) return false;
+  lua_State* L = script::Script::Instance().state();
+  if (luaL_dostring(L, kScript) != 0) return false;
+  for (BulletType t : {kEnemyType, kEnemyBulletType}) {
+    StoreBulletSetting(t, BulletSetting(1, 0, 0, 1, false, "StageBenchCircler"));
+  }
+  // What the stage reads, in the program's start-up order.
+  g.liveInput = new Input(g.controller);
+  g.input = g.liveInput;
+  g.replayData = new Replay();
+  g.replayInput = new ReplayInput(g.replayData);
+  g.replaying = 0;
+  g.stageEvents = new StageEvent(L);
+  g.achievements = std::make_shared<Achievement>();
+  g.player = std::make_shared<PlayerOA>();
+  BuildActorPools();
+
+  stage.scene = std::make_shared<SceneActorsTest1>(0, false, false, "", nullptr);
+  g.sceneList->Push(stage.scene);
+  const std::string bytes = MapBytes();
+  std::optional<StageMap> map =
+      ParseFmf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (!map) return false;
+  delete g.stageMap;
+  g.stageMap = new StageMap(std::move(*map));
+  if (!g.LoadTexture("mapchip.png", kTextureMapChips)) return false;
+  g.stageEvents->Parse(stage.events);
+  stage.Fill();
+  return true;
+}
+
+// The times of one frame's phases, in seconds.
+struct FrameTimes {
+  double update = 0.0, render = 0.0, batch = 0.0, present = 0.0, postUpdate = 0.0;
+  double Total() const { return update + render + batch + present + postUpdate; }
+};
+
+double Since(Clock::time_point& t) {
+  const Clock::time_point now = Clock::now();
+  const double s = std::chrono::duration<double>(now - t).count();
+  t = now;
+  return s;
+}
+
+// One stage frame. Render follows the scene stack's Render step by step
+// (the stage alone on the stack, no overlay, no quake).
+FrameTimes Frame() {
+  Game& g = Game::Instance();
+  SceneActorsTest1& scene = *stage.scene;
+  Selene::ICore* core = g.engineCore;
+  Selene::IGraphicsManager* graphics = core->GetGraphicsManager();
+  Selene::ISpriteRenderer* sprites = g.spriteRenderer;
+  const Selene::ColorF black{0.0f, 0.0f, 0.0f, 1.0f};
+  FrameTimes t;
+  Clock::time_point at = Clock::now();
+
+  scene.Update();
+  t.update = Since(at);
+
+  core->GetSoundManager()->Update();
+  graphics->Clear(1, 0, black);
+  core->BeginDrawing();
+  graphics->SetRenderTarget(g.renderTarget);
+  graphics->Clear(1, 0, black);
+  g.line->Begin(0);
+  sprites->Begin();
+  scene.Render();
+  t.render = Since(at);
+
+  sprites->End();
+  g.line->End();
+  t.batch = Since(at);
+
+  graphics->SetRenderTarget(nullptr);
+  sprites->Begin();
+  sprites->DrawSquare(Selene::RectF{0.0f, 0.0f, screenWidthF, screenHeightF}, PRIORITY_DEFAULT,
+                      Selene::ColorF{1.0f, 1.0f, 1.0f, 1.0f},
+                      Selene::RectF{0.0f, 0.0f, 320.0f, 240.0f}, g.renderTarget, 0, 0, 0);
+  sprites->End();
+  core->EndDrawing();
+  graphics->EndFrame();
+  t.present = Since(at);
+
+  scene.PostUpdate();
+  t.postUpdate = Since(at);
+  return t;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  const auto k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
+int32_t ActorCount() {
+  Game& g = Game::Instance();
+  size_t n = 0;
+  for (ActorList* l : {g.enemyList, g.enemyBulletList, g.shotList, g.optionList, g.bombList,
+                       g.itemList, g.effectList}) {
+    n += l->size();
+  }
+  return static_cast<int32_t>(n);
+}
+
+void BM_StageFrame(benchmark::State& state) {
+  if (!stage.ready) return state.SkipWithError("start-up failed");
+  for (int32_t i = 0; i < kWarmFrames; ++i) {
+    stage.BetweenFrames();
+    Frame();
+  }
+  std::vector<double> totals;
+  totals.reserve(static_cast<size_t>(kFrames));
+  FrameTimes sum;
+  for (auto _ : state) {
+    stage.BetweenFrames();
+    const FrameTimes t = Frame();
+    state.SetIterationTime(t.Total());
+    totals.push_back(t.Total());
+    sum.update += t.update;
+    sum.render += t.render;
+    sum.batch += t.batch;
+    sum.present += t.present;
+    sum.postUpdate += t.postUpdate;
+  }
+  const double all = sum.Total();
+  state.counters["median_us"] = Percentile(totals, 0.5) * 1e6;
+  state.counters["p99_us"] = Percentile(totals, 0.99) * 1e6;
+  state.counters["worst_us"] = *std::max_element(totals.begin(), totals.end()) * 1e6;
+  state.counters["update_%"] = 100.0 * sum.update / all;
+  state.counters["render_%"] = 100.0 * sum.render / all;
+  state.counters["batch_%"] = 100.0 * sum.batch / all;
+  state.counters["present_%"] = 100.0 * sum.present / all;
+  state.counters["post_%"] = 100.0 * sum.postUpdate / all;
+  state.counters["actors"] = ActorCount();
+  state.counters["refills"] = static_cast<double>(stage.refills);
+  state.SetLabel(stage.mode);
+}
+BENCHMARK(BM_StageFrame)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Update alone; argument 0 runs it without the event holder, so that the
+// actor passes and the rest of the frame's input and checks remain.
+void BM_StageUpdate(benchmark::State& state) {
+  if (!stage.ready) return state.SkipWithError("start-up failed");
+  Game& g = Game::Instance();
+  StageEvent* events = g.stageEvents;
+  const bool withEvents = state.range(0) != 0;
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(kFrames));
+  for (auto _ : state) {
+    stage.BetweenFrames();
+    if (!withEvents) g.stageEvents = nullptr;
+    const Clock::time_point start = Clock::now();
+    stage.scene->Update();
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(times.back());
+    g.stageEvents = events;
+    // The rest of the frame, untimed, keeps the actors' state as in a game.
+    stage.scene->PostUpdate();
+  }
+  state.counters["median_us"] = Percentile(times, 0.5) * 1e6;
+  state.SetLabel(withEvents ? "with events" : "without events");
+}
+BENCHMARK(BM_StageUpdate)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("QV_UNTHROTTLED", "1", 1);
+  const char* headless = std::getenv("QV_HEADLESS");
+  if (headless != nullptr && *headless != '\0' && std::string(headless) != "0") {
+    stage.mode = "headless";
+  }
+  for (const char* name : {"QV_DRAW_ALL", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES"}) unsetenv(name);
+  const char* bin = std::getenv("QV_BIN_DIR");
+  Game& game = Game::Instance();
+  stage.ready = SetUpStage(bin != nullptr ? bin : QV_BIN_DIR);
+  benchmark::RunSpecifiedBenchmarks();
+  stage.scene.reset();
+  app::Finalize(game);
+  benchmark::Shutdown();
+  return stage.ready ? 0 : 1;
+}
