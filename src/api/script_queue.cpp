@@ -2,10 +2,10 @@
 // owned by the Lua object that holds it.
 #include <cstdint>
 #include <deque>
-#include <stdexcept>
 
 #include "api/api.h"
 #include "script/bind/class.h"
+#include "script/bind/errors.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class ScriptQueue {
   int32_t Size() const { return static_cast<int32_t>(values_.size()); }
   // Throws when empty.
   int32_t Front() const {
-    if (values_.empty()) throw std::out_of_range("lque is empty");
+    if (values_.empty()) throw script::Error("lque is empty");  // raised as the script error
     return values_.front();
   }
 

@@ -420,7 +420,7 @@ TEST_F(GameApiTest, LqueIsAFirstInFirstOutQueue) {
   for (const auto& s : steps) EXPECT_EQ(Eval(s.expr), s.value) << s.expr;
   // An empty queue reads nothing and stays empty.
   for (const char* expr : {"q:pop()", "q.front", "lque():pop()"}) {
-    EXPECT_EQ(Eval(expr), "error: std::exception: 'lque is empty'") << expr;
+    EXPECT_EQ(Eval(expr), "error: lque is empty") << expr;
   }
   EXPECT_EQ(Eval("q.size"), "0");
   ASSERT_EQ(Try("q:push(-7); assert(q:pop() == -7 and q.size == 0)"), "");
