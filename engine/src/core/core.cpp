@@ -1,7 +1,6 @@
 // The core: SDL start-up and shut-down, the window, the managers of every
 // area and the frame pump. CreateCore is the module's entry point.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <thread>
@@ -99,7 +98,6 @@ class Core final : public RefCounted<ICore> {
     SafeRelease(sound_);
     SafeRelease(files_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    IMG_Quit();
     SDL_Quit();
   }
 
