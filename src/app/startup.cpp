@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "app/owned_pointers.h"
@@ -46,6 +48,23 @@ void EngineLibraryBox() {
                            " ・DirectXのバージョンが古い\n"
                            " ・SSEをサポートしていない",
                            platform::MessageBoxKind::Error);
+}
+
+// Hands the pack's copy of each image and sound effect that the loading
+// steps below will ask for to the engine, which decodes them on worker
+// threads meanwhile; loading takes the results. Nothing is reported here: a
+// missing or unreadable file fails at its own step, as it would without.
+void DecodeAhead(Game& game, Selene::IFileManager* files, const char* directory,
+                 const std::map<int32_t, std::string>& names, int32_t slots,
+                 void (Selene::ICore::*decode)(Selene::IFile*)) {
+  files->SetCurrentDirectory(directory);
+  const int32_t count = std::min(static_cast<int32_t>(names.size()), slots);
+  for (const auto& [id, name] : names) {
+    if (id < 0 || id >= count || !game.packReader->IsExist(name.c_str())) continue;
+    Selene::IFile* file = game.packReader->Open(name.c_str());
+    if (file != nullptr) (game.engineCore->*decode)(file);
+    ReleaseAndClear(file);
+  }
 }
 
 bool LoadSounds(Game& game) {
@@ -160,6 +179,10 @@ bool Initialize(Game& game) {
   if (platform::StopRequested()) return false;
   game.LoadConfig();
   game.savedMild = game.settings.mild;
+  DecodeAhead(game, files, "img", GetTextureSettings(), kTextureSlots,
+              &Selene::ICore::DecodeImageAhead);
+  DecodeAhead(game, files, "snd", GetSoundSettings(), kSoundSlots,
+              &Selene::ICore::DecodeSoundAhead);
 
   if (refreshRate > 0 && refreshRate < 60) game.settings.vsync = 0;
   if (!game.engineCore->CreateGraphicsManager(Selene::Point2DI{0, 3}, game.settings.vsync != 0)) {

@@ -201,6 +201,24 @@ TEST_F(Startup, EachFailingStepShowsItsBoxAndBuildsNothing) {
   }
 }
 
+// The images and sound effects are handed to the engine to decode ahead, in
+// slot order, before the renderer is made; a missing file is skipped there
+// and still fails at its own step.
+TEST_F(Startup, HandsTheRegisteredFilesAheadBeforeTheRenderer) {
+  RegisterTextures({0, 1, 2});
+  RegisterSounds(2);
+  engine.pack.erase("img/t1.png");
+  Run();
+  EXPECT_EQ(engine.Entries("ahead"),
+            (Events{"ahead img:t0.png", "ahead img:t2.png", "ahead se:s0.wav", "ahead se:s1.wav"}));
+  const auto at = [&](const std::string& entry) {
+    return std::find(engine.log.begin(), engine.log.end(), entry) - engine.log.begin();
+  };
+  EXPECT_LT(at("ahead se:s1.wav"), at("graphics vsync=1"));
+  EXPECT_NE(err.find("テクスチャを読み込めませんでした: t1.png"), std::string::npos) << err;
+  ExpectNothingOfTheRunBuilt();
+}
+
 TEST_F(Startup, TextureIdGapFailsOnTheMissingIdWithAnEmptyName) {
   RegisterTextures({0, 1, 3});
   engine.framesToRun = 5;

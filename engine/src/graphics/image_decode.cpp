@@ -1,7 +1,8 @@
 // Image decoding: PNG through libpng's memory reader, which refuses to read
 // past the end of the bytes (a truncated file is an error, never a loop over
 // stale data). The size is read from the header first, so a file claiming an
-// enormous image is refused before anything is allocated for it.
+// enormous image is refused before anything is allocated for it. Images can
+// be decoded ahead on worker threads.
 #include <png.h>
 
 #include <climits>
@@ -45,6 +46,21 @@ bool DecodeImage(const void* data, size_t size, int& width, int& height, ByteBuf
   height = static_cast<int>(image.height);
   png_image_free(&image);
   return true;
+}
+
+std::shared_ptr<ImageAhead> MakeImageAhead(bool keepPixels) {
+  return std::make_shared<ImageAhead>([keepPixels](const void* data, size_t size) {
+    DecodedImage image;
+    if (keepPixels) {
+      image.ok = DecodeImage(data, size, image.width, image.height, image.rgba);
+    } else {
+      // Each worker's pixels land in its own buffer, written over image by
+      // image: no fresh pages for pixels that are never read.
+      thread_local ByteBuffer scratch;
+      image.ok = DecodeImage(data, size, image.width, image.height, scratch);
+    }
+    return image;
+  });
 }
 
 }  // namespace Selene::impl
