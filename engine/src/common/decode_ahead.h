@@ -21,7 +21,8 @@
 
 namespace Selene::impl {
 
-// Workers a queue runs at once: the other cores, at most four.
+// Workers a queue runs at once: the other cores, at most two (the images
+// and the sounds have a queue each, and the machine may be shared).
 unsigned DecodeAheadWorkers();
 
 // Add, Take and Clear belong to one thread (the one that owns the files);

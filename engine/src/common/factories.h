@@ -60,5 +60,8 @@ IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync,
 // reuse its storage). False for anything that is not a readable PNG of at
 // most 8192 pixels a side; `rgba` is then unspecified.
 bool DecodeImage(const void* data, size_t size, int& width, int& height, ByteBuffer& rgba);
+// DecodeImage's verdict and size without the pixels: the image is read row by
+// row into one row's room.
+bool CheckImage(const void* data, size_t size, int& width, int& height);
 
 }  // namespace Selene::impl

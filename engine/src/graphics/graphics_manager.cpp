@@ -89,6 +89,9 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
       w = ahead->width;
       h = ahead->height;
       rgba = ahead->rgba.data();
+    } else if (device_->renderer == nullptr) {
+      // Nothing reads the pixels.
+      if (!CheckImage(data, static_cast<size_t>(size), w, h)) return nullptr;
     } else {
       if (!DecodeImage(data, static_cast<size_t>(size), w, h, pixels_)) return nullptr;
       rgba = pixels_.data();
