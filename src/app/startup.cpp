@@ -1,7 +1,11 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/owned_pointers.h"
 #include "core/game.h"
@@ -48,7 +52,36 @@ void EngineLibraryBox() {
                            platform::MessageBoxKind::Error);
 }
 
-bool LoadSounds(Game& game) {
+// Releases an engine file.
+struct FileRelease {
+  void operator()(Selene::IFile* file) const { file->Release(); }
+};
+// The files handed ahead, by slot (null where none was opened).
+using OpenedFiles = std::vector<std::unique_ptr<Selene::IFile, FileRelease>>;
+
+// Hands the pack's copy of each image and sound effect that the loading
+// steps below will ask for to the engine, which decodes them on worker
+// threads meanwhile; loading takes the results. Nothing is reported here: a
+// missing or unreadable file fails at its own step, as it would without.
+OpenedFiles DecodeAhead(Game& game, Selene::IFileManager* files, const char* directory,
+                        const std::map<int32_t, std::string>& names, int32_t slots,
+                        void (Selene::ICore::*decode)(Selene::IFile*)) {
+  files->SetCurrentDirectory(directory);
+  const int32_t count = std::min(static_cast<int32_t>(names.size()), slots);
+  OpenedFiles opened(static_cast<size_t>(std::max(count, 0)));
+  for (const auto& [id, name] : names) {
+    if (id < 0 || id >= count || !game.packReader->IsExist(name.c_str())) continue;
+    auto& file = opened[static_cast<size_t>(id)];
+    file.reset(game.packReader->Open(name.c_str()));
+    if (file != nullptr) (game.engineCore->*decode)(file.get());
+  }
+  return opened;
+}
+
+// `opened` holds the files that DecodeAhead opened for the sound slots: the
+// same name in the same directory gives the same file, which is not inflated
+// a second time.
+bool LoadSounds(Game& game, OpenedFiles& opened) {
   Selene::ISoundManager* soundManager = game.engineCore->GetSoundManager();
   const auto& soundNames = GetSoundSettings();
   for (const auto& [id, name] : soundNames) {
@@ -60,15 +93,18 @@ bool LoadSounds(Game& game) {
   for (int32_t id = 0; id < soundCount && id < kSoundSlots; ++id) {
     const auto it = soundNames.find(id);
     const std::string name = it != soundNames.end() ? it->second : std::string();
-    if (game.packReader->IsExist(name.c_str())) {
+    const size_t slot = static_cast<size_t>(id);
+    if (slot < opened.size() && opened[slot] != nullptr) {
+      game.currentFile = opened[slot].release();
+    } else if (game.packReader->IsExist(name.c_str())) {
       game.currentFile = game.packReader->Open(name.c_str());
-      if (game.currentFile != nullptr) {
-        game.sounds[id] = soundManager->CreateStaticSound(game.currentFile->GetName(),
-                                                          game.currentFile->GetData(),
-                                                          game.currentFile->GetSize(), 1, 0);
-      }
-      ReleaseAndClear(game.currentFile);
     }
+    if (game.currentFile != nullptr) {
+      game.sounds[id] =
+          soundManager->CreateStaticSound(game.currentFile->GetName(), game.currentFile->GetData(),
+                                          game.currentFile->GetSize(), 1, 0);
+    }
+    ReleaseAndClear(game.currentFile);
     if (game.sounds[id] == nullptr) {
       StartupBox(444, "SEを読み込めませんでした: %s", name);
       return false;
@@ -160,6 +196,11 @@ bool Initialize(Game& game) {
   if (platform::StopRequested()) return false;
   game.LoadConfig();
   game.savedMild = game.settings.mild;
+  // Texture files are views of the pack: opened again below at no cost.
+  DecodeAhead(game, files, "img", GetTextureSettings(), kTextureSlots,
+              &Selene::ICore::DecodeImageAhead);
+  OpenedFiles soundFiles = DecodeAhead(game, files, "snd", GetSoundSettings(), kSoundSlots,
+                                       &Selene::ICore::DecodeSoundAhead);
 
   if (refreshRate > 0 && refreshRate < 60) game.settings.vsync = 0;
   if (!game.engineCore->CreateGraphicsManager(Selene::Point2DI{0, 3}, game.settings.vsync != 0)) {
@@ -191,7 +232,7 @@ bool Initialize(Game& game) {
   game.engineCore->Prepare(2);
   game.engineCore->GetSoundManager()->SetPluginDirectory("Plugin/Sound");
   files->SetCurrentDirectory("snd");
-  if (!LoadSounds(game) || !LoadMusic(game)) return false;
+  if (!LoadSounds(game, soundFiles) || !LoadMusic(game)) return false;
   game.SetVolumeSE(game.settings.volumeSE);
 
   game.line = graphics->CreateLineRenderer();

@@ -1,7 +1,8 @@
 // The engine start-up: loads the engine module, opens the window and the
 // pack, runs the pack's script chunks and "key.cfg", loads the settings and
-// every resource the scripts registered, and takes the input devices. Every
-// failure shows its start-up box (the caption names the step).
+// every resource the scripts registered (images and sound effects decoded
+// ahead by the engine while the renderer is made), and takes the input
+// devices. Every failure shows its start-up box (the caption names the step).
 #pragma once
 
 #include <cstdint>

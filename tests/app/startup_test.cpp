@@ -202,6 +202,45 @@ TEST_F(Startup, EachFailingStepShowsItsBoxAndBuildsNothing) {
   }
 }
 
+// The images and sound effects are handed to the engine to decode ahead, in
+// slot order, before the renderer is made; a missing file is skipped there
+// and still fails at its own step. A sound effect is opened once: loading
+// takes the file handed ahead.
+TEST_F(Startup, HandsTheRegisteredFilesAheadBeforeTheRenderer) {
+  const struct {
+    const char* missing;
+    Events ahead;
+    std::string box;
+  } cases[] = {
+      {"img/t1.png",
+       {"ahead img:t0.png", "ahead img:t2.png", "ahead se:s0.wav", "ahead se:s1.wav",
+        "ahead se:s2.wav"},
+       "テクスチャを読み込めませんでした: t1.png"},
+      {"snd/s1.wav",
+       {"ahead img:t0.png", "ahead img:t1.png", "ahead img:t2.png", "ahead se:s0.wav",
+        "ahead se:s2.wav"},
+       "SEを読み込めませんでした: s1.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    engine = fake::Engine();
+    for (const char* music : kMusicFiles) engine.pack[std::string("snd/") + music] = "ogg";
+    ClearRegistries();
+    RegisterTextures({0, 1, 2});
+    RegisterSounds(3);
+    engine.pack.erase(c.missing);
+    Run();
+    EXPECT_EQ(engine.Entries("ahead"), c.ahead);
+    const auto at = [&](const std::string& entry) {
+      return std::find(engine.log.begin(), engine.log.end(), entry) - engine.log.begin();
+    };
+    EXPECT_LT(at(c.ahead.back()), at("graphics vsync=1"));
+    EXPECT_NE(err.find(c.box), std::string::npos) << err;
+    EXPECT_EQ(engine.Count("release file:s0.wav"), 1);
+    ExpectNothingOfTheRunBuilt();
+  }
+}
+
 TEST_F(Startup, TextureIdGapFailsOnTheMissingIdWithAnEmptyName) {
   RegisterTextures({0, 1, 3});
   engine.framesToRun = 5;

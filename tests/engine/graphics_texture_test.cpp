@@ -1,4 +1,6 @@
 // Textures from image bytes: alpha kept, bad bytes refused, lifetimes.
+#include <png.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -140,6 +142,65 @@ TEST(DecodeImage, TruncatedAfterADamagedChunkIsRefusedNotLooped) {
   int w = 0, h = 0;
   Selene::impl::ByteBuffer out;
   EXPECT_FALSE(Selene::impl::DecodeImage(png.data(), png.size(), w, h, out));
+}
+
+// The pixel-free check of a run without a renderer must give DecodeImage's
+// verdict and size on every file: each format libpng writes, cut at every
+// length, with every byte damaged, with bytes after the end.
+TEST(CheckImage, GivesDecodeImagesVerdictAndSizeOnDamagedFiles) {
+  const struct {
+    const char* name;
+    png_uint_32 format;
+    int bytesPerPixel;
+  } formats[] = {{"gray", PNG_FORMAT_GRAY, 1},
+                 {"rgb", PNG_FORMAT_RGB, 3},
+                 {"rgba", PNG_FORMAT_RGBA, 4},
+                 {"rgba 16-bit", PNG_FORMAT_LINEAR_RGB_ALPHA, 8},
+                 {"palette", PNG_FORMAT_RGBA_COLORMAP, 1}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 5;
+    image.height = 3;
+    image.format = f.format;
+    image.colormap_entries = 4;
+    std::vector<uint8_t> pixels(5 * 3 * static_cast<size_t>(f.bytesPerPixel));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 % 4);
+    const std::vector<uint8_t> colormap = {0, 0,   0, 255, 255, 0, 0,   128,
+                                           0, 255, 0, 255, 0,   0, 255, 0};
+    std::vector<uint8_t> png(4096);
+    png_alloc_size_t size = png.size();
+    ASSERT_NE(
+        png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, colormap.data()),
+        0)
+        << image.message;
+    png.resize(size);
+
+    std::vector<std::vector<uint8_t>> variants;
+    for (size_t n = 0; n <= png.size(); ++n) variants.emplace_back(png.begin(), png.begin() + n);
+    for (size_t i = 8; i < png.size(); ++i) {
+      variants.push_back(png);
+      variants.back()[i] ^= 0x55;
+    }
+    variants.push_back(png);
+    variants.back().insert(variants.back().end(), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    int valid = 0;
+    for (size_t v = 0; v < variants.size(); ++v) {
+      SCOPED_TRACE(v);
+      const std::vector<uint8_t>& bytes = variants[v];
+      int dw = -1, dh = -1, cw = -1, ch = -1;
+      Selene::impl::ByteBuffer rgba;
+      const bool decoded = Selene::impl::DecodeImage(bytes.data(), bytes.size(), dw, dh, rgba);
+      ASSERT_EQ(Selene::impl::CheckImage(bytes.data(), bytes.size(), cw, ch), decoded);
+      if (decoded) {
+        ++valid;
+        EXPECT_EQ(cw, dw);
+        EXPECT_EQ(ch, dh);
+      }
+    }
+    EXPECT_GT(valid, 1);
+  }
 }
 
 }  // namespace

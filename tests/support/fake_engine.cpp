@@ -287,6 +287,12 @@ class Core final : public Obj<Selene::ICore> {
   }
   void Prepare(int32_t step) override { Record("prepare " + std::to_string(step)); }
   void FinishStartup(int32_t arg) override { Record("finish " + std::to_string(arg)); }
+  void DecodeImageAhead(Selene::IFile* file) override {
+    Record(std::string("ahead img:") + file->GetName());
+  }
+  void DecodeSoundAhead(Selene::IFile* file) override {
+    Record(std::string("ahead se:") + file->GetName());
+  }
   bool CreateGraphicsManager(const Selene::Point2DI& mode, bool vsync) override {
     Record(std::string("graphics vsync=") + (vsync ? "1" : "0"));
     return engine_->graphicsOk;

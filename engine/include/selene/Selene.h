@@ -289,6 +289,14 @@ class ICore : public IInterface {
   // Preparation steps of the start-up (1, 2, 3) and its closing call.
   virtual void Prepare(int32_t step) = 0;
   virtual void FinishStartup(int32_t arg) = 0;
+  // Start decoding the bytes of `file` (a PNG image; a WAV or Ogg Vorbis
+  // sound effect) on worker threads while start-up goes on. A later
+  // CreateTextureFromMemory (CreateStaticSound) given the same bytes takes
+  // the result, a failure included, instead of decoding them again. The core
+  // keeps a reference to the file until then; FinishStartup drops the
+  // results not taken.
+  virtual void DecodeImageAhead(IFile* file) = 0;
+  virtual void DecodeSoundAhead(IFile* file) = 0;
   virtual bool CreateGraphicsManager(const Point2DI& mode, bool vsync) = 0;
   virtual IGraphicsManager* GetGraphicsManager() = 0;  // lent
   virtual IFileManager* GetFileManager() = 0;          // lent

@@ -10,6 +10,7 @@
 #include "audio/mixer.h"
 #include "audio/ogg_reader.h"
 #include "audio/resampler.h"
+#include "common/factories.h"
 
 namespace Selene::impl {
 namespace {
@@ -146,6 +147,14 @@ bool DecodeSound(const void* data, size_t size, UninitVector<float>& stereo) {
   }
   if (HasMagic(data, size, 0, "OggS")) return DecodeOgg(data, size, stereo);
   return false;
+}
+
+std::shared_ptr<SoundAhead> MakeSoundAhead() {
+  return std::make_shared<SoundAhead>([](const void* data, size_t size) {
+    DecodedSound sound;
+    sound.ok = DecodeSound(data, size, sound.pcm);
+    return sound;
+  });
 }
 
 }  // namespace Selene::impl

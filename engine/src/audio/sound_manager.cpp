@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -19,7 +21,8 @@ namespace {
 
 class SoundManager final : public RefCounted<ISoundManager> {
  public:
-  SoundManager() : mixer_(std::make_shared<Mixer>()) {
+  explicit SoundManager(std::shared_ptr<SoundAhead> ahead)
+      : mixer_(std::make_shared<Mixer>()), ahead_(std::move(ahead)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     // The dummy driver plays nothing either, from a thread that shut-down
     // waits for: sounds are advanced silently instead.
@@ -56,6 +59,11 @@ class SoundManager final : public RefCounted<ISoundManager> {
   IStaticSound* CreateStaticSound(const char*, const void* data, int32_t size, int32_t,
                                   int32_t) override {
     if (data == nullptr || size <= 0) return nullptr;
+    if (ahead_ != nullptr) {
+      if (std::optional<DecodedSound> sound = ahead_->Take(data, static_cast<size_t>(size))) {
+        return sound->ok ? impl::CreateStaticSound(mixer_, std::move(sound->pcm)) : nullptr;
+      }
+    }
     return impl::CreateStaticSound(mixer_, data, static_cast<size_t>(size));
   }
 
@@ -90,6 +98,7 @@ class SoundManager final : public RefCounted<ISoundManager> {
 
   // Sounds share the mixer, so it outlives the manager while any is alive.
   std::shared_ptr<Mixer> mixer_;
+  std::shared_ptr<SoundAhead> ahead_;  // may be null
   SDL_AudioDeviceID device_ = 0;
   Clock::time_point start_ = Clock::now();
   int64_t rendered_ = 0;  // frames rendered silently since start_
@@ -98,6 +107,8 @@ class SoundManager final : public RefCounted<ISoundManager> {
 
 }  // namespace
 
-ISoundManager* CreateSoundManager() { return new SoundManager(); }
+ISoundManager* CreateSoundManager(std::shared_ptr<SoundAhead> ahead) {
+  return new SoundManager(std::move(ahead));
+}
 
 }  // namespace Selene::impl

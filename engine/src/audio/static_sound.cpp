@@ -120,4 +120,8 @@ IStaticSound* CreateStaticSound(std::shared_ptr<Mixer> mixer, const void* data, 
   return new StaticSound(std::move(mixer), std::move(pcm));
 }
 
+IStaticSound* CreateStaticSound(std::shared_ptr<Mixer> mixer, UninitVector<float> pcm) {
+  return new StaticSound(std::move(mixer), std::move(pcm));
+}
+
 }  // namespace Selene::impl

@@ -1,9 +1,9 @@
 // The core: SDL start-up and shut-down, the window, the managers of every
 // area and the frame pump. CreateCore is the module's entry point.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "common/export.h"
@@ -20,6 +20,9 @@ class Core final : public RefCounted<ICore> {
   Core() {
     ReloadHooks();
     SetCurrentFrame(0);
+    // Without a renderer nothing reads an image's pixels.
+    imageAhead_ = MakeImageAhead(GetHooks().NeedsRenderer());
+    soundAhead_ = MakeSoundAhead();
     // SIGINT and SIGTERM belong to the host program: SDL must not take them
     // over and turn them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -29,7 +32,7 @@ class Core final : public RefCounted<ICore> {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     files_ = CreateFileManager();
-    sound_ = CreateSoundManager();
+    sound_ = CreateSoundManager(soundAhead_);
     if (sdlReady_) input_ = CreateInputManager();
   }
 
@@ -43,13 +46,18 @@ class Core final : public RefCounted<ICore> {
   }
 
   void Prepare(int32_t) override {}
-  void FinishStartup(int32_t) override {}
+  void FinishStartup(int32_t) override {
+    imageAhead_->Clear();
+    soundAhead_->Clear();
+  }
+  void DecodeImageAhead(IFile* file) override { imageAhead_->Add(file); }
+  void DecodeSoundAhead(IFile* file) override { soundAhead_->Add(file); }
 
   bool CreateGraphicsManager(const Point2DI&, bool vsync) override {
     if (graphics_ != nullptr) return true;
     if (window_ == nullptr) return false;
     // An unthrottled run must not wait for the display either.
-    graphics_ = impl::CreateGraphicsManager(window_, vsync && !GetHooks().unthrottled);
+    graphics_ = impl::CreateGraphicsManager(window_, vsync && !GetHooks().unthrottled, imageAhead_);
     if (graphics_ == nullptr) std::fprintf(stderr, "renderer: %s\n", SDL_GetError());
     return graphics_ != nullptr;
   }
@@ -94,15 +102,18 @@ class Core final : public RefCounted<ICore> {
   // The last release closes everything SDL holds, so the module can be
   // unloaded afterwards.
   ~Core() override {
+    imageAhead_->Clear();
+    soundAhead_->Clear();
     SafeRelease(graphics_);
     SafeRelease(input_);
     SafeRelease(sound_);
     SafeRelease(files_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    IMG_Quit();
     SDL_Quit();
   }
 
+  std::shared_ptr<ImageAhead> imageAhead_;
+  std::shared_ptr<SoundAhead> soundAhead_;
   bool sdlReady_ = false;
   bool quit_ = false;
   SDL_Window* window_ = nullptr;

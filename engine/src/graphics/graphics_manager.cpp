@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,8 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, bool vsync) {
 
 class GraphicsManager final : public RefCounted<IGraphicsManager> {
  public:
-  explicit GraphicsManager(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+  GraphicsManager(std::shared_ptr<Device> device, std::shared_ptr<ImageAhead> ahead)
+      : device_(std::move(device)), ahead_(std::move(ahead)) {}
 
   void Clear(int32_t, int32_t, const ColorF& c) override {
     if (!device_->Draws()) return;
@@ -76,14 +78,31 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*, int32_t) override {
     if (size <= 0) return nullptr;
     int w = 0, h = 0;
-    if (!DecodeImage(data, static_cast<size_t>(size), w, h, pixels_)) return nullptr;
+    const uint8_t* rgba = nullptr;
+    std::optional<DecodedImage> ahead;
+    if (ahead_ != nullptr) ahead = ahead_->Take(data, static_cast<size_t>(size));
+    // An image decoded ahead without its pixels serves only a run without a
+    // renderer.
+    if (ahead && ahead->ok && ahead->rgba.empty() && device_->renderer != nullptr) ahead.reset();
+    if (ahead) {
+      if (!ahead->ok) return nullptr;
+      w = ahead->width;
+      h = ahead->height;
+      rgba = ahead->rgba.data();
+    } else if (device_->renderer == nullptr) {
+      // Nothing reads the pixels.
+      if (!CheckImage(data, static_cast<size_t>(size), w, h)) return nullptr;
+    } else {
+      if (!DecodeImage(data, static_cast<size_t>(size), w, h, pixels_)) return nullptr;
+      rgba = pixels_.data();
+    }
     // Kept for the premultiplied copy; nothing draws without a renderer.
     std::vector<uint8_t> encoded;
     if (device_->renderer != nullptr) {
       const auto* bytes = static_cast<const uint8_t*>(data);
       encoded.assign(bytes, bytes + size);
     }
-    return Texture::FromPixels(device_, w, h, pixels_.data(), std::move(encoded));
+    return Texture::FromPixels(device_, w, h, rgba, std::move(encoded));
   }
 
   void EndFrame() override {
@@ -108,6 +127,7 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   friend SDL_Renderer* impl::RendererOf(IGraphicsManager* manager);
 
   std::shared_ptr<Device> device_;
+  std::shared_ptr<ImageAhead> ahead_;  // may be null
   Texture* target_ = nullptr;
   ByteBuffer pixels_;  // decoded images, reused from one to the next
 };
@@ -134,15 +154,16 @@ const char* RendererName(IGraphicsManager* manager) {
   return info.name;
 }
 
-IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync) {
+IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync,
+                                        std::shared_ptr<ImageAhead> ahead) {
   auto device = std::make_shared<Device>();
   // A run that never draws a frame needs no renderer (nor its start-up).
-  if (!GetHooks().NeedsRenderer()) return new GraphicsManager(std::move(device));
+  if (!GetHooks().NeedsRenderer()) return new GraphicsManager(std::move(device), std::move(ahead));
   SDL_Renderer* renderer = OpenRenderer(window, vsync);
   if (renderer == nullptr) return nullptr;
   device->renderer = renderer;
   device->blends = ChooseBlendModes(renderer);
-  return new GraphicsManager(std::move(device));
+  return new GraphicsManager(std::move(device), std::move(ahead));
 }
 
 }  // namespace Selene::impl
