@@ -426,8 +426,14 @@ TEST_F(PlayerTest, DeathDrawsItsBurstFramesAndDebris) {
     player->Update();
     // Four burst frames, then two draws for each of the eight debris.
     EXPECT_EQ(platform::RandomDrawCount() - draws, 4u + 16u);
+    // Each is -9 + 21k + draw % 39, a negative value made 1 (a 0 stays 0,
+    // and fires no burst), at most 84.
+    platform::SeedRandom(static_cast<uint32_t>(seed));
     const int32_t lo[] = {0, 12, 33, 54}, hi[] = {29, 50, 71, 84};
     for (int32_t k = 0; k < 4; ++k) {
+      const int32_t raw = -9 + 21 * k + platform::Random() % 39;
+      const int32_t want = raw < 0 ? 1 : std::min(raw, 84);
+      EXPECT_EQ(player->deathBurstFrames[k], want) << seed << " " << k;
       EXPECT_GE(player->deathBurstFrames[k], lo[k]) << seed;
       EXPECT_LE(player->deathBurstFrames[k], hi[k]) << seed;
     }
@@ -709,7 +715,7 @@ TEST_F(PlayerTest, ScoreExtends) {
   } cases[] = {
       {0, -1, 0, 0},        {0, 19999999, 0, 0},  {0, 20000000, 1, 1},  {0, 199999999, 1, 1},
       {1, 199999999, 1, 0}, {2, kScoreMax, 2, 0}, {7, kScoreMax, 7, 0}, {-1, 200000000, 1, 2},
-      {1, 200000000, 2, 1}, {0, 200000000, 2, 2},
+      {-1, 0, -1, 0},       {1, 200000000, 2, 1}, {0, 200000000, 2, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.score);
@@ -763,6 +769,8 @@ TEST_F(PlayerTest, FullGaugeTrickle) {
       {1000, 128, false, 0, 90},
       {0, 256, false, 0, 90},
       {100000, 128, false, 0, 990},
+      {150000, 128, false, 0, 1440},   // the division keeps its fraction
+      {-100000, 128, false, 0, -800},  // c in single precision: -80.99999987, not -81
       {-1000000, 128, false, 0, -8900},
       {1000, 127, false, 0, 0},
       {1000, 200, true, 0, 0},
