@@ -11,13 +11,50 @@ inline constexpr int64_t kScoreMax = 35999999999LL;
 
 class Player : public Bullet {
  public:
+  // PlayerState values (the scripts' PLAYER_STATE_ constants; 8 is the
+  // player-select preview, which has none).
+  static constexpr int32_t kStateNone = 0;
+  static constexpr int32_t kStateNormal = 1;
+  static constexpr int32_t kStateInvincible = 2;
+  static constexpr int32_t kStateBomb = 3;
+  static constexpr int32_t kStateDeadEffect = 6;
+  static constexpr int32_t kStateDeadHidden = 7;
+  static constexpr int32_t kStatePreview = 8;
+
   Player() { poolKind = POOL_PLAYER; }
   virtual void Fire() = 0;
 
   // Back to the start of a life: the run's counters to their first values,
   // alive at (128, 180), invincible, with a new circle effect in the effect
-  // list as its child.
+  // list as its only child. The old children are detached and die. The
+  // speeds, the bomb type and the variant are kept.
   void Reset() override;
+  // One stage frame: the state machine, extends and achievements, then
+  // (unless dying) steering, fire, bombs, the option button and the full-gauge
+  // trickle, then items, the death test and the children. A preview only
+  // runs the first three.
+  void Update() override;
+  // The end of a frame: clears this frame's hit marks and advances the
+  // animation, the shot groups' cooldowns and the state timer. The flash
+  // count does not run down.
+  void PostUpdate() override;
+  // The first live enemy bullet (enemy) whose own hit test finds the player;
+  // both are marked. True on a hit.
+  bool HitEnemyBullets() override;
+  bool HitEnemies() override;
+  // Every item the player's boxes touch is marked, damaged by 1 (an item at
+  // zero life applies its effect) and marks the player. True if any.
+  bool CollectItems() override;
+
+  // Colour for the states that set one, then `state` = s and `frame` = 0.
+  void SetState(int32_t s);
+  // The per-frame work and the timed transitions of the current state.
+  void UpdateState();
+  // Grants the score extends reached (20000000, then 200000000; both in one
+  // call if need be) and their achievements.
+  void CheckExtend();
+  // The extend notice and sound, and a life for the current player.
+  void Extend();
 
   // Adds to the score (negative amounts subtract), never above kScoreMax.
   void AddScoreCapped(int64_t amount) {
@@ -25,7 +62,7 @@ class Player : public Bullet {
     if (score > kScoreMax) score = kScoreMax;
   }
   // True in the two death states.
-  bool IsDying() const { return state == 6 || state == 7; }
+  bool IsDying() const { return state == kStateDeadEffect || state == kStateDeadHidden; }
 
   float moveSpeed = 0.0f;        // pixels per frame in option mode 0
   float slowFactor = 0.0f;       // speed factor while the slow button is held
@@ -54,6 +91,21 @@ class Player : public Bullet {
   int32_t deathBurstFrames[4] = {};  // death countdown values that spawn a burst
   int32_t deathCountdown = 0;
   bool counterBomb = false;
+
+ private:
+  void UnlockRunAchievements() const;
+  // Moves by the direction buttons, keeps to the field and tilts.
+  void Steer();
+  void StartBomb();
+  // The gauge drain, bomb noise and spark of a frame with a bomb on screen.
+  void FeedBomb();
+  void Die();
+  void UpdateDeathEffect();
+  // The burst of fourteen fragments around the player.
+  void SpawnDeathBurst();
+  // The end of the death: the last flash and the miss.
+  void SpawnDeathFlash();
+  void Respawn();
 };
 
 class PlayerOA : public Player {
