@@ -7,9 +7,29 @@
 
 #include "actors/bullet.h"
 
+// The player's ordinary shot: flies straight leaving a trail, hits the first
+// enemy it touches for a damage that falls with its age, and dies with a
+// spark and a hit sound (one every 4 frames at most).
 class BulletShot : public Bullet {
  public:
   BulletShot() { poolKind = POOL_SHOT; }
+
+  // Bullet::Reset, drawn filtered.
+  void Reset() override;
+  // The trail point, then Bullet::Update; drawn along its heading.
+  void Update() override;
+  // Clears this frame's marks and ages the shot; no damage flash or sparks.
+  void PostUpdate() override;
+  // The trail and the shot; TYPE-B's shots from 48 pixels lower in the
+  // texture.
+  void Render() override;
+  // After a hit (`hit`): the hit sound, the shot's fading copy and, on even
+  // frames, two sparks (eight draws). Then Bullet::Dead.
+  void Dead() override;
+  // Damages the first live, touchable enemy in list order that the shot
+  // touches: 600, 25 less a frame of age, at least 100; marks both and
+  // dies. Runs on a shot that died earlier in the frame as well.
+  bool HitEnemies() override;
 };
 
 class BulletLaser : public Bullet {

@@ -108,13 +108,32 @@ class Player : public Bullet {
   void Respawn();
 };
 
+// TYPE-A: the quicker type, slowed while its bomb follows it; its side
+// volleys spread in a fixed pattern.
 class PlayerOA : public Player {
  public:
-  void Fire() override {}
+  PlayerOA();
+  // The sprite from slot 9: its glow (1 to 4 additive passes), then the body.
+  void Render() override;
+  // One draw for the shot graphic on every call, then the volleys of the
+  // shot groups whose counters are ready (none in option mode 2).
+  void Fire() override;
 };
 
+// TYPE-B: steers its side volleys into slanted fans towards the side it moves
+// to, or, in the slow volleys, towards the side it locked.
 class PlayerOB : public Player {
  public:
-  PlayerOB() { playerVariant = 1; }
-  void Fire() override {}
+  PlayerOB();
+  // Player::Reset, then no side locked.
+  void Reset() override;
+  // Player::Update, then the lock ends unless both the shot and the slow
+  // buttons are down.
+  void Update() override;
+  void Render() override;
+  // As PlayerOA::Fire; pushing slow while the shot button is down and a
+  // direction is held locks that side.
+  void Fire() override;
+
+  int32_t lockedDir = 0;  // -1 left, 0 none, 1 right
 };
