@@ -54,6 +54,7 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
   // StageView.
   int32_t StageId() const override { return stageId; }
   int32_t SecretCount() const override { return secretCount; }
+  int32_t AddSecret() override { return ++secretCount; }
   Bullet* WatchedActor() const override { return watchedActor; }
 
   int32_t eventDelay = 0;  // frames since the last timed event was consumed
