@@ -8,6 +8,7 @@
 #include "actors/actor_pool.h"
 #include "actors/coroutine.h"
 #include "actors/player.h"
+#include "actors/scoring.h"
 #include "core/game.h"
 #include "core/math.h"
 #include "platform/random.h"
@@ -202,6 +203,8 @@ bool Bullet::HitTest(Bullet* other) {
 }
 
 void Bullet::Dead() {
+  Game& game = Game::Instance();
+  const int32_t bombBefore = game.player ? game.player->bomb : 0;
   isdead = true;
   if (hit && (type & kTypeEnemy) != 0) explode = true;
   for (Bullet* c : children) c->SetParent(nullptr);
@@ -209,4 +212,7 @@ void Bullet::Dead() {
   if (funcDead) CallActorFunction(funcDead, this);
   typeSetting.name.clear();
   tag.clear();
+  if (explode && game.effectList != nullptr && game.effectList->size() < 128) Explode(x, y);
+  if (hit) PayForDeath(*this);
+  AnnounceBombReady(bombBefore);
 }

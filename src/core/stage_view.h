@@ -12,6 +12,9 @@ class StageView {
   virtual ~StageView() = default;
   virtual int32_t StageId() const = 0;
   virtual int32_t SecretCount() const = 0;
+  // Counts one more secret item found in this stage; returns the new count.
+  // A view that keeps no count of its own leaves it as it is.
+  virtual int32_t AddSecret() { return SecretCount(); }
   // The actor marked for the player's attention, or null.
   virtual Bullet* WatchedActor() const = 0;
 };

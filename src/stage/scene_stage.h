@@ -54,6 +54,7 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
   // StageView.
   int32_t StageId() const override { return stageId; }
   int32_t SecretCount() const override { return secretCount; }
+  int32_t AddSecret() override { return ++secretCount; }
   Bullet* WatchedActor() const override { return watchedActor; }
 
   int32_t eventDelay = 0;  // frames since the last timed event was consumed
@@ -79,10 +80,15 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
  private:
   // `fromRecord`: the stage was given its start record (a later stage of a run).
   void StartStage(bool fromRecord);
-  // Ratio rules and score pop-ups: left empty until the player's scoring
-  // exists.
-  void AdjustRatio() {}
-  void ProcessScorePopups() {}
+  // The ratio step, run while no bomb exists: outside boost mode the ratio
+  // falls by 1 every 9 frames without a rise (21 while the player dies);
+  // boost mode, entered at ratio 1 with the bomb gauge above 128, drives it
+  // up to 16 over 2100 frames (achievement 39 at 16) until the gauge falls
+  // below 128 or the player dies.
+  void AdjustRatio();
+  // Turns the front of the score pop-up queue into ratio texts: one per frame
+  // plus one for every 8 requests waiting.
+  void ProcessScorePopups();
   void SpawnLamps();
   void CheckPlayerDeath();
   // A due stage event's effect on the stage.
