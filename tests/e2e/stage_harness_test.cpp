@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -91,12 +92,12 @@ TEST(StageHarness, LiveAndReplayedStartsLeaveTheGeneratorAlike) {
 
 // What one stage frame showed.
 struct Seen {
-  int32_t frame;
-  float scrollY;
-  size_t enemies, items;
-  bool carrier;  // FixtureCarrier among the enemies
-  bool caption;  // the "STAGE 1" text among the effects
-  std::string faceLine0;
+  int32_t frame = 0;
+  float scrollY = 0.0f;
+  size_t enemies = 0, items = 0;
+  bool carrier = false;  // FixtureCarrier among the enemies
+  bool caption = false;  // the "STAGE 1" text among the effects
+  std::string faceLine0, faceLine2;
 };
 
 TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
@@ -112,8 +113,13 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
   h.Run([&](const SceneActorsTest1& s) {
     if (s.stageId != 0 || clearFrame >= 0) return;
     const Game& g = h.game();
-    Seen f{s.frame, g.scrollY, g.enemyList->size(), g.itemList->size(),
-           false,   false,     s.face.lines[0]};
+    Seen f;
+    f.frame = s.frame;
+    f.scrollY = g.scrollY;
+    f.enemies = g.enemyList->size();
+    f.items = g.itemList->size();
+    f.faceLine0 = s.face.lines[0];
+    f.faceLine2 = s.face.lines[2];
     for (const auto& e : *g.enemyList) f.carrier = f.carrier || e->type == carrierType;
     for (const auto& e : *g.effectList) f.caption = f.caption || e->text == "STAGE 1";
     seen.push_back(f);
@@ -141,6 +147,8 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
   // The carrier comes by scroll position, near y 200.
   ASSERT_TRUE(carrier);
   EXPECT_NEAR(carrierFrame, 200, 5);
+  // Its script made its two satellites with Create and took them as children.
+  EXPECT_EQ(seen[carrierFrame + 5].faceLine2, "CARRIER WITH 2 SATELLITES");
   // The stage clears some 800 frames in.
   EXPECT_GT(clearFrame, 700);
   EXPECT_LT(clearFrame, 1000);
@@ -157,19 +165,24 @@ TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
   struct Reached {
     int32_t stage;
     int32_t lastFrame;
+    size_t enemyBullets;  // the most at once
   };
   std::vector<Reached> stages;
   h.Run([&](const SceneActorsTest1& s) {
     if (stages.empty() || stages.back().stage != s.stageId || s.frame < stages.back().lastFrame) {
-      stages.push_back({s.stageId, s.frame});
+      stages.push_back({s.stageId, s.frame, 0});
     }
     stages.back().lastFrame = s.frame;
+    stages.back().enemyBullets =
+        std::max(stages.back().enemyBullets, h.game().enemyBulletList->size());
   });
   ASSERT_EQ(stages.size(), 3u);
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(stages[i].stage, i);
     EXPECT_GT(stages[i].lastFrame, 300) << "stage " << i << " cleared too soon";
   }
+  // Stage 1's gunners fire with Create: three bullets each, all on the field.
+  EXPECT_GE(stages[1].enemyBullets, 3u);
   ASSERT_FALSE(h.game().sceneList->empty());
   EXPECT_EQ(h.game().sceneList->Top()->scene, SCENE_TITLE);
 }
