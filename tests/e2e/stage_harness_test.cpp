@@ -23,6 +23,7 @@
 #include "core/scene_list.h"
 #include "platform/random.h"
 #include "script/constant_table.h"
+#include "stage/stage_event.h"
 #include "stage/state_hash.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
@@ -109,6 +110,7 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
   const int32_t carrierType = script::ConstantTable::Instance()["BULLET_ENEMY_DEBUG3"];
   std::vector<Seen> seen;
   int32_t clearFrame = -1;
+  bool queuesUsedUp = false;  // both event queues, at the clear
   h.PushStage(0);
   h.Run([&](const SceneActorsTest1& s) {
     if (s.stageId != 0 || clearFrame >= 0) return;
@@ -123,7 +125,13 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
     for (const auto& e : *g.enemyList) f.carrier = f.carrier || e->type == carrierType;
     for (const auto& e : *g.effectList) f.caption = f.caption || e->text == "STAGE 1";
     seen.push_back(f);
-    if (s.stageClearTimer >= 299) clearFrame = s.frame;
+    if (s.stageClearTimer >= 299) {
+      clearFrame = s.frame;
+      const StageEvent& events = *g.stageEvents;
+      queuesUsedUp = events.fileName() == "stage1.csv" &&
+                     events.frameAt() == events.frameEvents().size() &&
+                     events.positionAt() == events.positionEvents().size();
+    }
   });
   ASSERT_GT(seen.size(), 300u);
 
@@ -152,6 +160,7 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
   // The stage clears some 800 frames in.
   EXPECT_GT(clearFrame, 700);
   EXPECT_LT(clearFrame, 1000);
+  EXPECT_TRUE(queuesUsedUp);
 }
 
 TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {

@@ -43,6 +43,8 @@ class StageHarness {
   StageHarness& operator=(const StageHarness&) = delete;
 
   bool started() const { return started_; }
+  // The game: its actor lists, the event holder (stageEvents) and the rest;
+  // the generator is platform/random.h's.
   Game& game() const;
 
   // A stage scene made with these arguments, pushed on the scene stack.
