@@ -192,6 +192,7 @@ TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
   }
   // Stage 1's gunners fire with Create: three bullets each, all on the field.
   EXPECT_GE(stages[1].enemyBullets, 3u);
+  EXPECT_EQ(h.Stage(), nullptr);
   ASSERT_FALSE(h.game().sceneList->empty());
   EXPECT_EQ(h.game().sceneList->Top()->scene, SCENE_TITLE);
 }
