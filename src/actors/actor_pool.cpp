@@ -75,6 +75,29 @@ std::shared_ptr<Bullet> SpawnScriptBullet(ActorList& list, BulletType type, Anim
   return a;
 }
 
+std::shared_ptr<Bullet> SpawnBulletWithVars(ActorList& list, BulletType type, AnimationType anim,
+                                            float x, float y, float angle, float speed,
+                                            const script::bind::LuaRef& vars) {
+  auto a = Spawn<Bullet>(POOL_BULLET, anim, x, y, angle, speed, true, [&](Bullet& b) {
+    b.vars = vars;
+    b.SetType(type);
+  });
+  if (a) list.push_back(a);
+  return a;
+}
+
+std::shared_ptr<Bullet> SpawnScriptBulletWithVars(ActorList& list, BulletType type,
+                                                  AnimationType anim, const std::string* func,
+                                                  float x, float y, float angle, float speed,
+                                                  const script::bind::LuaRef& vars) {
+  auto a = Spawn<Bullet>(POOL_BULLET, anim, x, y, angle, speed, true, [&](Bullet& b) {
+    b.vars = vars;
+    b.SetTypeWithScript(type, func);
+  });
+  if (a) list.push_back(a);
+  return a;
+}
+
 std::shared_ptr<BulletLaser> SpawnLaser(ActorList& list, BulletType type, AnimationType anim,
                                         float x, float y, float angle, float speed, float width,
                                         float length) {

@@ -63,6 +63,17 @@ std::shared_ptr<Bullet> SpawnBullet(ActorList& list, BulletType type, AnimationT
 std::shared_ptr<Bullet> SpawnScriptBullet(ActorList& list, BulletType type, AnimationType anim,
                                           const std::string& func, float x, float y, float angle,
                                           float speed);
+// As SpawnBullet and SpawnScriptBullet, with `vars` given to the actor before
+// its type is applied, so the type's init and the first update already see it.
+// A null `func` leaves the actor without an update script; an empty `vars`
+// leaves the reset actor's.
+std::shared_ptr<Bullet> SpawnBulletWithVars(ActorList& list, BulletType type, AnimationType anim,
+                                            float x, float y, float angle, float speed,
+                                            const script::bind::LuaRef& vars);
+std::shared_ptr<Bullet> SpawnScriptBulletWithVars(ActorList& list, BulletType type,
+                                                  AnimationType anim, const std::string* func,
+                                                  float x, float y, float angle, float speed,
+                                                  const script::bind::LuaRef& vars);
 std::shared_ptr<BulletLaser> SpawnLaser(ActorList& list, BulletType type, AnimationType anim,
                                         float x, float y, float angle, float speed, float width,
                                         float length);

@@ -4,6 +4,7 @@ namespace api {
 
 void RegisterScriptApi(lua_State* L) {
   RegisterUtilityFunctions(L);
+  RegisterSpawnFunctions(L);
   RegisterEngineTypes(L);
   RegisterGameClasses(L);
   RegisterActorClasses(L);

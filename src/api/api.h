@@ -14,6 +14,7 @@ void RegisterScriptApi(lua_State* L);
 
 // The parts, in the order RegisterScriptApi runs them.
 void RegisterUtilityFunctions(lua_State* L);    // functions.cpp
+void RegisterSpawnFunctions(lua_State* L);      // spawn_functions.cpp: Create
 void RegisterEngineTypes(lua_State* L);         // engine_types.cpp
 void RegisterGameClasses(lua_State* L);         // game_classes.cpp: Scene, Game
 void RegisterActorClasses(lua_State* L);        // actor_classes.cpp

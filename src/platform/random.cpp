@@ -6,7 +6,10 @@ uint32_t g_state = 1;
 uint64_t g_draws = 0;
 }  // namespace
 
-void SeedRandom(uint32_t seed) { g_state = seed; }
+void SeedRandom(uint32_t seed) {
+  g_state = seed;
+  g_draws = 0;
+}
 
 int32_t Random() {
   g_state = g_state * 214013u + 2531011u;

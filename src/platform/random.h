@@ -8,9 +8,10 @@
 
 namespace platform {
 
+// Also starts the draw count again.
 void SeedRandom(uint32_t seed);
 int32_t Random();  // 0..32767
-// Draws made since the program started (for determinism checks).
+// Draws made since the generator was last seeded (for determinism checks).
 uint64_t RandomDrawCount();
 uint32_t RandomState();
 
