@@ -22,8 +22,7 @@ void DrawActorList(ActorList& list);
 void DrawActorListEffect(ActorList& list);
 
 // The hit passes call HitEnemies / HitEnemyBullets of every actor of the
-// list, dead or not, and answer whether any reported a hit. No actor class
-// finds hits yet (both operations answer false), so for now these passes find
-// none.
+// list, dead or not, and answer whether any reported a hit (the shots hit
+// enemies; an actor class without hits of its own answers false).
 bool AnyActorHitsEnemy(ActorList& list);
 bool AnyActorHitsEnemyBullet(ActorList& list);

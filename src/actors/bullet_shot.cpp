@@ -19,14 +19,6 @@ constexpr BulletType kEffectShotDead = 1052;
 constexpr size_t kSparkEffectCap = 128;
 constexpr float kTypeBSourceOffset = 48.0f;
 
-// The frame counter of the top scene (the stage's while a stage runs); 0
-// without one.
-int32_t GameFrame(const Game& game) {
-  if (game.sceneList == nullptr) return 0;
-  const std::shared_ptr<Scene> top = game.sceneList->Top();
-  return top ? top->frame : 0;
-}
-
 // 600 for a new shot, 25 less each frame of age, never below 100; in 64 bits
 // because a script can set any age.
 int32_t DamageAtAge(int32_t age) {
@@ -84,7 +76,7 @@ bool BulletShot::HitEnemies() {
 void BulletShot::Dead() {
   if (hit) {
     Game& game = Game::Instance();
-    const int32_t now = GameFrame(game);
+    const int32_t now = game.TopSceneFrame();
     if (int64_t{now} - game.lastHitSoundFrame > 3) {
       game.PlaySE(kSoundHit);
       game.lastHitSoundFrame = now;

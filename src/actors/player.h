@@ -56,9 +56,12 @@ class Player : public Bullet {
   // The extend notice and sound, and a life for the current player.
   void Extend();
 
-  // Adds to the score (negative amounts subtract), never above kScoreMax.
+  // Adds to the score (negative amounts subtract), never above kScoreMax;
+  // a sum below the 64-bit minimum stops there instead of wrapping.
   void AddScoreCapped(int64_t amount) {
-    score += amount;
+    if (__builtin_add_overflow(score, amount, &score)) {
+      score = amount < 0 ? INT64_MIN : INT64_MAX;
+    }
     if (score > kScoreMax) score = kScoreMax;
   }
   // True in the two death states.

@@ -25,6 +25,8 @@ constexpr BulletType kEnemyS2B4 = 296;
 constexpr BulletType kEnemyDwelay1 = 305;
 constexpr BulletType kItemPoint = 513;
 constexpr BulletType kItemBackground = 516;
+constexpr BulletType kItemExtend = 517;
+constexpr Acv kAcvExtendItem{16};
 constexpr BulletType kEffectFlash2 = 1030;
 constexpr BulletType kEffectVanish = 1051;
 constexpr BulletType kEffectFireP2 = 1056;
@@ -214,6 +216,9 @@ void CollectItem(Bullet& item) {
     }
   } else if (item.type == kItemBackground || item.animType == kAnimDango) {
     if (item.animType >= kAnimSecretFirst) FindSecret(item, *player);
+  } else if (item.type == kItemExtend) {
+    player->Extend();
+    UnlockAcv(kAcvExtendItem);
   }
 }
 

@@ -28,13 +28,6 @@ enum ControllerButtonArg : int32_t {};
 // A stage id as the scripts see it: a number.
 enum StageArg : int32_t {};
 
-// The frame counter of the top scene; 0 without one.
-int32_t TopSceneFrame(const Game& g) {
-  if (g.sceneList == nullptr) return 0;
-  const std::shared_ptr<Scene> top = g.sceneList->Top();
-  return top ? top->frame : 0;
-}
-
 void RegisterScene(lua_State* L) {
   bind::Class<Scene>(L, "Scene").ReadOnly("scene", &Scene::scene).ReadOnly("frame", &Scene::frame);
 }
@@ -61,7 +54,7 @@ SceneActorsTest1* GameScene(const Game& g) {
 
 void RegisterGame(lua_State* L) {
   bind::Class<Game>(L, "Game")
-      .ReadOnly("frame", [](Game& g) { return TopSceneFrame(g); })
+      .ReadOnly("frame", [](Game& g) { return g.TopSceneFrame(); })
       .ReadOnly("player", [](Game& g) { return g.player; })
       // During a replay this is the replay input, which reaches scripts as Input.
       .ReadOnly("input", &Game::input)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/input.h"
+#include "core/scene_list.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -60,6 +61,12 @@ bool Game::LoadTexture(const std::string& name, int32_t slot) {
     return false;
   }
   return true;
+}
+
+int32_t Game::TopSceneFrame() const {
+  if (sceneList == nullptr) return 0;
+  const std::shared_ptr<Scene> top = sceneList->Top();
+  return top ? top->frame : 0;
 }
 
 void Game::PlaySE(int32_t id) const {

@@ -79,6 +79,10 @@ class Game {
   // 2 EX); 0 when there is no such table or entry.
   int64_t GetRankingScore(int32_t table, int32_t index) const;
 
+  // The frame counter of the top scene (the stage's while a stage runs); 0
+  // without one.
+  int32_t TopSceneFrame() const;
+
   // Re-acquires the joystick and a new controller for the live input's pad.
   void RefreshInputDevices();
   // The joysticks the engine sees; 0 before start-up.

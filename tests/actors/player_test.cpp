@@ -1107,3 +1107,29 @@ TEST_F(PlayerTest, AScriptedPlayRepeats) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scores stop at the cap going up and at the 64-bit minimum going down;
+// no sum wraps.
+TEST(PlayerScore, AddingCapsUpwardsAndNeverWraps) {
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const struct {
+    int64_t start, amount, result;
+  } kCases[] = {
+      {35999999000LL, 5000, kScoreMax},
+      {0, 2560000000LL, 2560000000LL},
+      {kScoreMax, 1, kScoreMax},
+      {100, -300, -200},
+      {kMin + 5, -10, kMin},
+      {kMin, kMin, kMin},
+  };
+  for (const auto& c : kCases) {
+    PlayerOA p;
+    p.score = c.start;
+    p.AddScoreCapped(c.amount);
+    EXPECT_EQ(p.score, c.result) << c.start << " + " << c.amount;
+  }
+}
+
+}  // namespace

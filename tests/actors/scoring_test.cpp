@@ -489,6 +489,17 @@ TEST_F(ItemTest, ASmallPointItemPaysThePointValueAndSpreadsItsPopupAroundThePlay
   EXPECT_TRUE(game().scorePopups.empty());
 }
 
+TEST_F(ItemTest, AnExtendItemGivesALifeAndUnlocksItsAchievement) {
+  game().achievements = std::make_shared<Achievement>();
+  game().unlockQueue.clear();
+  game().replaying = 0;
+  player().life = 2;
+  Item(517, 0, 1000)->Dead();
+  EXPECT_EQ(player().life, 3);
+  EXPECT_EQ(player().score, 1000);
+  EXPECT_EQ(Unlocked(), (std::vector<int32_t>{16}));
+}
+
 TEST_F(ItemTest, APointItemRaisesThePointValueByTheRatio) {
   const struct {
     int32_t ratio, gain;
