@@ -229,6 +229,10 @@ void Player::Update() {
     game.PlaySE(kSoundItem);
   }
   if (state == kStateNormal && (HitEnemyBullets() || HitEnemies())) Die();
+  // The player is in no list, so no pass detaches its children: a child that
+  // an emptied list sent back to its pool (and that may serve another actor
+  // now) is let go here instead of being updated as the player's.
+  std::erase_if(children, [this](const Bullet* c) { return c->parent != this; });
   UpdateChildren();
 }
 

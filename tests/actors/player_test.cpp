@@ -1133,3 +1133,22 @@ TEST(PlayerScore, AddingCapsUpwardsAndNeverWraps) {
 }
 
 }  // namespace
+
+namespace {
+
+// An emptied effect list sends the circle back to its pool while the player
+// still lists it; the pool hands the same actor out again, and the player
+// must not update it as its child.
+TEST_F(PlayerTest, AChildSentBackToItsPoolIsLetGo) {
+  Game& g = Game::Instance();
+  Bullet* circle = player->GetChild(0);
+  ASSERT_NE(circle, nullptr);
+  ClearActorList(*g.effectList);
+  std::shared_ptr<Bullet> reused = SpawnBullet(*g.effectList, 1040, ANIM_NONE, 0, 0, 0, 0);
+  ASSERT_EQ(reused.get(), circle) << "the pool hands the last one back first";
+  player->Update();
+  EXPECT_EQ(player->GetChildCount(), 0);
+  EXPECT_EQ(reused->frame, 0) << "updated by its list only";
+}
+
+}  // namespace
