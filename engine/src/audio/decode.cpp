@@ -150,6 +150,11 @@ bool DecodeSound(const void* data, size_t size, UninitVector<float>& stereo) {
 }
 
 std::shared_ptr<SoundAhead> MakeSoundAhead() {
+  // SDL picks its sample converters on first use without a lock: two workers
+  // decoding their first WAVs at once could see them half chosen and fail a
+  // sound now and then. Pick them here, before any worker starts.
+  SDL_AudioCVT warmUp{};
+  SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, kMixRate, AUDIO_F32SYS, kMixChannels, kMixRate);
   return std::make_shared<SoundAhead>([](const void* data, size_t size) {
     DecodedSound sound;
     sound.ok = DecodeSound(data, size, sound.pcm);
