@@ -15,6 +15,12 @@
 // bullet pool empty, as in a crowded stage). Actors that die anyway are
 // replaced between frames, untimed ("refills").
 //
+// The player is alive in its normal state, so that its update runs the hit
+// tests against the whole enemy-bullet and enemy lists: the actors' centres
+// keep to the upper part of the field and the player stays at the bottom
+// edge, out of their reach. The input is idle, so it neither moves nor fires.
+// A hit anyway is undone between frames and counted ("player_hits").
+//
 // BM_StageFrame runs 1000 frames a repetition and reports the median, 99th
 // percentile and worst frame (us) and each phase's share of the time:
 // update, render (the scene's draw calls), batch (the end of the stage's
@@ -22,6 +28,12 @@
 // end of the frame) and post-update.
 // BM_StageUpdate times Update alone with and without the event queues: the
 // difference is the events' share, the rest the actor passes.
+// BM_PlayerUpdate times the player's Update and PostUpdate alone, and
+// BM_PlayerHits its two hit tests (enemy bullets, enemies) alone.
+// BM_ShotHitPass times the shots' hit pass (AnyActorHitsEnemy over the 64
+// shots against the enemies).
+// Each reports its median (us) and that median's share of a 60 Hz frame
+// (budget_%).
 //
 // Draws through OpenGL on the offscreen video driver; with QV_HEADLESS=1 in
 // the environment the engine runs drawing-free instead (mode=headless).
@@ -37,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/actor_passes.h"
 #include "actors/actor_pool.h"
 #include "actors/player.h"
 #include "actors_scene.h"
@@ -61,6 +74,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kFrames = 1000;
 constexpr int32_t kWarmFrames = 60;
+constexpr double kFrameBudget = 1.0 / 60.0;  // seconds
 
 // Types of this bench's actors; the settings of the first two name the
 // circling script.
@@ -73,6 +87,13 @@ constexpr BulletType kItemType = 0x270;
 constexpr int32_t kEnemies = 256;
 constexpr int32_t kShots = 64;
 constexpr int32_t kOptions = 8;
+
+// The actors' centres lie `kSpreadHeight` pixels deep from y 24: an actor
+// circling (about 29 pixels across) with a box of 10 reaches y 217 at most,
+// above the player's box (y 228.5 to 231.5) at the bottom edge.
+constexpr float kSpreadHeight = 150.0f;
+constexpr float kPlayerX = 128.0f;
+constexpr float kPlayerY = 228.0f;
 
 // Turning 4 degrees a frame at speed 1, an actor runs a circle of radius
 // about 14 pixels around the centre it is spawned near.
@@ -141,13 +162,16 @@ void Centre(int32_t i, int32_t n, float* x, float* y) {
   const int32_t columns = 16;
   const int32_t rows = std::max(1, (n + columns - 1) / columns);
   *x = 24.0f + 208.0f * static_cast<float>(i % columns) / static_cast<float>(columns - 1);
-  *y = 24.0f + 180.0f * static_cast<float>(i / columns) / static_cast<float>(std::max(1, rows - 1));
+  *y = 24.0f +
+       kSpreadHeight * static_cast<float>(i / columns) / static_cast<float>(std::max(1, rows - 1));
 }
 
 struct Stage {
   std::shared_ptr<SceneActorsTest1> scene;
   std::string events = EventText(kEventBlocks);
   int64_t refills = 0;
+  int64_t playerHits = 0;
+  int64_t shotsLost = 0;  // shots found dead between frames (their hits)
   bool ready = false;
   const char* mode = "gl";
 
@@ -206,13 +230,29 @@ struct Stage {
     }
   }
 
+  // The player alive and normal at its place; after a hit, a new life.
+  void PlacePlayer() {
+    Player& p = *Game::Instance().player;
+    if (p.isdead || p.state != Player::kStateNormal) {
+      p.Reset();
+      p.SetState(Player::kStateNormal);
+    }
+    p.x = kPlayerX;
+    p.y = kPlayerY;
+  }
+
   // Untimed, between frames: the engine's frame step, the event queue
-  // started again once used up, and the dead replaced.
+  // started again once used up, the player kept alive and the dead replaced.
   void BetweenFrames() {
     Game& g = Game::Instance();
     g.engineCore->Run(g.frameRate);
     if (g.stageEvents->CurrentEvent() == nullptr) g.stageEvents->Parse(events);
+    if (g.player->isdead || g.player->state != Player::kStateNormal) ++playerHits;
+    PlacePlayer();
     const ActorPools& p = ActorPools::Instance();
+    shotsLost +=
+        kShots - static_cast<int64_t>(std::count_if(g.shotList->begin(), g.shotList->end(),
+                                                    [](const auto& a) { return !a->isdead; }));
     const auto full = [](const auto& pool) { return pool.index() + 1 == pool.capacity(); };
     if (!full(p.bullets) || !full(p.lasers) || !full(p.shots) || !full(p.options) ||
         !full(p.bombs) || !full(p.items)) {
@@ -253,6 +293,7 @@ bool SetUpStage(const std::string& binDir) {
   g.stageMap = new StageMap(std::move(*map));
   if (!g.LoadTexture("mapchip.png", kTextureMapChips)) return false;
   g.stageEvents->Parse(stage.events);
+  stage.PlacePlayer();
   stage.Fill();
   return true;
 }
@@ -339,6 +380,8 @@ void BM_StageFrame(benchmark::State& state) {
   std::vector<double> totals;
   totals.reserve(static_cast<size_t>(kFrames));
   FrameTimes sum;
+  const int64_t hitsBefore = stage.playerHits;
+  const int64_t lostBefore = stage.shotsLost;
   for (auto _ : state) {
     stage.BetweenFrames();
     const FrameTimes t = Frame();
@@ -351,7 +394,11 @@ void BM_StageFrame(benchmark::State& state) {
     sum.postUpdate += t.postUpdate;
   }
   const double all = sum.Total();
-  state.counters["median_us"] = Percentile(totals, 0.5) * 1e6;
+  // The last frame's hits and lost shots are counted here.
+  stage.BetweenFrames();
+  const double median = Percentile(totals, 0.5);
+  state.counters["median_us"] = median * 1e6;
+  state.counters["budget_%"] = 100.0 * median / kFrameBudget;
   state.counters["p99_us"] = Percentile(totals, 0.99) * 1e6;
   state.counters["worst_us"] = *std::max_element(totals.begin(), totals.end()) * 1e6;
   state.counters["update_%"] = 100.0 * sum.update / all;
@@ -361,6 +408,9 @@ void BM_StageFrame(benchmark::State& state) {
   state.counters["post_%"] = 100.0 * sum.postUpdate / all;
   state.counters["actors"] = ActorCount();
   state.counters["refills"] = static_cast<double>(stage.refills);
+  state.counters["player_hits"] = static_cast<double>(stage.playerHits - hitsBefore);
+  state.counters["shot_hits/frame"] =
+      static_cast<double>(stage.shotsLost - lostBefore) / static_cast<double>(kFrames);
   state.SetLabel(stage.mode);
 }
 BENCHMARK(BM_StageFrame)
@@ -395,6 +445,90 @@ void BM_StageUpdate(benchmark::State& state) {
 BENCHMARK(BM_StageUpdate)
     ->Arg(1)
     ->Arg(0)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Times `step` once an iteration between the untimed BetweenFrames and
+// `after` (the field stands still: no other actor is updated) and reports
+// its median.
+template <typename Step, typename After>
+void TimeAlone(benchmark::State& state, Step step, After after) {
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(kFrames));
+  for (auto _ : state) {
+    stage.BetweenFrames();
+    const Clock::time_point start = Clock::now();
+    step();
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    state.SetIterationTime(times.back());
+    after();
+  }
+  const double median = Percentile(times, 0.5);
+  state.counters["median_us"] = median * 1e6;
+  state.counters["budget_%"] = 100.0 * median / kFrameBudget;
+  state.counters["worst_us"] = *std::max_element(times.begin(), times.end()) * 1e6;
+}
+
+// The player's frame: Update (with its item, enemy-bullet and enemy tests
+// over the full lists) and PostUpdate.
+void BM_PlayerUpdate(benchmark::State& state) {
+  if (!stage.ready) return state.SkipWithError("start-up failed");
+  Player& player = *Game::Instance().player;
+  const int64_t hitsBefore = stage.playerHits;
+  TimeAlone(
+      state,
+      [&] {
+        player.Update();
+        player.PostUpdate();
+      },
+      [] {});
+  stage.BetweenFrames();
+  state.counters["player_hits"] = static_cast<double>(stage.playerHits - hitsBefore);
+  state.counters["enemy_bullets"] = static_cast<double>(Game::Instance().enemyBulletList->size());
+}
+BENCHMARK(BM_PlayerUpdate)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The player's two hit tests alone; both walk their whole list (no hit).
+void BM_PlayerHits(benchmark::State& state) {
+  if (!stage.ready) return state.SkipWithError("start-up failed");
+  Player& player = *Game::Instance().player;
+  int64_t hits = 0;
+  TimeAlone(
+      state,
+      [&] {
+        if (player.HitEnemyBullets() || player.HitEnemies()) ++hits;
+      },
+      [] {});
+  state.counters["player_hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_PlayerHits)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The shots' hit pass over the enemies. A shot that hits dies and its enemy
+// is damaged; the scene's PostUpdate (untimed) clears the marks and removes
+// the dead, and the next BetweenFrames spawns new shots and enemies.
+void BM_ShotHitPass(benchmark::State& state) {
+  if (!stage.ready) return state.SkipWithError("start-up failed");
+  Game& g = Game::Instance();
+  const int64_t lostBefore = stage.shotsLost;
+  TimeAlone(
+      state, [&] { AnyActorHitsEnemy(*g.shotList); }, [] { stage.scene->PostUpdate(); });
+  stage.BetweenFrames();
+  state.counters["shots"] = static_cast<double>(g.shotList->size());
+  state.counters["enemies"] = static_cast<double>(g.enemyList->size());
+  state.counters["shot_hits/pass"] =
+      static_cast<double>(stage.shotsLost - lostBefore) / static_cast<double>(kFrames);
+}
+BENCHMARK(BM_ShotHitPass)
     ->Iterations(kFrames)
     ->Repetitions(3)
     ->UseManualTime()
