@@ -74,7 +74,8 @@ std::string PlayKeys(int32_t at) {
 struct PlayLog {
   std::vector<int32_t> states;  // the distinct states in their order
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-  bool shots = false, pointItems = false, bursts = false, popups = false;
+  bool shots = false, pointItems = false, bursts = false;
+  std::set<int32_t> popupValues;  // the ratios the pop-ups showed
   int32_t firstKillFrame = -1;
   int32_t itemsCollected = 0;
   bool blinkHidden = false, blinkShown = false;  // the colour in state 2 after a respawn
@@ -159,9 +160,10 @@ PlayLog Play(const StageRunHooks& hooks, bool typeB = false) {
       log.bursts = log.bursts || e->type == kEffectBurst;
       const bool ratioText =
           e->type == BULLET_EFFECT_RATIOTEXT || e->type == BULLET_EFFECT_PLAYERRATIOTEXT;
-      log.popups = log.popups || (ratioText && !e->text.empty() && e->text[0] == '*');
+      if (ratioText && e->text.size() > 1 && e->text[0] == '*') {
+        log.popupValues.insert(std::atoi(e->text.c_str() + 1));
+      }
     }
-    log.popups = log.popups || !game.scorePopups.empty();
     if (p.item > lastItems) log.itemsCollected += p.item - lastItems;
 
     if (s.request == SCENE_CONTINUE) {
@@ -196,7 +198,11 @@ TEST(PlayerPlay, TypeAWalksTheFieldScoresIsHuntedDownThriceAndAsksToContinue) {
   EXPECT_LT(log.firstKillFrame, 150) << "the first column was not shot down from the start point";
   EXPECT_TRUE(log.pointItems);
   EXPECT_GT(log.itemsCollected, 0);
-  EXPECT_TRUE(log.popups) << "no ratio pop-up";
+  // The second column holds the ratio at 8: its kills (and the point items
+  // collected meanwhile) show pop-ups of 2 to 8 as the ratio runs down.
+  ASSERT_FALSE(log.popupValues.empty()) << "no ratio pop-up";
+  EXPECT_EQ(*log.popupValues.rbegin(), 8);
+  EXPECT_GE(*log.popupValues.begin(), 2);
   EXPECT_TRUE(log.bursts) << "no death burst";
   EXPECT_TRUE(log.blinkHidden && log.blinkShown) << "the respawned player does not blink";
   const std::vector<int32_t> cycle = {2, 1, 6, 7, 2, 1, 6, 7, 2, 1, 6, 7};
