@@ -283,4 +283,64 @@ TEST(PlayerPlay, TypeBFiresItsFansTowardsTheSideItMoves) {
   EXPECT_EQ(right, std::set<int32_t>{30});
 }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The real program plays the same keys from the title's GAME START (Z at
+// frame 130; the stage's frame s is the program's frame 130 + s) and writes
+// captures of the field: a person looks at them under /tmp/qv_player_*.png.
+TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
+  constexpr int32_t kStart = 130;
+  const stage_pack::TestBinDir bin({}, "", PlayerOverlay());
+  const fs::path dir = bin.path();
+  std::ofstream(dir / "keys.txt") << kStart << " 44\n" << kStart + 2 << "\n" << PlayKeys(kStart);
+  // Stage frames: shots on the first column, its point items coming in, the
+  // second column's ratio pop-ups, the first death's bursts, the last death.
+  const struct {
+    int32_t frame;
+    const char* name;
+  } shots[] = {
+      {70, "shots"}, {140, "items"}, {505, "popups"}, {625, "burst"}, {1335, "last_burst"}};
+  std::string frames;
+  for (const auto& c : shots)
+    frames += (frames.empty() ? "" : ",") + std::to_string(kStart + c.frame);
+  fs::create_directory(dir / "captures");
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
+      "QV_MAX_FRAMES=1800 QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=hashes.txt "
+      "QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" +
+      frames + " ./quorveltan >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "err.txt");
+
+  // One stage, played frame after frame until the continue request: the
+  // run then goes back to the title (no continue screen yet).
+  std::istringstream lines(ReadFile(dir / "hashes.txt"));
+  int32_t frame = 0, last = 0, count = 0;
+  std::string hash;
+  while (lines >> frame >> hash) {
+    EXPECT_EQ(frame, last + 1);
+    last = frame;
+    ++count;
+  }
+  EXPECT_GT(last, 1300);
+  EXPECT_LT(last + kStart, 1800 - 100) << "the run did not go back to the title";
+
+  for (const auto& c : shots) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", kStart + c.frame);
+    SDL_Surface* shot = IMG_Load((dir / "captures" / name).c_str());
+    ASSERT_NE(shot, nullptr) << name << ": " << IMG_GetError();
+    const std::string savedAs = std::string("/tmp/qv_player_") + c.name + ".png";
+    IMG_SavePNG(shot, savedAs.c_str());
+    SDL_FreeSurface(shot);
+  }
+}
+
 }  // namespace
