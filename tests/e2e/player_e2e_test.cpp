@@ -84,17 +84,15 @@ struct PlayLog {
   int32_t continueCredits = -1;  // after the request
 };
 
-// Runs the play on TYPE-A (or TYPE-B with `typeB`) and checks every frame
-// against what the play implies, until the stage asks for the continue
-// screen.
-PlayLog Play(const StageRunHooks& hooks, bool typeB = false) {
+// Runs the play on TYPE-A and checks every frame against what the play
+// implies, until the stage asks for the continue screen.
+PlayLog Play(const StageRunHooks& hooks) {
   const stage_pack::TestBinDir bin({}, "", PlayerOverlay());
   StageHarness h(bin.path(), hooks);
   EXPECT_TRUE(h.started());
   PlayLog log;
   if (!h.started()) return log;
   Game& game = h.game();
-  if (typeB) SelectPlayer(game, 1);
   const int32_t target = script::ConstantTable::Instance()["BULLET_ENEMY_DEBUG9"];
   h.PushStage(0);
   const int32_t creditsBefore = game.continueCredits;
@@ -151,8 +149,10 @@ PlayLog Play(const StageRunHooks& hooks, bool typeB = false) {
     log.shots = log.shots || !game.shotList->empty();
     int32_t targets = 0;
     for (const auto& e : *game.enemyList) targets += e->type == target ? 1 : 0;
-    if (targets < targetsSeen && log.firstKillFrame < 0 && p.score > 0) {
-      log.firstKillFrame = s.frame;
+    if (targets < targetsSeen) {
+      // Targets only go by being shot down, and each kill pays.
+      if (p.score <= lastScore) fault("a target went without pay");
+      if (log.firstKillFrame < 0) log.firstKillFrame = s.frame;
     }
     targetsSeen = targets;
     for (const auto& i : *game.itemList) log.pointItems = log.pointItems || i->type == kItemPoint;
@@ -322,12 +322,11 @@ TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
   // One stage, played frame after frame until the continue request: the
   // run then goes back to the title (no continue screen yet).
   std::istringstream lines(ReadFile(dir / "hashes.txt"));
-  int32_t frame = 0, last = 0, count = 0;
+  int32_t frame = 0, last = 0;
   std::string hash;
   while (lines >> frame >> hash) {
     EXPECT_EQ(frame, last + 1);
     last = frame;
-    ++count;
   }
   EXPECT_GT(last, 1300);
   EXPECT_LT(last + kStart, 1800 - 100) << "the run did not go back to the title";
