@@ -126,20 +126,51 @@ std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir)
   return out;
 }
 
-std::string FixtureEnemyChunk(const std::string& fixtureDir) {
-  std::string text = ReadFile(Dir(fixtureDir) + "enemies.lua");
+namespace {
+
+std::string AsciiChunk(const std::string& path) {
+  std::string text = ReadFile(path);
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) {
-      throw std::runtime_error("enemies.lua must be ASCII: it joins a Shift-JIS chunk");
+      throw std::runtime_error(path + " must be ASCII: it joins a Shift-JIS chunk");
     }
   }
   return text;
 }
 
+}  // namespace
+
+std::string FixtureEnemyChunk(const std::string& fixtureDir) {
+  return AsciiChunk(Dir(fixtureDir) + "enemies.lua");
+}
+
+PackOverlay LoadOverlay(const std::string& dir) {
+  PackOverlay overlay;
+  std::set<fs::path> chunks;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() == ".csv") {
+      overlay.entries[e.path().filename().string()] = ReadFile(e.path().string());
+    } else if (e.path().extension() == ".lua") {
+      chunks.insert(e.path());
+    }
+  }
+  for (const fs::path& p : chunks) {
+    if (!overlay.chunk.empty() && overlay.chunk.back() != '\n') overlay.chunk += '\n';
+    overlay.chunk += AsciiChunk(p.string());
+  }
+  return overlay;
+}
+
 void WriteTestPack(const std::string& basePack, const std::string& path,
-                   const std::set<std::string>& omit, const std::string& fixtureDir) {
+                   const std::set<std::string>& omit, const std::string& fixtureDir,
+                   const PackOverlay& overlay) {
   std::map<std::string, std::string> fixtures = FixtureEntries(fixtureDir);
-  const std::string enemies = FixtureEnemyChunk(fixtureDir);
+  for (const auto& [name, data] : overlay.entries) fixtures[name] = data;
+  std::string enemies = FixtureEnemyChunk(fixtureDir);
+  if (!overlay.chunk.empty()) {
+    if (!enemies.empty() && enemies.back() != '\n') enemies += '\n';
+    enemies += overlay.chunk;
+  }
   bool appended = false;
   std::vector<PackEntry> entries;
   for (PackEntry& e : ReadPack(basePack)) {
@@ -164,7 +195,8 @@ void WriteTestPack(const std::string& basePack, const std::string& path,
   WriteZip(path, entries);
 }
 
-TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& binDir) {
+TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& binDir,
+                       const PackOverlay& overlay) {
   std::string bin = binDir;
   if (bin.empty()) {
     const char* env = std::getenv("QV_BIN_DIR");
@@ -180,7 +212,7 @@ TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& bin
       fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
       if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
     }
-    WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit);
+    WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit, FixtureDir(), overlay);
   } catch (...) {
     std::error_code ec;
     fs::remove_all(path_, ec);

@@ -32,6 +32,18 @@ std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir 
 // the pack holds in Shift-JIS.
 std::string FixtureEnemyChunk(const std::string& fixtureDir = FixtureDir());
 
+// Fixture files that one test adds to the common set: stage files or maps
+// in their pack form replacing the fixture entries of the same names, and
+// more Lua (ASCII) appended after enemies.lua.
+struct PackOverlay {
+  std::map<std::string, std::string> entries;
+  std::string chunk;
+};
+
+// The overlay of a fixture directory of its own: every *.csv file in it as
+// an entry of that name, every *.lua file (in name order) appended.
+PackOverlay LoadOverlay(const std::string& dir);
+
 // One entry of a zip pack; a directory's name ends in '/'.
 struct PackEntry {
   std::string name;
@@ -46,18 +58,20 @@ std::vector<PackEntry> ReadPack(const std::string& path);
 // and with their compression (stored or deflated), a fixture entry replacing
 // one of the same name, motion_bin_04.lua with the enemy chunk appended on a
 // line of its own, then the fixture entries the base lacks. The entries
-// named in `omit` are left out (e.g. "stage2.csv").
+// named in `omit` are left out (e.g. "stage2.csv"); `overlay` is laid over
+// the fixture set.
 void WriteTestPack(const std::string& basePack, const std::string& path,
                    const std::set<std::string>& omit = {},
-                   const std::string& fixtureDir = FixtureDir());
+                   const std::string& fixtureDir = FixtureDir(), const PackOverlay& overlay = {});
 
 // A fresh temporary directory for end-to-end runs: the program and its
 // engine module linked (or copied) from `binDir` (by default QV_BIN_DIR) and
-// a test pack "stg0.spb" made from `binDir`'s own. Removed by the
-// destructor.
+// a test pack "stg0.spb" made from `binDir`'s own, with `overlay` laid over
+// the fixture set. Removed by the destructor.
 class TestBinDir {
  public:
-  explicit TestBinDir(const std::set<std::string>& omit = {}, const std::string& binDir = "");
+  explicit TestBinDir(const std::set<std::string>& omit = {}, const std::string& binDir = "",
+                      const PackOverlay& overlay = {});
   ~TestBinDir();
   TestBinDir(const TestBinDir&) = delete;
   TestBinDir& operator=(const TestBinDir&) = delete;
