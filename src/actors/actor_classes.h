@@ -83,7 +83,36 @@ class Option : public Bullet {
   int32_t mode = 0;
 };
 
+// The player's bomb: a column of light rising from the bomb to the top of the
+// screen that damages every enemy and enemy bullet inside it each frame by the
+// type's `life`, pulses with rings, and ends itself once the button is let go
+// or the gauge is empty (not before frame 5) or the player starts dying.
+// BULLET_BOMB follows the player; any other type stays at its x on row 250
+// with a column 1.4 times as wide.
 class Bomb : public Bullet {
  public:
   Bomb() { poolKind = POOL_BOMB; }
+
+  // Bullet::Reset, then at the player with fresh layers. Raises the ratio by
+  // a tenth of the items on screen (at most 64) on every reset, the one that
+  // returns a dead bomb to its pool included.
+  void Reset() override;
+  // The end test, position, fade, width, rings and children; never steps a
+  // script or moves by speed. Calls Dead on its 26th ending frame.
+  void Update() override;
+  // Advances the animation and the frame only; the hit marks stay.
+  void PostUpdate() override;
+  // The column's foot and ten body tiles, additive, drawn frame % 4 times.
+  void Render() override;
+  // Every touchable actor in the column takes `life` damage and is marked
+  // with the bomb; lasers other than sprite lasers pass. True if any.
+  bool HitEnemyBullets() override;
+  bool HitEnemies() override;
+
+  AnimationInfo bottomLayer;
+  AnimationInfo middleLayer;
+  bool ending = false;
+  int32_t endCount = 0;
+  int32_t ringPeriod = 20;  // frames between rings, down to 12
+  float bombScale = 0.0f;   // width factor of the column and its hit test
 };
