@@ -17,6 +17,7 @@
 #include "script/script.h"
 #include "stage/map_background.h"
 #include "stage/map_load.h"
+#include "stage/side_panel.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ void SceneActorsTest1::Render() {
   DrawActorList(*game.optionList);
   if (game.settings.effect != 0) DrawActorListEffect(*game.enemyBulletList);
   DrawActorList(*game.enemyBulletList);
+  DrawSidePanel(SidePanelView{stageId, frame, &face, isReplay, isDemoMode}, game, *spriteRenderer);
 }
 
 StageStartRecord MakeStageStartRecord(const Game& game) {
