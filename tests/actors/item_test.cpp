@@ -113,6 +113,16 @@ TEST_F(BulletItemTest, PopOutLengthComesFromTheFlag) {
   }
 }
 
+TEST_F(BulletItemTest, AFrameMovedPastThePopOutEndsItAtOnce) {
+  auto item = Item(100.0f, 100.0f, 90.0f, 3.0f, 0);
+  Frames(*item, 3);
+  item->frame = 40;  // as a script may set it
+  Frame(*item);
+  EXPECT_EQ(item->itemPhase, BulletItem::kPhaseHoming);
+  EXPECT_EQ(item->speed, 0.0f);
+  EXPECT_FALSE(item->GetTr());
+}
+
 TEST_F(BulletItemTest, HomingSpeedGrowsToItsCap) {
   auto item = HomingItem(128.0f, 60.0f);
   for (int32_t k = 1; k <= 20; ++k) {
@@ -154,6 +164,15 @@ TEST_F(BulletItemTest, WithinOneStepTheItemLandsOnThePlayer) {
     EXPECT_EQ(item->y, player->y);
     ClearActorList(*Game::Instance().itemList);
   }
+}
+
+TEST_F(BulletItemTest, WithoutAPlayerAHomingItemWaits) {
+  auto item = HomingItem(100.0f, 100.0f);
+  Game::Instance().player.reset();
+  Frames(*item, 3);
+  EXPECT_EQ(item->itemPhase, BulletItem::kPhaseHoming);
+  EXPECT_FLOAT_EQ(item->x, 100.0f);
+  EXPECT_FLOAT_EQ(item->y, 100.0f);
 }
 
 TEST_F(BulletItemTest, ADyingPlayerMakesHomingItemsFallForGood) {
