@@ -57,7 +57,8 @@ class BulletLaser : public Bullet {
 
 // A dropped item: pops out along its launch direction while slowing to a
 // stop (untouchable meanwhile), then homes on the player with a growing speed
-// until collected; once the player starts dying it falls off the screen.
+// until collected; once the player starts dying (or with no player at all) it
+// falls off the screen.
 class BulletItem : public Bullet {
  public:
   BulletItem() {

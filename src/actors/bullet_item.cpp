@@ -49,9 +49,10 @@ void BulletItem::Update() {
       }
       break;
     case kPhaseHoming: {
+      // With no player to home on, the item gives up and falls as it does
+      // when the player is hit.
       const Player* player = Game::Instance().player.get();
-      if (player == nullptr) break;
-      if (player->IsDying()) {
+      if (player == nullptr || player->IsDying()) {
         itemPhase = kPhaseFalling;
         angle = kFallAngle;
         speed = 0.0f;

@@ -166,13 +166,13 @@ TEST_F(BulletItemTest, WithinOneStepTheItemLandsOnThePlayer) {
   }
 }
 
-TEST_F(BulletItemTest, WithoutAPlayerAHomingItemWaits) {
+TEST_F(BulletItemTest, WithoutAPlayerAHomingItemFalls) {
   auto item = HomingItem(100.0f, 100.0f);
   Game::Instance().player.reset();
   Frames(*item, 3);
-  EXPECT_EQ(item->itemPhase, BulletItem::kPhaseHoming);
-  EXPECT_FLOAT_EQ(item->x, 100.0f);
-  EXPECT_FLOAT_EQ(item->y, 100.0f);
+  EXPECT_EQ(item->itemPhase, BulletItem::kPhaseFalling);
+  EXPECT_NEAR(item->y, 100.09f, 1e-4f);  // 0, 0.03, 0.06
+  EXPECT_NEAR(item->x, 100.0f, 0.01f);
 }
 
 TEST_F(BulletItemTest, ADyingPlayerMakesHomingItemsFallForGood) {
