@@ -55,12 +55,31 @@ class BulletLaser : public Bullet {
   int32_t lifetime = -1;
 };
 
+// A dropped item: pops out along its launch direction while slowing to a
+// stop (untouchable meanwhile), then homes on the player with a growing speed
+// until collected; once the player starts dying (or with no player at all) it
+// falls off the screen.
 class BulletItem : public Bullet {
  public:
   BulletItem() {
     poolKind = POOL_ITEM;
     tr = true;
   }
+
+  // Bullet::Reset, then popping out, untouchable, at the first homing speed.
+  void Reset() override;
+  // The item's own step for its phase, then Bullet::Update. Runs once a frame:
+  // a second call in the same frame (the item being some actor's child as
+  // well) does nothing.
+  void Update() override;
+
+  static constexpr int32_t kPhasePopOut = 0;
+  static constexpr int32_t kPhaseHoming = 1;
+  static constexpr int32_t kPhaseFalling = 2;
+
+  int32_t itemPhase = kPhasePopOut;
+  float popSpeed = 0.0f;     // launch speed, taken in the first two frames
+  float homingSpeed = 3.0f;  // pixels a frame towards the player
 };
 
 class BulletEffectSnow : public Bullet {

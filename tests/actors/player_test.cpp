@@ -166,8 +166,11 @@ class PlayerTest : public ActorTest {
   Bullet& AddEnemy(float x, float y) {
     return *SpawnBullet(*Game::Instance().enemyList, kEnemyType, kAnimTarget, x, y, 0.0f, 0.0f);
   }
+  // An item past its pop-out, so open to the player's touch.
   Bullet& AddItem(float x, float y) {
-    return *SpawnItem(*Game::Instance().itemList, kItemType, kAnimTarget, x, y, 0.0f, 0.0f);
+    auto item = SpawnItem(*Game::Instance().itemList, kItemType, kAnimTarget, x, y, 0.0f, 0.0f);
+    item->tr = false;
+    return *item;
   }
   // Ends the bomb on screen, as the bomb does when its time is over.
   void EndBomb() {
