@@ -78,12 +78,14 @@ Selene::ColorF White(float alpha) { return Selene::ColorF{1.0f, 1.0f, 1.0f, alph
 
 void PlaySound(int32_t id) { Game::Instance().PlaySE(id); }
 
-// Replaces the title by a demonstration of `stage` playing `replayFile`,
-// with TYPE-A.
-void StartDemo(Game& game, int32_t stage, const char* replayFile) {
+// Replaces the title by stage `stage` played by TYPE-A: live, or, with a
+// replay file, as a demonstration of that replay.
+void StartStage(Game& game, int32_t stage, const char* replayFile) {
+  const bool demo = replayFile != nullptr;
   game.sceneList->Pop();
   SelectPlayer(game, 0);
-  game.sceneList->Push(std::make_shared<SceneActorsTest1>(stage, true, true, replayFile, nullptr));
+  game.sceneList->Push(
+      std::make_shared<SceneActorsTest1>(stage, demo, demo, demo ? replayFile : "", nullptr));
 }
 
 }  // namespace
@@ -276,18 +278,15 @@ void SceneTitle::NextScene() {
     case SCENE_DEMO: {
       const DemoRun demo = kDemoCycle[static_cast<size_t>(game.demoIndex) % std::size(kDemoCycle)];
       game.demoIndex = demo.next;
-      StartDemo(game, demo.stage, demo.file);
+      StartStage(game, demo.stage, demo.file);
       return;
     }
-    case kSceneTutorialRequest: StartDemo(game, kTutorialStageId, kTutorialReplay); return;
+    case kSceneTutorialRequest: StartStage(game, kTutorialStageId, kTutorialReplay); return;
     case SCENE_ACTORSTEST1:
     case SCENE_ACTORSTEST1_STAGEEX:
       // Until the player select exists, a game starts at once with TYPE-A.
       frame = kSettledFrame;
-      game.sceneList->Pop();
-      SelectPlayer(game, 0);
-      game.sceneList->Push(std::make_shared<SceneActorsTest1>(
-          r == SCENE_ACTORSTEST1_STAGEEX ? 6 : 0, false, false, "", nullptr));
+      StartStage(game, r == SCENE_ACTORSTEST1_STAGEEX ? 6 : 0, nullptr);
       return;
     default: break;
   }

@@ -8,7 +8,7 @@
 #include "actors/actor_passes.h"
 #include "actors/player.h"
 #include "core/achievement.h"
-#include "core/input.h"
+#include "scripted_input.h"
 
 namespace {
 
@@ -22,17 +22,6 @@ constexpr BulletType kEnemyType = 0x101;
 constexpr BulletType kItemType = 0x201;
 constexpr int32_t kBombDamage = 40;
 constexpr int32_t kBombButton = 4;
-
-class ScriptedInput final : public Input {
- public:
-  ScriptedInput() : Input(nullptr) {}
-  bool IsPush(int32_t b) override { return push.count(b) != 0; }
-  bool IsPull(int32_t) override { return false; }
-  bool IsHold(int32_t b) override { return hold.count(b) != 0; }
-  bool IsFree(int32_t b) override { return !IsPush(b) && !IsHold(b); }
-
-  std::set<int32_t> push, hold;
-};
 
 class TestPlayer final : public Player {
  public:

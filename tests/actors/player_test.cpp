@@ -11,8 +11,8 @@
 #include "actors/actor_passes.h"
 #include "actors/player.h"
 #include "core/achievement.h"
-#include "core/input.h"
 #include "core/stage_view.h"
+#include "scripted_input.h"
 
 namespace {
 
@@ -25,18 +25,6 @@ constexpr BulletType kDeathFlashType = 1030;
 // Buttons.
 constexpr int32_t kShot = 3, kBomb = 4, kOption = 5, kSlow = 6;
 constexpr int32_t kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
-
-// A controller whose buttons the test sets: pushed, held, or else free.
-class ScriptedInput final : public Input {
- public:
-  ScriptedInput() : Input(nullptr) {}
-  bool IsPush(int32_t b) override { return push.count(b) != 0; }
-  bool IsPull(int32_t) override { return false; }
-  bool IsHold(int32_t b) override { return hold.count(b) != 0; }
-  bool IsFree(int32_t b) override { return !IsPush(b) && !IsHold(b); }
-
-  std::set<int32_t> push, hold;
-};
 
 // A sound slot that logs "<slot> stop", "<slot> play" and "<slot> loop".
 class LoggedSound final : public Selene::IStaticSound {

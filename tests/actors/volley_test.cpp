@@ -7,27 +7,11 @@
 
 #include "actor_fixture.h"
 #include "actors/player.h"
-#include "core/input.h"
+#include "scripted_input.h"
 
 namespace {
 
 constexpr int32_t kShot = 3, kSlow = 6, kLeft = 18, kRight = 19;
-
-// Buttons held or pushed this frame, as the tests set them; any other button
-// is free.
-class ScriptedInput final : public Input {
- public:
-  bool IsPush(int32_t b) override { return push.count(b) != 0; }
-  bool IsHold(int32_t b) override { return hold.count(b) != 0; }
-  bool IsPull(int32_t b) override { return pull.count(b) != 0; }
-  bool IsFree(int32_t b) override { return !IsPush(b) && !IsHold(b) && !IsPull(b); }
-  void Clear() {
-    push.clear();
-    hold.clear();
-    pull.clear();
-  }
-  std::set<int32_t> push, hold, pull;
-};
 
 // Logs what is done to a sound: "stop -1", "play 0 once", ...
 class LoggingSound final : public Selene::IStaticSound {

@@ -61,14 +61,7 @@ class DecodeAhead {
       return j.size == size && (j.data == data || std::memcmp(j.data, data, size) == 0);
     });
     if (job == jobs_.end()) return std::nullopt;
-    if (job->state == State::kQueued) {
-      job->state = State::kRunning;
-      lock.unlock();
-      Result result = decoder_(job->data, job->size);
-      lock.lock();
-      job->result = std::move(result);
-      job->state = State::kDone;
-    }
+    if (job->state == State::kQueued) Decode(*job, lock);
     done_.wait(lock, [&] { return job->state == State::kDone; });
     std::optional<Result> result(std::move(job->result));
     IFile* file = job->file;
@@ -103,6 +96,17 @@ class DecodeAhead {
     Result result{};
   };
 
+  // Decodes `job` with the lock let go meanwhile, then marks it done.
+  void Decode(Job& job, std::unique_lock<std::mutex>& lock) {
+    job.state = State::kRunning;
+    lock.unlock();
+    Result result = decoder_(job.data, job.size);
+    lock.lock();
+    job.result = std::move(result);
+    job.state = State::kDone;
+    done_.notify_all();
+  }
+
   // Decodes queued jobs, oldest first, until none is left.
   void Work() {
     std::unique_lock lock(mutex_);
@@ -110,13 +114,7 @@ class DecodeAhead {
       const auto job = std::find_if(jobs_.begin(), jobs_.end(),
                                     [](const Job& j) { return j.state == State::kQueued; });
       if (job == jobs_.end()) break;
-      job->state = State::kRunning;
-      lock.unlock();
-      Result result = decoder_(job->data, job->size);
-      lock.lock();
-      job->result = std::move(result);
-      job->state = State::kDone;
-      done_.notify_all();
+      Decode(*job, lock);
     }
     --active_;
   }
