@@ -75,6 +75,10 @@ class Game {
   void InsertHiscore(int32_t table, const HiscoreEntry& entry);
   // Inserts into table 0 or 1 by the MILD setting.
   void InsertHiscoreForMode(const HiscoreEntry& entry);
+  // Records the current player's finished live run. Marked place: entering
+  // the ranking and saving the run's replay come with the replay files; until
+  // then this records nothing.
+  void RecordResult();
   // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
   // 2 EX); 0 when there is no such table or entry.
   int64_t GetRankingScore(int32_t table, int32_t index) const;
