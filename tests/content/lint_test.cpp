@@ -16,7 +16,9 @@
 #include "api/api.h"
 #include "core/registry.h"
 #include "pack_fixture.h"
+#include "script/constant_table.h"
 #include "script/script.h"
+#include "stage/stage_event_parse.h"
 
 namespace content_test {
 namespace {
@@ -178,6 +180,35 @@ TEST_F(PackLint, BulletSettingsNameScriptTablesThatExist) {
     EXPECT_EQ(settings.at(item).life, 1) << "collected by one touch";
   for (int text : {1037, 1038, 1039})
     EXPECT_TRUE(True("type(_G['" + settings.at(text).name + "'].render) == 'function'")) << text;
+}
+
+// The stage files of the pack: each parses without a report, and every actor
+// it spawns has a setting whose script table has an update function and
+// whose animation is registered (with hit boxes for enemies).
+TEST_F(PackLint, StageFilesParseAndSpawnOnlyScriptedRegisteredActors) {
+  script::ConstantTable& constants = script::ConstantTable::Instance();
+  for (const char* name : {"stage1.csv", "stage2.csv", "stage3.csv", "stageEx.csv", "stage0.csv"}) {
+    SCOPED_TRACE(name);
+    const std::string* file = Find(name);
+    ASSERT_NE(file, nullptr);
+    testing::internal::CaptureStdout();
+    const StageEventQueues q = ParseStageEvents(*file, name, constants, L);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(q.frame.empty());
+    for (const auto* list : {&q.frame, &q.position}) {
+      for (const StageEventEntry& e : *list) {
+        if (e.type != constants["ENEMY"] && e.type != constants["ENEMY2"]) continue;
+        const auto it = GetBulletSettingMap().find(e.actorType);
+        ASSERT_NE(it, GetBulletSettingMap().end()) << constants.FindBulletName(e.actorType);
+        EXPECT_TRUE(True("type((_G['" + it->second.name + "'] or {}).update) == 'function'"))
+            << it->second.name;
+        const auto& anims = AnimationSetting::Instance().all();
+        const auto anim = anims.find(e.anim);
+        ASSERT_NE(anim, anims.end()) << "animation " << e.anim;
+        EXPECT_FALSE(anim->second.collisions.empty()) << "animation " << e.anim;
+      }
+    }
+  }
 }
 
 TEST_F(PackLint, FunctionsTheProgramCallsByNameKeepTheKeyConfiguration) {

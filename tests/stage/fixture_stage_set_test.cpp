@@ -7,6 +7,7 @@
 #include <zip.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -255,14 +256,18 @@ TEST_F(TestPack, KeepsTheBaseEntriesAndAddsTheFixturesButTheOmittedOnes) {
   }
 }
 
-TEST_F(TestPack, FromTheSamplePackHoldsAllOfItAndTheFixtures) {
+TEST_F(TestPack, FromTheSamplePackHoldsAllOfItWithTheFixtureStagesInPlace) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   const std::string sample = std::string(bin) + "/stg0.spb";
   stage_pack::WriteTestPack(sample, dir + "/stg0.spb");
   const std::vector<stage_pack::PackEntry> base = stage_pack::ReadPack(sample);
   const std::vector<stage_pack::PackEntry> pack = stage_pack::ReadPack(dir + "/stg0.spb");
-  ASSERT_EQ(pack.size(), base.size() + 9);
+  const std::map<std::string, std::string> fixtures = stage_pack::FixtureEntries();
+  // The sample pack has stages and maps of its own: the fixtures take their
+  // places, and the maps are the pack's own grids.
+  ASSERT_EQ(pack.size(), base.size());
+  std::set<std::string> replaced;
   for (size_t i = 0; i < base.size(); ++i) {
     SCOPED_TRACE(base[i].name);
     EXPECT_EQ(pack[i].name, base[i].name);
@@ -270,16 +275,23 @@ TEST_F(TestPack, FromTheSamplePackHoldsAllOfItAndTheFixtures) {
     if (base[i].name == "motion_bin_04.lua") {
       EXPECT_EQ(pack[i].data.substr(0, base[i].data.size()), base[i].data);
       EXPECT_NE(pack[i].data.find("FixtureKeeper = {"), std::string::npos);
+    } else if (const auto it = fixtures.find(base[i].name); it != fixtures.end()) {
+      EXPECT_EQ(pack[i].data, it->second);
+      replaced.insert(base[i].name);
     } else {
       EXPECT_EQ(pack[i].data, base[i].data);
     }
   }
-  std::set<std::string> added;
-  for (size_t i = base.size(); i < pack.size(); ++i) added.insert(pack[i].name);
   std::set<std::string> expected(std::begin(stage_pack::kStageFiles),
                                  std::end(stage_pack::kStageFiles));
   expected.insert(std::begin(stage_pack::kMapFiles), std::end(stage_pack::kMapFiles));
-  EXPECT_EQ(added, expected);
+  EXPECT_EQ(replaced, expected);
+  for (const char* map : stage_pack::kMapFiles) {
+    const auto it = std::find_if(base.begin(), base.end(),
+                                 [&](const stage_pack::PackEntry& e) { return e.name == map; });
+    ASSERT_NE(it, base.end()) << map;
+    EXPECT_EQ(it->data, fixtures.at(map)) << map;
+  }
 }
 
 }  // namespace

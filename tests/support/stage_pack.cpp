@@ -107,10 +107,18 @@ std::vector<PackEntry> ReadPack(const std::string& path) {
   return entries;
 }
 
-std::string FixtureDir() {
+namespace {
+
+std::string SourceDir() {
   const char* source = std::getenv("QV_SOURCE_DIR");
-  return std::string(source != nullptr ? source : ".") + "/tests/fixtures/stage/pack/";
+  return source != nullptr ? source : ".";
 }
+
+}  // namespace
+
+std::string FixtureDir() { return SourceDir() + "/tests/fixtures/stage/pack/"; }
+
+std::string MapSourceDir() { return SourceDir() + "/content/maps/"; }
 
 std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir) {
   const std::string dir = Dir(fixtureDir);
@@ -119,7 +127,7 @@ std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir)
   for (const char* name : kMapFiles) {
     const std::string grid = fs::path(name).replace_extension(".txt").string();
     std::string error;
-    std::optional<std::string> bytes = FmfFromGrid(ReadFile(dir + grid), &error);
+    std::optional<std::string> bytes = FmfFromGrid(ReadFile(MapSourceDir() + grid), &error);
     if (!bytes) throw std::runtime_error(grid + ": " + error);
     out[name] = std::move(*bytes);
   }

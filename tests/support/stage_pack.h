@@ -4,10 +4,10 @@
 //
 // The fixture set: the stage event files stage1.csv, stage2.csv, stage3.csv,
 // stageEx.csv and stage0.csv (stored as they are), the maps map1.fmf,
-// map2.fmf, map3.fmf and mapEx.fmf (written from the text grids map1.txt ..
-// mapEx.txt, format in fmf_grid.h), and enemies.lua, the fixture enemies'
-// settings and script tables, appended to the last script chunk
-// motion_bin_04.lua. Failures throw std::runtime_error.
+// map2.fmf, map3.fmf and mapEx.fmf (written from the pack's own text grids
+// content/maps/map1.txt .. mapEx.txt, format in fmf_grid.h), and enemies.lua,
+// the fixture enemies' settings and script tables, appended to the last
+// script chunk motion_bin_04.lua. Failures throw std::runtime_error.
 #pragma once
 
 #include <map>
@@ -19,6 +19,8 @@ namespace stage_pack {
 
 // tests/fixtures/stage/pack/ under QV_SOURCE_DIR (or the working directory).
 std::string FixtureDir();
+// content/maps/ under QV_SOURCE_DIR (or the working directory).
+std::string MapSourceDir();
 
 // The names of the fixture stage files and maps in the pack, in stage order.
 extern const char* const kStageFiles[5];

@@ -7,8 +7,10 @@
 // and every generator is deterministic.
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -19,6 +21,7 @@
 
 #include "art.h"
 #include "audio.h"
+#include "fmf_grid.h"
 #include "font.h"
 #include "sjis.h"
 
@@ -41,6 +44,28 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The files of `dir` with extension `ext`, in name order; none when the
+// folder does not exist.
+std::vector<std::filesystem::path> FilesIn(const std::string& dir, const std::string& ext) {
+  std::vector<std::filesystem::path> files;
+  if (!std::filesystem::is_directory(dir)) return files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().extension() == ext) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Script chunk `name`: scripts/NAME.lua, then every scripts/NAME/*.lua in
+// name order, each opened by a comment naming its source.
+std::string JoinChunk(const std::string& content, const std::string& name) {
+  std::string text = ReadFile(content + "/scripts/" + name + ".lua");
+  for (const auto& part : FilesIn(content + "/scripts/" + name, ".lua")) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += "\n-- " + name + "/" + part.filename().string() + "\n" + ReadFile(part.string());
+  }
+  return text;
+}
 
 void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
   // DOS times in the archive come from local time; pin the zone.
@@ -85,9 +110,20 @@ int main(int argc, char** argv) {
 
     std::vector<Entry> entries;
     for (int i = 0; i < 5; ++i) {
-      const std::string name = "motion_bin_0" + std::to_string(i) + ".lua";
+      const std::string name = "motion_bin_0" + std::to_string(i);
       entries.push_back(
-          {name, Bytes(packgen::Utf8ToSjis(ReadFile(content + "/scripts/" + name), name)), true});
+          {name + ".lua", Bytes(packgen::Utf8ToSjis(JoinChunk(content, name), name)), true});
+    }
+    // Stage event files and maps at the root, where the stage reads them.
+    for (const auto& path : FilesIn(content + "/stages", ".csv")) {
+      const std::string name = path.filename().string();
+      entries.push_back({name, Bytes(packgen::Utf8ToSjis(ReadFile(path.string()), name)), true});
+    }
+    for (const auto& path : FilesIn(content + "/maps", ".txt")) {
+      std::string error;
+      const std::optional<std::string> fmf = FmfFromGrid(ReadFile(path.string()), &error);
+      if (!fmf) throw std::runtime_error(path.string() + ": " + error);
+      entries.push_back({path.stem().string() + ".fmf", Bytes(*fmf), false});
     }
 
     std::vector<packgen::Texture> art = packgen::BuildArt();

@@ -1,4 +1,4 @@
-// FMF chip-map bytes written out from a text grid, for fixtures.
+// FMF chip-map bytes written out from a text grid: the pack's maps and the tests' maps.
 //
 // A grid text: lines starting with '#' are comments; "bits N" sets the bits
 // per cell of the header (8 by default); "indent N" makes every row after it
