@@ -486,9 +486,16 @@ TEST_F(LaserTest, LaserAgainstLaser) {
     EXPECT_EQ(a.hitBoxIndices.size(), 1u);
     EXPECT_EQ(c.hitBoxIndices.size(), 1u);
   }
-  a.fadeCount = 14;  // the tester past half of its fade: nothing
+  // A static tester records the crossing nearest its own base too: on the
+  // vertical beam's left edge.
+  BulletLaser& s = StandingLaser(BulletLaser::kLaserStatic, 60, 150, 90, 2, 80);
+  ASSERT_TRUE(s.HitTest(&a));
+  EXPECT_TRUE(s.hasNearestHit);
+  EXPECT_NEAR(s.nearestHitX, 88.0f, 1e-3);
+
+  a.fadeCount = 14;  // the target's fade plays no part
   EXPECT_TRUE(c.HitTest(&a));
-  c.fadeCount = 14;
+  c.fadeCount = 14;  // a tester past half of its fade hits nothing
   EXPECT_FALSE(c.HitTest(&a));
 }
 
