@@ -197,13 +197,21 @@ struct Stage {
         break;
       }
     }
+    // A third of the lasers each: growing, static on an enemy, sprite.
+    auto parent = g.enemyList->begin();
     for (int32_t i = 0;; ++i) {
       Centre(i, 256, &x, &y);
       std::shared_ptr<BulletLaser> laser =
           SpawnLaser(*g.enemyBulletList, kLaserType, bulletAnim, x - 5.0f, y,
                      static_cast<float>(i * 53), 1.0f, 8.0f, 64.0f);
       if (!laser) break;
-      Circle(*laser);
+      laser->laserMode = i % 3;
+      laser->drawAngle = laser->angle;
+      if (laser->laserMode == BulletLaser::kLaserStatic && parent != g.enemyList->end()) {
+        (*parent++)->SetChild(laser.get());
+      } else {
+        Circle(*laser);
+      }
     }
     const AnimationType shotAnim = Const("ANIM_SHOT_TEST");
     for (int32_t i = live(*g.shotList); i < kShots; ++i) {

@@ -3,6 +3,7 @@
 // behaviour is built on these records.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "actors/bullet.h"
@@ -32,9 +33,49 @@ class BulletShot : public Bullet {
   bool HitEnemies() override;
 };
 
+// A beam: a strip from its base (the actor's position) along `laserAngle`,
+// tested against other actors by its outline instead of hit boxes.
+// kLaser1 grows to `length` and then travels as a whole; kLaserStatic rides on
+// its parent, grows without end and is cut back each frame to the nearest
+// thing it touched; kLaserSprite is a moving sprite stretched over the outline.
+// The first two fade out over 31 frames and hit nothing in the second half of
+// the fade; they refill their life every frame.
 class BulletLaser : public Bullet {
  public:
+  using Quad = std::array<Selene::Point2DF, 4>;
+
+  static constexpr int32_t kLaser1 = 0;
+  static constexpr int32_t kLaserStatic = 1;
+  static constexpr int32_t kLaserSprite = 2;
+  static constexpr int32_t kFadeFrames = 30;
+  static constexpr float kNoHit = 99999.0f;
+
   BulletLaser() { poolKind = POOL_LASER; }
+
+  // Bullet::Reset, then the laser's own fields: the quads on a one-pixel
+  // square off the field, a full fade count, damage 60 a frame (90 for the
+  // TYPE-B player).
+  void Reset() override;
+  // Script, growth or motion by mode, the fade, the parent's movement, death
+  // off screen (unless `noosdead`), the outline, the children.
+  void Update() override;
+  // A static laser is cut back to its nearest hit less its speed. Sprite
+  // lasers then take Bullet::PostUpdate; the others clear the frame's marks
+  // and their nearest hit and count `lifetime` down.
+  void PostUpdate() override;
+  // Quads from the outline: sprite lasers their animation frame, the others
+  // additive passes of the beam (and for static lasers the head and the glow
+  // at the base).
+  void Render() override;
+  // This laser's outline against `other`'s hit boxes, or against its outline
+  // when it is a laser; records where the edges crossed and, for a static
+  // laser, the hit nearest its base. No hit once the fade is half through.
+  bool HitTest(Bullet* other) override;
+  // Every touched enemy takes `damagePerHit`; the beam pierces.
+  bool HitEnemies() override;
+  // Also takes the parent's position as the last one, so the first update
+  // adds no movement.
+  void SetParent(Bullet* p) override;
 
   void FadeOut() { fading = true; }
   // Texture rectangles and animation type of the colour of `key`.
@@ -46,13 +87,32 @@ class BulletLaser : public Bullet {
   }
 
   Selene::RectF glowRect, bodyRect, headRect;
-  int32_t laserMode = 0;
+  int32_t laserMode = kLaser1;
   float laserAngle = 0.0f;
+  Quad bodyQuad{};  // corners 0 and 2 at the base, 1 and 3 at the far end
+  Quad headQuad{};  // the static laser's 24-pixel cap beyond the far end
+  Quad hitQuad{};   // the collision outline, narrower than the body
   float width = 0.0f;
   float baseWidth = 0.0f;
   float length = 0.0f;
+  float curLength = 0.0f;
+  float lastParentX = 0.0f, lastParentY = 0.0f;
+  float parentMoveX = 0.0f, parentMoveY = 0.0f;
+  int32_t fadeCount = kFadeFrames;
   bool fading = false;
   int32_t lifetime = -1;
+  int32_t damagePerHit = 60;
+  float nearestHitX = 0.0f, nearestHitY = 0.0f;
+  bool hasNearestHit = false;
+
+ private:
+  void BuildOutline();
+  // Keeps `p` as the nearest hit when it is the first of the frame or
+  // strictly nearer to the base; static lasers only.
+  void RecordHit(Selene::Point2DF p);
+  bool HitLaser(BulletLaser& other);
+  void DrawQuad(const Quad& q, const Selene::RectF& src, Selene::ITexture* texture,
+                const Selene::ColorF& c, int32_t blend);
 };
 
 // A dropped item: pops out along its launch direction while slowing to a

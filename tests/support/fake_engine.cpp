@@ -383,6 +383,17 @@ void RecordingSprites::DrawSquareRotate(const Selene::RectF& dst, int32_t priori
   calls.push_back(SpriteCall{false, dst, priority, color, src, texture, blend, filter, angle});
 }
 
+void RecordingSprites::DrawQuad(const Selene::Point2DF corners[4], int32_t priority,
+                                const Selene::ColorF colors[4], const Selene::RectF& src,
+                                Selene::ITexture* texture, int32_t filter, int32_t arg,
+                                int32_t blend) {
+  SpriteCall call{false, {}, priority, {}, src, texture, blend, filter};
+  call.quad = true;
+  std::copy(corners, corners + 4, call.corners.begin());
+  std::copy(colors, colors + 4, call.colors.begin());
+  calls.push_back(call);
+}
+
 void RecordingSprites::FillRect(const Selene::RectF& dst, int32_t priority,
                                 const Selene::ColorF& color, int32_t blend) {
   calls.push_back(SpriteCall{true, dst, priority, color, Selene::RectF{}, nullptr, blend});

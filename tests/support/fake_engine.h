@@ -4,6 +4,7 @@
 // names to bytes; the sprite renderer keeps every draw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -17,6 +18,8 @@
 
 namespace fake {
 
+// One draw. A quad draw (`quad`) keeps its corners and vertex colours as
+// given and leaves `dst`, `color` and `angle` empty.
 struct SpriteCall {
   bool fill = false;  // FillRect rather than DrawSquare
   Selene::RectF dst;
@@ -27,6 +30,9 @@ struct SpriteCall {
   int32_t blend = 0;
   int32_t filter = 0;
   float angle = 0.0f;  // radians; rotated sprites only
+  bool quad = false;
+  std::array<Selene::Point2DF, 4> corners{};
+  std::array<Selene::ColorF, 4> colors{};
 };
 
 class Engine;
@@ -49,7 +55,7 @@ class RecordingSprites final : public Selene::ISpriteRenderer {
                         const Selene::Point2DF& centre) override;
   void DrawQuad(const Selene::Point2DF corners[4], int32_t priority, const Selene::ColorF colors[4],
                 const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t arg,
-                int32_t blend) override {}
+                int32_t blend) override;
   void FillRect(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
                 int32_t blend) override;
 
