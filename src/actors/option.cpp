@@ -1,6 +1,7 @@
 // The player's options: formation, weapon modes, firing static lasers and
 // their visibility.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -70,8 +71,9 @@ bool Down(Input* in, int32_t button) {
   return in != nullptr && (in->IsPush(button) || in->IsHold(button));
 }
 
+// Index walk: a dying child's script may link new children.
 void KillChildren(Bullet& option) {
-  for (Bullet* c : option.children) c->Dead();
+  for (size_t i = 0; i < option.children.size(); ++i) option.children[i]->Dead();
 }
 
 void MarkStageAttacked() {
@@ -169,7 +171,7 @@ void Option::Update() {
     }
   } else {
     for (Bullet* c : children) {
-      if (c->poolKind == POOL_LASER) static_cast<BulletLaser*>(c)->FadeOut();
+      if (c->poolKind == POOL_LASER) static_cast<BulletLaser*>(c)->fading = true;
     }
   }
 
