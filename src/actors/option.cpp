@@ -40,7 +40,7 @@ struct Offset {
   float dx, dy;
 };
 
-// Fixed offsets from the player by variant and slow state, for modes 0 and 2.
+// The offsets from the player without slow, by variant, then mode 0 or 2.
 // Mode 0's options 2 and 3 sit on the player.
 constexpr Offset kFixed[2][2][kOptionCount] = {
     // TYPE-A
