@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "actors/bullet.h"
 
@@ -142,24 +143,83 @@ class BulletItem : public Bullet {
   float homingSpeed = 3.0f;  // pixels a frame towards the player
 };
 
+// One snow flake; `phase` drives its wobble and twinkle and counts up a frame.
+struct SnowFlake {
+  float x = 0.0f;
+  float y = 0.0f;
+  float size = 1.0f;  // 1, 2 or 3
+  int32_t phase = 1;  // 1..254 when made
+};
+
+// The snow of the snowy stages: a field of flakes that fall and drift,
+// twinkle, are renewed at the top once they leave the bottom, and thin out
+// one renewed flake a frame while more than `flakeCap` exist. Runs no script
+// and has no collision.
 class BulletEffectSnow : public Bullet {
  public:
   BulletEffectSnow() { poolKind = POOL_SNOW; }
 
-  int32_t flakeCap = 10;      // most flakes on the field
-  int32_t flakesPerWave = 1;  // flakes added at a time
+  // Bullet::Reset, no flakes, the default cap, wave size and timer, and the
+  // flake sprite's animation.
+  void Reset() override;
+  // A wave every 41 updates while fewer than `flakeCap` flakes exist, then
+  // every flake falls, or is renewed once below the screen.
+  void Update() override;
+  // Ages the actor only.
+  void PostUpdate() override { ++frame; }
+  // Each flake, additive, behind everything else.
+  void Render() override;
+  // A flake at a random spot in the top 40 rows: four draws of the game
+  // generator (x, y, size, phase).
+  void AddFlake();
+
+  // A wave stops adding at this many flakes, whatever the cap asks for.
+  static constexpr int32_t kMaxFlakes = 4096;
+
+  std::vector<SnowFlake> flakes;  // in insertion order
+  int32_t flakeCap = 10;          // waves come only while fewer flakes exist
+  int32_t flakesPerWave = 1;      // flakes added at a time
+  int32_t waveTimer = 40;         // updates to the next wave
+
+ private:
+  void Renew(SnowFlake& f);
 };
 
+// One of the player's four satellites: keeps a formation around the player
+// that depends on the player type, the slow button and the weapon mode, and
+// fires one static laser at a time while the shot button is down. Its option
+// button push steps the mode 0 -> 1 -> 2 -> 0 (the player's mode follows).
 class Option : public Bullet {
  public:
   Option() { poolKind = POOL_OPTION; }
-  virtual void Fire() {}
 
-  // mode = n % 3 with the sign of n.
+  // Bullet::Reset, the option's own fields cleared, alive, its animation.
+  void Reset() override;
+  // Formation, firing, the slow and option buttons (not while the player
+  // dies), the laser, then the visibility in `color.a`.
+  void Update() override;
+  // The formation point of this frame in (targetX, targetY), then a jump
+  // onto it from under 4 pixels or a 4-pixel step towards it.
+  void Move() override;
+  // Bullet::PostUpdate, and both frame counters advance.
+  void PostUpdate() override;
+  // A static laser into the shot list when this option has none, at least 8
+  // frames passed since the last attempt and the formation gives it an angle.
+  virtual void Fire();
+  // Move, then exactly onto the target (the stage start and the respawn).
+  void MoveOntoTarget();
+
+  // mode = n % 3 with the sign of n; a negative mode keeps the option where
+  // its last target was and fires nothing.
   void ChangeMode(int32_t n) { mode = n % 3; }
 
-  int32_t no = 0;
-  int32_t mode = 0;
+  int32_t fireCount = 0;   // frames since the last firing attempt
+  int32_t modeFrames = 0;  // frames since the last mode change
+  int32_t no = 0;          // place in the formation, 0..3
+  int32_t mode = 0;        // weapon mode 0, 1 or 2
+  float targetX = 0.0f;
+  float targetY = 0.0f;
+  bool slowState = false;  // the player's slow button as last seen
 };
 
 // The player's bomb: a column of light rising from the bomb to the top of the

@@ -148,7 +148,7 @@ std::shared_ptr<Option> CreateOption(ActorList& list, int32_t no) {
   option->SetAnimation(ANIM_OPTION);
   option->isdead = false;
   option->no = no;
-  option->Move();
+  option->MoveOntoTarget();
   list.push_back(option);
   return option;
 }

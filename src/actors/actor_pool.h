@@ -87,7 +87,7 @@ std::shared_ptr<BulletItem> SpawnItem(ActorList& list, BulletType type, Animatio
 // Resets `actor`, marks it alive and appends it to `list` (for actors made
 // outside the pools); returns it.
 std::shared_ptr<Bullet> AddActor(ActorList& list, std::shared_ptr<Bullet> actor);
-// Takes an option from its pool, types it as an option numbered `no`, moves
-// it once so that it starts at its place in the formation, and appends it.
+// Takes an option from its pool, types it as an option numbered `no`, places
+// it on its point of the formation, and appends it.
 // Empty when the pool is exhausted.
 std::shared_ptr<Option> CreateOption(ActorList& list, int32_t no);

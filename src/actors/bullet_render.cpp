@@ -1,6 +1,6 @@
-// Drawing an actor through the sprite renderer: its animation frame with the
-// damage flash, the side-panel displays, the glow under enemy bullets and the
-// trail of shots.
+// Drawing an actor through the sprite renderer: the watched actor's marker,
+// its animation frame with the damage flash, the side-panel displays, the glow
+// under enemy bullets and the trail of shots.
 #include <cmath>
 
 #include "actors/actor_call.h"
@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/math.h"
 #include "core/sprite_text.h"
+#include "core/stage_view.h"
 
 namespace {
 
@@ -20,10 +21,25 @@ Selene::ITexture* Texture(int32_t slot) {
   return Game::Instance().textures[slot];
 }
 
+// A translucent green box the size of the actor's registered animation,
+// under the actor the running stage watches.
+void RenderWatchMarker(const Bullet& actor) {
+  const StageView* view = CurrentStageView();
+  if (view == nullptr || view->WatchedActor() != &actor || actor.spriteRenderer == nullptr) return;
+  const auto& anims = AnimationSetting::Instance().all();
+  const auto it = anims.find(actor.animType);
+  if (it == anims.end()) return;
+  const float w = it->second.w;
+  const float h = it->second.h;
+  actor.spriteRenderer->FillRect({actor.x - w / 2.0f, actor.y - h / 2.0f, w, h}, PRIORITY_DEFAULT,
+                                 {0.0f, 1.0f, 0.0f, 0.5f}, Selene::AB_BLEND);
+}
+
 }  // namespace
 
 void Bullet::Render() {
   Game& game = Game::Instance();
+  RenderWatchMarker(*this);
   if (funcRender) {
     CallActorFunction(funcRender, this);
     return;

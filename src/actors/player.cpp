@@ -458,8 +458,15 @@ void Player::Respawn() {
   x = kStartX;
   y = kStartY;
   SetState(kStateInvincible);
-  // Each option finds its place in the formation again.
-  for (const std::shared_ptr<Bullet>& option : *Game::Instance().optionList) option->Move();
+  // Each option jumps onto its place in the formation; an actor of another
+  // class in the list only moves.
+  for (const std::shared_ptr<Bullet>& option : *Game::Instance().optionList) {
+    if (option->poolKind == POOL_OPTION) {
+      static_cast<Option&>(*option).MoveOntoTarget();
+    } else {
+      option->Move();
+    }
+  }
 }
 
 void Player::CheckExtend() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/player.h"
+#include "core/stage_view.h"
 
 namespace {
 
@@ -227,6 +228,53 @@ TEST_F(RenderTest, BossGaugeOfAHugeLife) {
     ASSERT_GE(sprites.calls.size(), 1u);
     EXPECT_EQ(sprites.calls[0].dst.w, c.width) << c.full << " " << c.life << " " << c.frame;
   }
+}
+
+// A stage that watches one actor.
+class WatchingStage final : public StageView {
+ public:
+  explicit WatchingStage(Bullet* watched) : watched_(watched) {}
+  int32_t StageId() const override { return 0; }
+  int32_t SecretCount() const override { return 0; }
+  Bullet* WatchedActor() const override { return watched_; }
+
+ private:
+  Bullet* watched_;
+};
+
+TEST_F(RenderTest, WatchedActorGetsAGreenBoxOfItsRegisteredSizeUnderIt) {
+  AnimationSetting::Instance().Register(3102, MakeAnim(0, 16, 10, 1, 1, true));
+  auto watched = Spawn(100.0f, 50.5f, 3102);
+  auto other = Spawn(60.0f, 60.0f, 3102);
+  watched->scale = 2.0f;  // the box keeps the registered size
+  WatchingStage stage(watched.get());
+  const struct {
+    StageView* view;
+    Bullet* drawn;
+    bool marked;
+  } cases[] = {
+      {&stage, watched.get(), true}, {&stage, other.get(), false}, {nullptr, watched.get(), false}};
+  for (const auto& c : cases) {
+    SetStageView(c.view);
+    sprites.calls.clear();
+    c.drawn->Render();
+    ASSERT_EQ(sprites.calls.size(), c.marked ? 2u : 1u);
+    EXPECT_FALSE(sprites.calls.back().fill);  // the actor itself, on top
+    if (!c.marked) continue;
+    const DrawCall& box = sprites.calls[0];
+    EXPECT_TRUE(box.fill);
+    EXPECT_EQ(box.dst.x, 92.0f);
+    EXPECT_EQ(box.dst.y, 45.5f);
+    EXPECT_EQ(box.dst.w, 16.0f);
+    EXPECT_EQ(box.dst.h, 10.0f);
+    EXPECT_EQ(box.priority, 16);
+    EXPECT_EQ(box.color.r, 0.0f);
+    EXPECT_EQ(box.color.g, 1.0f);
+    EXPECT_EQ(box.color.b, 0.0f);
+    EXPECT_EQ(box.color.a, 0.5f);
+    EXPECT_EQ(box.blend, Selene::AB_BLEND);
+  }
+  SetStageView(nullptr);
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ TEST(PlayerPlay, TypeBFiresItsFansTowardsTheSideItMoves) {
   std::set<const Bullet*> seen;
   h.Run([&](const SceneActorsTest1& s) {
     for (const auto& shot : *game.shotList) {
+      if (shot->poolKind != POOL_SHOT) continue;  // the options' lasers share the list
       if (!seen.insert(shot.get()).second) continue;
       const auto degrees =
           static_cast<int32_t>(std::lround(std::fmod(shot->angle + 720.0f, 360.0f)));
