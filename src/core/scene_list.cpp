@@ -45,7 +45,7 @@ void SceneList::Render() {
 
   sprites->Begin();
   float x = 0.0f, y = 0.0f;
-  if (game.quake != 0) {
+  if (game.quake != 0 && !StageCovered()) {
     const int32_t r1 = platform::Random();
     const int32_t r2 = platform::Random();
     x = static_cast<float>(r1 % 8 - 4);
@@ -58,6 +58,13 @@ void SceneList::Render() {
   sprites->End();
   core->EndDrawing();
   graphics->EndFrame();
+}
+
+bool SceneList::StageCovered() const {
+  for (size_t i = 0; i + 1 < scenes_.size(); ++i) {
+    if (scenes_[i]->scene == SCENE_ACTORSTEST1) return true;
+  }
+  return false;
 }
 
 void SceneList::PostUpdate() {

@@ -39,6 +39,9 @@ class SceneList {
   void Update();
   // Draws every scene bottom to top into the render target, the overlay over
   // them, then the target stretched (and shaken by `quake`) onto the window.
+  // While a stage scene lies under another scene the shake is held: no
+  // random draws, `quake` kept and no offset, so a screen over the stage
+  // changes nothing a replay of the stage depends on.
   void Render();
   // The top scene's post-update, the overlay's and the frame counter.
   void PostUpdate();
@@ -46,6 +49,9 @@ class SceneList {
   int32_t frame = 0;  // frames since the list was made
 
  private:
+  // A stage scene lies below the top scene.
+  bool StageCovered() const;
+
   std::vector<std::shared_ptr<Scene>> scenes_;
   std::shared_ptr<SceneOverlay> overlay_;
 };

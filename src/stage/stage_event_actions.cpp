@@ -10,37 +10,12 @@
 #include "core/scene_list.h"
 #include "script/script.h"
 #include "stage/scene_stage.h"
+#include "stage/stage_music.h"
 
 namespace {
 
 constexpr float kCaptionCentre = 128.0f;
 constexpr float kCaptionGlyphWidth = 6.0f;
-constexpr int32_t kThirdStageSwitchFrame = 3600;  // the third stage's second track from here
-
-// The track a stage plays, with its two blocks (the intro, then the loop).
-struct Track {
-  int32_t stream;
-  bool fadeIn;  // starts silent and fades in
-  Selene::SPlayBlock blocks[2];
-};
-
-// Empty stream index for a stage without music.
-Track TrackOf(int32_t stage, int32_t stageFrame) {
-  switch (stage) {
-    case 0:
-    case 3: return {0, false, {{0, 3.0f, 84.85f}, {-1, 16.3f, 84.85f}}};
-    case 1:
-    case 4: return {1, false, {{0, 0.0f, 93.32f}, {-1, 0.0f, 93.32f}}};
-    case 2:
-    case 5:
-      if (stageFrame < kThirdStageSwitchFrame) {
-        return {3, true, {{0, 0.0f, 61.44f}, {-1, 0.0f, 61.44f}}};
-      }
-      return {2, true, {{0, 0.0f, 77.322f}, {-1, 0.0f, 77.322f}}};
-    case 6: return {4, false, {{0, 0.0f, 125.14f}, {-1, 13.71f, 125.14f}}};
-    default: return {-1, false, {}};
-  }
-}
 
 // A new Lua table of numbers, referenced.
 script::bind::LuaRef NumberTable(std::initializer_list<double> values) {
@@ -124,7 +99,7 @@ void SceneActorsTest1::StartMusic() {
   Game& game = Game::Instance();
   const std::shared_ptr<Scene> stage = game.sceneList->FindGameScene();
   game.bgmStartFrame = stage != nullptr ? stage->frame : frame;
-  const Track track = TrackOf(stageId, game.bgmStartFrame);
+  const StageTrack track = StageTrackOf(stageId, game.bgmStartFrame);
   if (track.stream < 0) return;
   Selene::IStreamSound* music = game.GetBGM(track.stream);
   if (track.fadeIn) {

@@ -182,6 +182,46 @@ TEST_F(FrameLoop, QuakeShakesWithTwoDrawsPerFrame) {
   EXPECT_EQ(platform::RandomDrawCount() - drawsBefore, 10u);
 }
 
+TEST_F(FrameLoop, ShakeIsHeldWhileAStageSceneLiesUnderAnotherScene) {
+  const struct {
+    std::vector<Scenes> stack;  // bottom first
+    bool shakes;
+  } cases[] = {
+      {{SCENE_ACTORSTEST1}, true},
+      {{SCENE_TITLE}, true},
+      {{SCENE_TITLE, SCENE_KEYCONFIG}, true},
+      {{SCENE_ACTORSTEST1, SCENE_PAUSEMENU}, false},
+      {{SCENE_ACTORSTEST1, SCENE_RESULT}, false},
+      {{SCENE_ACTORSTEST1, SCENE_CONTINUE, SCENE_GAMEOVER}, false},
+  };
+  for (const auto& c : cases) {
+    Events events;
+    for (Scenes id : c.stack) {
+      auto scene = std::make_shared<LoggingScene>("S", &events);
+      scene->scene = id;
+      game().sceneList->Push(scene);
+    }
+    sprites().calls.clear();
+    platform::SeedRandom(99);  // the first draws shake by a non-zero offset
+    const uint64_t drawsBefore = platform::RandomDrawCount();
+    game().quake = 3;
+    engine.framesToRun = 2;
+    app::RunFrameLoop(game());
+
+    SCOPED_TRACE("stack of " + std::to_string(c.stack.size()) + ", top " +
+                 std::to_string(c.stack.back()));
+    EXPECT_EQ(game().quake, c.shakes ? 1 : 3);
+    EXPECT_EQ(platform::RandomDrawCount() - drawsBefore, c.shakes ? 4u : 0u);
+    ASSERT_EQ(sprites().calls.size(), 2u);
+    bool offset = false;
+    for (const fake::SpriteCall& blit : sprites().calls) {
+      offset = offset || blit.dst.x != 0.0f || blit.dst.y != 0.0f;
+    }
+    EXPECT_EQ(offset, c.shakes);
+    while (!game().sceneList->empty()) game().sceneList->Pop();
+  }
+}
+
 // Notice box and text as drawn for a timer value.
 struct Notice {
   std::vector<fake::SpriteCall> fills;

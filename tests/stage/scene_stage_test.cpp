@@ -311,6 +311,31 @@ TEST_F(StageSceneTest, TheThirdStageSpawnsItsLampsBetween5400And9000) {
   }
 }
 
+TEST_F(StageSceneTest, TheThirdStagesMusicTakesItsSecondTrackFromFrame5686) {
+  const struct { int32_t frame, stream; } kCases[] = {{0, 3}, {5685, 3}, {5686, 2}, {9000, 2}};
+  for (int32_t stage : {2, 5}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::to_string(stage) + " at " + std::to_string(c.frame));
+      SceneActorsTest1& s = Push(stage);
+      game().stageEvents->Parse("BGM\nWAIT,100000\n");
+      s.frame = c.frame;
+      s.Update();
+      EXPECT_EQ(game().bgmStartFrame, c.frame);
+      const auto fade = std::find_if(
+          game().effectList->begin(), game().effectList->end(),
+          [](const std::shared_ptr<Bullet>& a) { return a->type == 1068; });  // the fade-in
+      ASSERT_NE(fade, game().effectList->end());
+      ASSERT_TRUE((*fade)->vars);
+      (*fade)->vars.Push(L);
+      lua_rawgeti(L, -1, 1);
+      EXPECT_EQ(lua_tonumber(L, -1), c.stream);
+      lua_pop(L, 2);
+      game().sceneList->Pop();
+      ClearActors(game());
+    }
+  }
+}
+
 TEST_F(StageSceneTest, ADeadPlayerContinuesWhileCreditsLastAndNeverInAReplay) {
   SceneActorsTest1& s = Push(0);
   game().continueCredits = 1;
