@@ -43,7 +43,9 @@ class StateHashLogTest : public StageSceneTest {
  protected:
   void SetUp() override {
     StageSceneTest::SetUp();
-    path = testing::TempDir() + "state_hash_log_test.txt";
+    // Tests run in parallel processes: one file each.
+    path = testing::TempDir() + "state_hash_log_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     setenv("QV_STATE_HASH", path.c_str(), 1);
     app::StartStateHashLog();
   }
