@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/state_hash_log.h"
 #include "core/game.h"
 #include "core/scene_list.h"
 #include "platform/signals.h"
@@ -24,6 +25,7 @@ bool SkipCrowdedFrame(const Game& game, int32_t& crowded) {
 void RunFrameLoop(Game& game) {
   int32_t crowded = 0;
   SceneList& scenes = *game.sceneList;
+  LogSceneStack(scenes);
   while (!platform::StopRequested() && game.engineCore->Run(game.frameRate)) {
     if (SkipCrowdedFrame(game, crowded)) continue;
     scenes.Update();
@@ -32,6 +34,7 @@ void RunFrameLoop(Game& game) {
     // Held here so that a scene popping itself outlives its own NextScene.
     const std::shared_ptr<Scene> top = scenes.Top();
     top->NextScene();
+    LogSceneStack(scenes);
     if (scenes.empty()) break;
   }
 }

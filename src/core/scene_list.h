@@ -32,6 +32,8 @@ class SceneList {
   bool empty() const { return scenes_.empty(); }
   size_t size() const { return scenes_.size(); }
   std::shared_ptr<Scene> Top() const { return scenes_.empty() ? nullptr : scenes_.back(); }
+  // The scenes, bottom first.
+  const std::vector<std::shared_ptr<Scene>>& scenes() const { return scenes_; }
 
   void SetOverlay(std::shared_ptr<SceneOverlay> overlay) { overlay_ = std::move(overlay); }
 

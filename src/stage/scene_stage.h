@@ -96,7 +96,17 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
   void StartMusic();
   // Replaces this scene by the stage after it, live or from the replay.
   void StartNextStage();
-  // Empties the stage and returns to the title, on the live input.
+  // The end of the run after the last stage: a live run records its result
+  // and shows the closing screen (EX) or the epilogue; a replay goes back to
+  // the title.
+  void AllClear();
+  // Pushes the screen `id` over the stage; none when the program has none.
+  void PushScreen(Scenes id);
+  // Pushes the screen `id` that ends the run over the stage (it pops the
+  // stage when it closes); without one, returns to the title.
+  void EndRunWith(Scenes id);
+  // Empties the stage and returns to the title, on the live input; a replay
+  // puts the player's own MILD setting back.
   void ReturnToTitle();
   ScrollPosition Scroll() const { return {sceneScrollX, sceneScrollY, sceneScrollSpeed}; }
 };
@@ -105,6 +115,12 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
 // sets one for QV_STATE_HASH). Null removes it.
 using StageFrameObserver = void (*)(const SceneActorsTest1& scene);
 void SetStageFrameObserver(StageFrameObserver observer);
+
+// Called when a stage ends by its route, the end of a demonstration or a
+// game over, before anything of the stage is reset (a test hook: the program
+// sets one for QV_STATE_HASH). Null removes it.
+using StageEndObserver = void (*)(const SceneActorsTest1& scene);
+void SetStageEndObserver(StageEndObserver observer);
 
 // The record a live run's next stage starts from: the point value and the
 // player's counters now, seed 0.

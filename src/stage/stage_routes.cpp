@@ -1,6 +1,9 @@
 // Where a stage goes: the clear check and the requests a stage frame stores,
 // carried out at the end of the frame.
+#include <lua.hpp>
+
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "actors/actor_list.h"
@@ -10,6 +13,7 @@
 #include "core/replay.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "script/script.h"
 #include "stage/scene_stage.h"
 
 namespace {
@@ -20,6 +24,37 @@ constexpr int32_t kSecondLoopSecrets = 18;
 constexpr int32_t kSecondLoopMisses = 3;
 constexpr int32_t kSoundLaserNoise = 10;
 constexpr int32_t kSoundLaserNoise2 = 11;
+constexpr int32_t kAcvExtraClear = 3;
+
+// The player's areas: the EX stage's, and those an all clear records.
+constexpr int32_t kAllArea = 13;
+constexpr int32_t kSecondLoopAllArea = 14;
+constexpr int32_t kRouteAArea = 15;
+constexpr int32_t kSecondLoopRouteAArea = 16;
+constexpr int32_t kExtraArea = 17;
+constexpr int32_t kExtraClearArea = 18;
+
+StageEndObserver stageEndObserver = nullptr;
+
+void ReportStageEnd(const SceneActorsTest1& scene) {
+  if (stageEndObserver != nullptr) stageEndObserver(scene);
+}
+
+// The scripts' "kolven_appear" as an integer; a value that is not a number
+// reads as 0 and says so on standard output.
+int32_t ReadKolvenAppear() {
+  lua_State* L = script::Script::Instance().state();
+  if (L == nullptr) return 0;
+  lua_getglobal(L, "kolven_appear");
+  const bool number = lua_isnumber(L, -1) != 0;
+  const int32_t value = number ? static_cast<int32_t>(lua_tointeger(L, -1)) : 0;
+  lua_pop(L, 1);
+  if (!number) {
+    std::printf("kolven_appear is not a number; read as 0\n");
+    std::fflush(stdout);
+  }
+  return value;
+}
 
 bool FieldEmpty(const Game& game) {
   return game.enemyList->empty() && game.enemyBulletList->empty();
@@ -80,25 +115,76 @@ void SceneActorsTest1::NextScene() {
   request = SCENE_NONAME;
   switch (r) {
     case SCENE_ACTORSTEST1: StartNextStage(); return;
-    case SCENE_TITLE: ReturnToTitle(); return;
+    case SCENE_TITLE:
+      ReportStageEnd(*this);
+      ReturnToTitle();
+      return;
     case SCENE_PAUSEMENU:
     case SCENE_RESULT:
-    case SCENE_CONTINUE:
-      // Screens pushed over the stage; a request for one the program does
-      // not make yet is dropped.
-      if (std::shared_ptr<Scene> screen = MakeScene(r)) game.sceneList->Push(std::move(screen));
-      return;
-    case SCENE_FIN:
+    case SCENE_CONTINUE: PushScreen(r); return;
+    case SCENE_FIN: AllClear(); return;
     case SCENE_GAMEOVER:
-      // The end of a run: until the result recording, the epilogue, the
-      // closing and the game-over screens exist, the run returns to the title.
-      ReturnToTitle();
+      if (!isReplay && game.player->continued == 0) game.RecordResult();
+      ReportStageEnd(*this);
+      EndRunWith(SCENE_GAMEOVER);
       return;
     default: return;
   }
 }
 
+void SceneActorsTest1::AllClear() {
+  Game& game = Game::Instance();
+  Player& player = *game.player;
+  if (isReplay) {
+    ReportStageEnd(*this);
+    ReturnToTitle();
+    return;
+  }
+  const bool extra = player.resultstate == kExtraArea;
+  if (extra) {
+    if (player.continued == 0) {
+      player.resultstate = kExtraClearArea;
+      game.RecordResult();
+      UnlockAcv(Acv{kAcvExtraClear});
+    }
+    ReportStageEnd(*this);
+    EndRunWith(SCENE_FIN);
+    return;
+  }
+  const int32_t route = ReadKolvenAppear();
+  if (player.continued == 0) {
+    if (game.rank == 1) {
+      player.resultstate = route != 0 ? kSecondLoopRouteAArea : kSecondLoopAllArea;
+    } else {
+      player.resultstate = route != 0 ? kRouteAArea : kAllArea;
+    }
+    game.RecordResult();
+  }
+  game.endingRoute = route;
+  ReportStageEnd(*this);
+  EndRunWith(SCENE_ENDING);
+}
+
+void SceneActorsTest1::PushScreen(Scenes id) {
+  if (std::shared_ptr<Scene> screen = MakeScene(id)) {
+    Game::Instance().sceneList->Push(std::move(screen));
+  }
+}
+
+void SceneActorsTest1::EndRunWith(Scenes id) {
+  std::shared_ptr<Scene> screen = MakeScene(id);
+  if (screen == nullptr) {
+    // A program without that screen ends the run on the title, never on a
+    // stage that has nothing left to ask for.
+    ReturnToTitle();
+    return;
+  }
+  Game::Instance().sceneList->Push(std::move(screen));
+}
+
 void SceneActorsTest1::StartNextStage() {
+  // Before the next stage's start resets the player and the generator.
+  ReportStageEnd(*this);
   Game& game = Game::Instance();
   const int32_t next = stageId + 1;
   std::shared_ptr<Scene> scene;
@@ -126,8 +212,16 @@ void SceneActorsTest1::ReturnToTitle() {
   game.ClearStageCounters();
   std::fill(std::begin(game.stageBombed), std::end(game.stageBombed), false);
   std::fill(std::begin(game.stageAttacked), std::end(game.stageAttacked), false);
+  if (isReplay) {
+    // The replay list applied the recorded run's MILD; the player's own
+    // setting comes back, or the next settings save would keep the replay's.
+    game.settings.mild = game.savedMild;
+    game.RestoreMild();
+  }
   game.sceneList->Pop();
   if (std::shared_ptr<Scene> title = MakeScene(SCENE_TITLE)) game.sceneList->Push(std::move(title));
   game.input = game.liveInput;
   game.replaying = 0;
 }
+
+void SetStageEndObserver(StageEndObserver observer) { stageEndObserver = observer; }

@@ -323,9 +323,10 @@ TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
   // One stage, played frame after frame until the continue request: the
   // run then goes back to the title (no continue screen yet).
   std::istringstream lines(ReadFile(dir / "hashes.txt"));
-  int32_t frame = 0, last = 0;
-  std::string hash;
-  while (lines >> frame >> hash) {
+  int32_t last = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("scenes", 0) == 0 || line.rfind("end", 0) == 0) continue;
+    const int32_t frame = std::stoi(line);
     EXPECT_EQ(frame, last + 1);
     last = frame;
   }

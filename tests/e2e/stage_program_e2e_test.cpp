@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,7 @@ struct ProgramRun {
   // The stage frames of each stage played, one entry per stage: the scene's
   // frame count starts again with every stage.
   std::vector<std::vector<int32_t>> stages;
+  std::vector<std::string> sceneLines, endLines;  // "scenes ..." and "end ..." lines
 };
 
 ProgramRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames,
@@ -59,9 +61,19 @@ ProgramRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames,
   run.err = ReadFile(dir / "err.txt");
   run.hashFile = ReadFile(dir / "hashes.txt");
   std::istringstream lines(run.hashFile);
-  int32_t frame = 0;
-  std::string hash;
-  while (lines >> frame >> hash) {
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "scenes") {
+      run.sceneLines.push_back(line);
+      continue;
+    }
+    if (first == "end") {
+      run.endLines.push_back(line);
+      continue;
+    }
+    const int32_t frame = std::stoi(first);
     if (run.stages.empty() || frame <= run.stages.back().back()) run.stages.emplace_back();
     run.stages.back().push_back(frame);
   }
@@ -91,6 +103,26 @@ TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
   size_t played = 0;
   for (const auto& frames : first.stages) played += frames.size();
   EXPECT_LT(played, 2900u - 300u) << "the run did not go back to the title";
+
+  // The log's stack and stage-end lines: the title first, each stage ended at
+  // its last frame, and the first loop's all clear recorded as area 13.
+  ASSERT_FALSE(first.sceneLines.empty());
+  EXPECT_EQ(first.sceneLines.front(), "scenes 7");
+  EXPECT_GE(std::count(first.sceneLines.begin(), first.sceneLines.end(), "scenes 2"), 3);
+  ASSERT_EQ(first.endLines.size(), 3u) << first.hashFile;
+  for (size_t i = 0; i < 3; ++i) {
+    std::istringstream words(first.endLines[i]);
+    std::string end;
+    int32_t stage = -1, frame = -1, lives = 0, secret = 0, area = -1;
+    int64_t score = -1;
+    words >> end >> stage >> frame >> score >> lives >> secret >> area;
+    EXPECT_EQ(stage, static_cast<int32_t>(i));
+    EXPECT_EQ(frame, first.stages[i].back());
+    EXPECT_GE(score, 0);
+    if (i == 2) {
+      EXPECT_EQ(area, 13) << first.endLines[i];
+    }
+  }
 
   const ProgramRun second = RunProgram(bin, 2900, kGameStart);
   EXPECT_EQ(second.hashFile, first.hashFile);
