@@ -1,8 +1,11 @@
 #include "screens/scene_player_select.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "actors/actor_pool.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
 #include "core/draw_layers.h"
@@ -195,10 +198,26 @@ void ScenePlayerSelect::RenderDescription() const {
 }
 
 void ScenePlayerSelect::DropPreviews() {
-  previewA->Dead();
-  previewB->Dead();
-  previewA.reset();
-  previewB.reset();
+  for (std::shared_ptr<Player>* preview : {&previewA, &previewB}) {
+    const std::vector<Bullet*> children = (*preview)->children;
+    (*preview)->Dead();
+    preview->reset();
+    // The circle effect of the preview's reset would stay behind, frozen, in
+    // the effect list: nothing updates that list until the next stage.
+    ActorList* effects = Game::Instance().effectList;
+    if (effects == nullptr) continue;
+    for (auto it = effects->begin(); it != effects->end();) {
+      if (std::find(children.begin(), children.end(), it->get()) == children.end()) {
+        ++it;
+        continue;
+      }
+      std::shared_ptr<Bullet> circle = std::move(*it);
+      it = effects->erase(it);
+      circle->isdead = true;
+      circle->Reset();
+      ReleaseActorToPool(std::move(circle));
+    }
+  }
 }
 
 void ScenePlayerSelect::NextScene() {

@@ -172,6 +172,7 @@ TEST_F(PlayerSelect, EachKindStartsItsStageLiveAndTheExtraGameWithoutMild) {
 TEST_F(PlayerSelect, CancelGoesBackToTheTitleAndChangesNothingElse) {
   game().settings.mild = 1;
   ScenePlayerSelect& select = Open(SCENE_ACTORSTEST1_STAGEEX);
+  EXPECT_EQ(game().effectList->size(), 2u) << "the previews' circles";
   const Player* player = game().player.get();
   std::weak_ptr<Player> previewA = select.previewA;
   Step({kCancel, kDown});
@@ -181,6 +182,7 @@ TEST_F(PlayerSelect, CancelGoesBackToTheTitleAndChangesNothingElse) {
   EXPECT_EQ(title->frame, 205) << "the title shows its menu without the fade";
   EXPECT_EQ(title->request, SCENE_NONAME);
   EXPECT_EQ(game().player.get(), player);
+  EXPECT_TRUE(game().effectList->empty()) << "a preview's circle stayed behind";
   EXPECT_EQ(game().settings.mild, 1);
   EXPECT_EQ(game().exMildBackup, -1);
 }
