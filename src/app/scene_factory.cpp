@@ -1,6 +1,7 @@
 #include "app/scene_factory.h"
 
 #include "screens/scene_pause.h"
+#include "screens/scene_player_select.h"
 #include "screens/scene_title.h"
 
 namespace app {
@@ -8,6 +9,7 @@ namespace app {
 std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
   switch (id) {
     case SCENE_TITLE: return std::make_shared<SceneTitle>();
+    case SCENE_PLAYERSELECT: return std::make_shared<ScenePlayerSelect>(SCENE_ACTORSTEST1);
     case SCENE_PAUSEMENU: return std::make_shared<ScenePauseMenu>();
     default: return nullptr;
   }

@@ -137,6 +137,12 @@ void Game::RestoreMild() {
 
 void Game::ClearStageCounters() { std::fill(std::begin(stageMisses), std::end(stageMisses), 0); }
 
+void Game::ClearRunCounters() {
+  ClearStageCounters();
+  std::fill(std::begin(stageBombed), std::end(stageBombed), false);
+  std::fill(std::begin(stageAttacked), std::end(stageAttacked), false);
+}
+
 int64_t Game::GetRankingScore(int32_t table, int32_t index) const {
   if (table < 0 || table > 2 || index < 0) return 0;
   const std::vector<HiscoreEntry>& t = rankingTables[table];

@@ -107,6 +107,9 @@ class Game {
   void RestoreMild();
   // Zeroes the seven per-stage miss counters.
   void ClearStageCounters();
+  // Zeroes every per-stage counter (misses, bombed, attacked): a new run
+  // starts with none of the last run's.
+  void ClearRunCounters();
 
   // Engine objects.
   Selene::ICore* engineCore = nullptr;

@@ -15,6 +15,7 @@
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
+#include "screens/scene_player_select.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
@@ -78,14 +79,13 @@ Selene::ColorF White(float alpha) { return Selene::ColorF{1.0f, 1.0f, 1.0f, alph
 
 void PlaySound(int32_t id) { Game::Instance().PlaySE(id); }
 
-// Replaces the title by stage `stage` played by TYPE-A: live, or, with a
-// replay file, as a demonstration of that replay.
-void StartStage(Game& game, int32_t stage, const char* replayFile) {
-  const bool demo = replayFile != nullptr;
+// Replaces the title by a demonstration of stage `stage`, played by TYPE-A
+// from `replayFile`. It starts a run of its own: no per-stage counters.
+void StartDemo(Game& game, int32_t stage, const char* replayFile) {
   game.sceneList->Pop();
   SelectPlayer(game, 0);
-  game.sceneList->Push(
-      std::make_shared<SceneActorsTest1>(stage, demo, demo, demo ? replayFile : "", nullptr));
+  game.ClearRunCounters();
+  game.sceneList->Push(std::make_shared<SceneActorsTest1>(stage, true, true, replayFile, nullptr));
 }
 
 }  // namespace
@@ -278,20 +278,24 @@ void SceneTitle::NextScene() {
     case SCENE_DEMO: {
       const DemoRun demo = kDemoCycle[static_cast<size_t>(game.demoIndex) % std::size(kDemoCycle)];
       game.demoIndex = demo.next;
-      StartStage(game, demo.stage, demo.file);
+      StartDemo(game, demo.stage, demo.file);
       return;
     }
-    case kSceneTutorialRequest: StartStage(game, kTutorialStageId, kTutorialReplay); return;
+    case kSceneTutorialRequest: StartDemo(game, kTutorialStageId, kTutorialReplay); return;
     case SCENE_ACTORSTEST1:
+    case SCENE_ACTORSTEST1_STAGE2:
+    case SCENE_ACTORSTEST1_STAGE3:
+    case SCENE_ACTORSTEST1_STAGE0:
     case SCENE_ACTORSTEST1_STAGEEX:
-      // Until the player select exists, a game starts at once with TYPE-A.
+      // Shown without the fade under the player select, and when it is the
+      // top again.
       frame = kSettledFrame;
-      StartStage(game, r == SCENE_ACTORSTEST1_STAGEEX ? 6 : 0, nullptr);
+      game.sceneList->Push(std::make_shared<ScenePlayerSelect>(r));
       return;
     default: break;
   }
   // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (3..5 player select, 9 configuration, 13 test scene,
+  // once it exists (9 configuration, 13 test scene,
   // 19 ranking, 20 replay list, 23 achievement list). Until then a request
   // is dropped.
 }

@@ -292,13 +292,20 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The real program plays the same keys from the title's GAME START (Z at
-// frame 130; the stage's frame s is the program's frame 130 + s) and writes
-// captures of the field: a person looks at them under /tmp/qv_player_*.png.
+// frame 130, then Z at 134 takes TYPE-A on the player select, whose game
+// starts 30 frames later: the stage's frame s is the program's frame 164 + s)
+// and writes captures of the field: a person looks at them under
+// /tmp/qv_player_*.png.
 TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
-  constexpr int32_t kStart = 130;
+  constexpr int32_t kTitleDecide = 130, kSelectDecide = 134;
+  constexpr int32_t kStart = kSelectDecide + 30;
   const stage_pack::TestBinDir bin({}, "", PlayerOverlay());
   const fs::path dir = bin.path();
-  std::ofstream(dir / "keys.txt") << kStart << " 44\n" << kStart + 2 << "\n" << PlayKeys(kStart);
+  std::ofstream(dir / "keys.txt") << kTitleDecide << " 44\n"
+                                  << kTitleDecide + 2 << "\n"
+                                  << kSelectDecide << " 44\n"
+                                  << kSelectDecide + 2 << "\n"
+                                  << PlayKeys(kStart);
   // Stage frames: shots on the first column, its point items coming in, the
   // second column's ratio pop-ups, the first death's bursts, the last death.
   const struct {

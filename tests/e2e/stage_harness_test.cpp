@@ -167,7 +167,8 @@ TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
   const stage_pack::TestBinDir bin;
   StageRunHooks hooks;
   hooks.maxFrames = 3000;
-  hooks.inputScript = "200 44\n202\n";
+  // GAME START, then TYPE-A on the player select.
+  hooks.inputScript = "200 44\n202\n204 44\n206\n";
   StageHarness h(bin.path(), hooks);
   ASSERT_TRUE(h.started());
   h.game().sceneList->Push(MakeScene(SCENE_TITLE));

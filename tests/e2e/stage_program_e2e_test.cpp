@@ -30,8 +30,9 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Keys on the title (its menu reads input from frame 119): Z decides,
-// down moves the cursor (the tutorial is the second item), X cancels.
-const std::string kGameStart = "200 44\n202\n";
+// down moves the cursor (the tutorial is the second item), X cancels. GAME
+// START opens the player select, where Z takes TYPE-A.
+const std::string kGameStart = "200 44\n202\n204 44\n206\n";
 const std::string kTutorial = "200 208\n202\n210 44\n212\n";
 
 struct ProgramRun {

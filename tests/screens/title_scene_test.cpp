@@ -1,15 +1,19 @@
 // The title screen against the recording engine: the menu it builds, when it
 // reads input, what each decision requests, the idle count that asks for a
-// demonstration, QUIT ending the stack, and the menu's drawing.
+// demonstration, QUIT ending the stack, the menu's drawing, and the scenes its
+// requests start (the player select, the demonstrations and the tutorial).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "actors/player_select.h"
 #include "core/input.h"
 #include "game_fixture.h"
+#include "screens/scene_player_select.h"
 #include "screens/scene_title.h"
+#include "stage_scene_fixture.h"
 
 namespace {
 
@@ -232,6 +236,75 @@ TEST_F(TitleScene, FadesFromWhiteUntilFrame205) {
       if (call.fill && call.dst.w == 320.0f && call.dst.h == 240.0f) alpha = call.color.a;
     }
     EXPECT_NEAR(alpha, c.alpha, 1e-6) << c.frame;
+  }
+}
+
+class TitleStarts : public StageSceneTest {
+ protected:
+  // A title at rest alone on the stack, with `request` carried out.
+  std::shared_ptr<SceneTitle> Carry(Scenes request) {
+    while (!game().sceneList->empty()) game().sceneList->Pop();
+    auto title = std::make_shared<SceneTitle>();
+    game().sceneList->Push(title);
+    title->frame = 150;
+    title->request = request;
+    title->NextScene();
+    return title;
+  }
+};
+
+TEST_F(TitleStarts, GameRequestsPushThePlayerSelectOverTheSettledTitle) {
+  for (Scenes r : {SCENE_ACTORSTEST1, SCENE_ACTORSTEST1_STAGE2, SCENE_ACTORSTEST1_STAGE3,
+                   SCENE_ACTORSTEST1_STAGE0, SCENE_ACTORSTEST1_STAGEEX}) {
+    auto title = Carry(r);
+    EXPECT_EQ(title->request, SCENE_NONAME) << r;
+    EXPECT_EQ(title->frame, 205) << r;
+    ASSERT_EQ(game().sceneList->size(), 2u) << r;
+    const auto* select = dynamic_cast<ScenePlayerSelect*>(game().sceneList->Top().get());
+    ASSERT_NE(select, nullptr) << r;
+    EXPECT_EQ(select->kind, r);
+  }
+}
+
+TEST_F(TitleStarts, DemonstrationsCycleAndTheTutorialLeavesTheCycleAlone) {
+  struct Case {
+    Scenes request;
+    int32_t stage;
+    const char* file;
+    int32_t demoIndexAfter;
+  };
+  const Case cases[] = {
+      {SCENE_DEMO, 255, "replay\\demo0.dat", 1},
+      {SCENE_DEMO, 0, "replay\\demo.dat", 2},
+      {kSceneTutorialRequest, 255, "replay\\demo0.dat", 2},
+      {SCENE_DEMO, 255, "replay\\demo0.dat", 3},
+      {SCENE_DEMO, 1, "replay\\demo2.dat", 0},
+      {kSceneTutorialRequest, 255, "replay\\demo0.dat", 0},
+      {SCENE_DEMO, 255, "replay\\demo0.dat", 1},
+  };
+  game().demoIndex = 0;
+  for (const Case& c : cases) {
+    const int step = static_cast<int>(&c - cases);
+    // Each demonstration is a run of its own: it starts with no per-stage
+    // counters and with TYPE-A.
+    game().stageMisses[1] = 3;
+    game().stageBombed[0] = true;
+    game().stageAttacked[6] = true;
+    SelectPlayer(game(), 1);
+    std::weak_ptr<SceneTitle> title = Carry(c.request);
+    EXPECT_TRUE(title.expired()) << step;
+    ASSERT_EQ(game().sceneList->size(), 1u) << step;
+    const SceneActorsTest1* stage = Top();
+    ASSERT_NE(stage, nullptr) << step;
+    EXPECT_EQ(stage->stageId, c.stage) << step;
+    EXPECT_TRUE(stage->isReplay) << step;
+    EXPECT_TRUE(stage->isDemoMode) << step;
+    EXPECT_EQ(stage->replayFileName, c.file) << step;
+    EXPECT_EQ(game().demoIndex, c.demoIndexAfter) << step;
+    EXPECT_NE(dynamic_cast<PlayerOA*>(game().player.get()), nullptr) << step;
+    EXPECT_EQ(game().stageMisses[1], 0) << step;
+    EXPECT_FALSE(game().stageBombed[0]) << step;
+    EXPECT_FALSE(game().stageAttacked[6]) << step;
   }
 }
 
