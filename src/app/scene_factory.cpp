@@ -1,5 +1,7 @@
 #include "app/scene_factory.h"
 
+#include "screens/scene_continue.h"
+#include "screens/scene_result.h"
 #include "screens/scene_title.h"
 
 namespace app {
@@ -7,6 +9,8 @@ namespace app {
 std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
   switch (id) {
     case SCENE_TITLE: return std::make_shared<SceneTitle>();
+    case SCENE_RESULT: return std::make_shared<SceneResult>();
+    case SCENE_CONTINUE: return std::make_shared<SceneContinue>();
     default: return nullptr;
   }
 }
