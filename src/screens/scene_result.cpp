@@ -41,7 +41,6 @@ constexpr int32_t kAnimItem = 61;
 constexpr int32_t kSmallItemBonus = 100;
 constexpr int32_t kItemBonus = 500;
 constexpr int32_t kBombBonus = 300;
-constexpr int32_t kStageCountersSize = 7;
 
 // Achievements for the three first-loop stages: no miss, no bomb, never
 // attacked; the third no-miss also counts for the whole loop.
@@ -86,7 +85,6 @@ void SceneResult::AwardAchievements() const {
   if (stage == nullptr) return;
   const int32_t s = stage->stageId;
   if (s < 0 || s >= kAwardingStages) return;
-  static_assert(kAwardingStages <= kStageCountersSize);
   if (game.stageMisses[s] == 0) {
     UnlockAcv(Acv{kAcvNoMiss + s});
     if (s == 2 && game.stageMisses[0] == 0 && game.stageMisses[1] == 0) {
