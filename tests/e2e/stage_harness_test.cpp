@@ -166,8 +166,10 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
 TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
   const stage_pack::TestBinDir bin;
   StageRunHooks hooks;
-  hooks.maxFrames = 3000;
-  hooks.inputScript = "200 44\n202\n";
+  hooks.maxFrames = 3600;
+  // GAME START, then Z on each result screen once it takes a button (some
+  // 250 frames after it opens).
+  hooks.inputScript = "200 44\n202\n1334 44\n1336\n2374 44\n2376\n3193 44\n3195\n";
   StageHarness h(bin.path(), hooks);
   ASSERT_TRUE(h.started());
   h.game().sceneList->Push(MakeScene(SCENE_TITLE));

@@ -32,6 +32,10 @@ std::string ReadFile(const fs::path& path) {
 // down moves the cursor (the tutorial is the second item), X cancels.
 const std::string kGameStart = "200 44\n202\n";
 const std::string kTutorial = "200 208\n202\n210 44\n212\n";
+// GAME START, then Z on each stage's result screen (it takes a button from
+// some 250 frames after it opens) as the three clears of the test pack fall.
+const std::string kGameStartThroughResults =
+    kGameStart + "1334 44\n1336\n2374 44\n2376\n3193 44\n3195\n";
 
 struct ProgramRun {
   int exitCode = -1;
@@ -76,7 +80,7 @@ void ExpectCleanRun(const ProgramRun& run) {
 
 TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
   const stage_pack::TestBinDir bin;
-  const ProgramRun first = RunProgram(bin, 2900, kGameStart);
+  const ProgramRun first = RunProgram(bin, 3600, kGameStartThroughResults);
   ExpectCleanRun(first);
   ASSERT_EQ(first.stages.size(), 3u) << first.err;
   // Each stage runs frame after frame from its start to its clear (the fixture
@@ -90,9 +94,9 @@ TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
   }
   size_t played = 0;
   for (const auto& frames : first.stages) played += frames.size();
-  EXPECT_LT(played, 2900u - 300u) << "the run did not go back to the title";
+  EXPECT_LT(played, 3600u - 3u * 250u - 300u) << "the run did not go back to the title";
 
-  const ProgramRun second = RunProgram(bin, 2900, kGameStart);
+  const ProgramRun second = RunProgram(bin, 3600, kGameStartThroughResults);
   EXPECT_EQ(second.hashFile, first.hashFile);
 }
 
@@ -108,7 +112,7 @@ TEST(StageProgram, TheTutorialItemPlaysUntilTheCancelKey) {
 
 TEST(StageProgram, AMissingStageFileIsReportedAndItsStageClearsEmpty) {
   const stage_pack::TestBinDir bin(std::set<std::string>{"stage2.csv"});
-  const ProgramRun run = RunProgram(bin, 1600, kGameStart);
+  const ProgramRun run = RunProgram(bin, 1900, kGameStartThroughResults);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find(".\\stageevent (line 280)"), std::string::npos) << run.err;
   ASSERT_GE(run.stages.size(), 2u);
