@@ -1,9 +1,9 @@
 // The real program on the test pack of whole stages, headless and
 // unthrottled, driven from the title by scripted keys and watched through its
-// QV_STATE_HASH file: GAME START plays stages 0, 1 and 2 to their clears and
-// goes back to the title, the same way on every run; the tutorial item plays
-// the tutorial until the cancel key; a missing stage file is reported in its
-// box and that stage clears empty.
+// QV_STATE_HASH file: GAME START plays stages 0, 1 and 2 to their clears, each
+// left through its result screen, and goes back to the title, the same way on
+// every run; the tutorial item plays the tutorial until the cancel key; a
+// missing stage file is reported in its box and that stage clears empty.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

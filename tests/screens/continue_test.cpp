@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "actors/actor_classes.h"
 #include "actors/actor_pool.h"
-#include "core/shift_jis.h"
 #include "screens/scene_continue.h"
 #include "stage_scene_fixture.h"
 
