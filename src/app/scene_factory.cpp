@@ -1,7 +1,9 @@
 #include "app/scene_factory.h"
 
+#include "screens/scene_continue.h"
 #include "screens/scene_pause.h"
 #include "screens/scene_player_select.h"
+#include "screens/scene_result.h"
 #include "screens/scene_title.h"
 
 namespace app {
@@ -11,6 +13,8 @@ std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
     case SCENE_TITLE: return std::make_shared<SceneTitle>();
     case SCENE_PLAYERSELECT: return std::make_shared<ScenePlayerSelect>(SCENE_ACTORSTEST1);
     case SCENE_PAUSEMENU: return std::make_shared<ScenePauseMenu>();
+    case SCENE_RESULT: return std::make_shared<SceneResult>();
+    case SCENE_CONTINUE: return std::make_shared<SceneContinue>();
     default: return nullptr;
   }
 }

@@ -88,7 +88,7 @@ void Game::LoadHiscore() { LoadHiscoreFile(kHiscoreFile, rankingTables); }
 
 void Game::SaveHiscore() { SaveHiscoreFile(kHiscoreFile, rankingTables); }
 
-void Game::RecordResult() {}
+void Game::RecordResult() { ++recordedResults; }
 
 void Game::InsertHiscore(int32_t table, const HiscoreEntry& entry) {
   if (table >= 0 && table <= 2) InsertRankingEntry(rankingTables[table], entry);

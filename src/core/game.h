@@ -77,7 +77,7 @@ class Game {
   void InsertHiscoreForMode(const HiscoreEntry& entry);
   // Records the current player's finished live run. Marked place: entering
   // the ranking and saving the run's replay come with the replay files; until
-  // then this records nothing.
+  // then this only counts the call in `recordedResults`.
   void RecordResult();
   // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
   // 2 EX); 0 when there is no such table or entry.
@@ -167,6 +167,7 @@ class Game {
   int32_t frameRate = 60;
   int32_t rank = 0;
   int32_t continueCredits = 1;
+  int32_t recordedResults = 0;  // RecordResult calls since start-up
   GameSettings settings;
   int32_t savedMild = 0;      // the player's own MILD setting
   int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none

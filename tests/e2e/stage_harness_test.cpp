@@ -166,9 +166,20 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
 TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
   const stage_pack::TestBinDir bin;
   StageRunHooks hooks;
-  hooks.maxFrames = 3000;
-  // GAME START, then TYPE-A on the player select.
-  hooks.inputScript = "200 44\n202\n204 44\n206\n";
+  hooks.maxFrames = 3700;
+  // GAME START, TYPE-A on the player select, then Z on each result screen
+  // once it takes a button (some 250 frames after it opens).
+  hooks.inputScript = "200 44
+202
+204 44
+206
+1368 44
+1370
+2408 44
+2410
+3227 44
+3229
+";
   StageHarness h(bin.path(), hooks);
   ASSERT_TRUE(h.started());
   h.game().sceneList->Push(MakeScene(SCENE_TITLE));

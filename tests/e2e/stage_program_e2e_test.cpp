@@ -1,9 +1,9 @@
 // The real program on the test pack of whole stages, headless and
 // unthrottled, driven from the title by scripted keys and watched through its
-// QV_STATE_HASH file: GAME START plays stages 0, 1 and 2 to their clears and
-// goes back to the title, the same way on every run; the tutorial item plays
-// the tutorial until the cancel key; a missing stage file is reported in its
-// box and that stage clears empty.
+// QV_STATE_HASH file: GAME START plays stages 0, 1 and 2 to their clears, each
+// left through its result screen, and goes back to the title, the same way on
+// every run; the tutorial item plays the tutorial until the cancel key; a
+// missing stage file is reported in its box and that stage clears empty.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -34,6 +34,10 @@ std::string ReadFile(const fs::path& path) {
 // START opens the player select, where Z takes TYPE-A.
 const std::string kGameStart = "200 44\n202\n204 44\n206\n";
 const std::string kTutorial = "200 208\n202\n210 44\n212\n";
+// GAME START, then Z on each stage's result screen (it takes a button from
+// some 250 frames after it opens) as the three clears of the test pack fall.
+const std::string kGameStartThroughResults =
+    kGameStart + "1368 44\n1370\n2408 44\n2410\n3227 44\n3229\n";
 
 struct ProgramRun {
   int exitCode = -1;
@@ -89,7 +93,7 @@ void ExpectCleanRun(const ProgramRun& run) {
 
 TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
   const stage_pack::TestBinDir bin;
-  const ProgramRun first = RunProgram(bin, 2900, kGameStart);
+  const ProgramRun first = RunProgram(bin, 3600, kGameStartThroughResults);
   ExpectCleanRun(first);
   ASSERT_EQ(first.stages.size(), 3u) << first.err;
   // Each stage runs frame after frame from its start to its clear (the fixture
@@ -103,7 +107,7 @@ TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
   }
   size_t played = 0;
   for (const auto& frames : first.stages) played += frames.size();
-  EXPECT_LT(played, 2900u - 300u) << "the run did not go back to the title";
+  EXPECT_LT(played, 3600u - 3u * 250u - 300u) << "the run did not go back to the title";
 
   // The log's stack and stage-end lines: the title first, each stage ended at
   // its last frame, and the first loop's all clear recorded as area 13.
@@ -125,7 +129,7 @@ TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
     }
   }
 
-  const ProgramRun second = RunProgram(bin, 2900, kGameStart);
+  const ProgramRun second = RunProgram(bin, 3600, kGameStartThroughResults);
   EXPECT_EQ(second.hashFile, first.hashFile);
 }
 
@@ -141,7 +145,7 @@ TEST(StageProgram, TheTutorialItemPlaysUntilTheCancelKey) {
 
 TEST(StageProgram, AMissingStageFileIsReportedAndItsStageClearsEmpty) {
   const stage_pack::TestBinDir bin(std::set<std::string>{"stage2.csv"});
-  const ProgramRun run = RunProgram(bin, 1600, kGameStart);
+  const ProgramRun run = RunProgram(bin, 1900, kGameStartThroughResults);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find(".\\stageevent (line 280)"), std::string::npos) << run.err;
   ASSERT_GE(run.stages.size(), 2u);
