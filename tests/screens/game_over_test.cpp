@@ -98,6 +98,17 @@ TEST_F(RunEndScreens, AFreshPushActsFromCounter200) {
   }
 }
 
+TEST_F(RunEndScreens, AScreenReachedInAReplayIsDismissedByTheLiveKeys) {
+  for (const Screen& s : Screens()) {
+    game().input = game().replayInput;  // answers every button free
+    Over(s.make());
+    Frames(200, {kDecide});
+    EXPECT_TRUE(BackAtTitle()) << s.name;
+    game().sceneList->Pop();
+    stage = &Push(0);
+  }
+}
+
 TEST_F(RunEndScreens, MusicFadesOverAHundredFramesThenStopsFrom200) {
   game().settings.volumeBGM = 80;
   for (const Screen& s : Screens()) {
