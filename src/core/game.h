@@ -167,6 +167,7 @@ class Game {
   GameSettings settings;
   int32_t savedMild = 0;      // the player's own MILD setting
   int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none
+  int32_t endingRoute = 0;    // "kolven_appear" at the all clear: the epilogue's route
   std::shared_ptr<Achievement> achievements;
   std::deque<int32_t> unlockQueue;
   int32_t stageMisses[7] = {};

@@ -1,17 +1,13 @@
 // The program's scene factory makes the screens that end a run; the
-// epilogue takes its route from the scripts' "kolven_appear".
+// epilogue takes the route the stage left in the game.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <lua.hpp>
 
 #include <filesystem>
-#include <string>
 
-#include "api/api.h"
 #include "app/scene_factory.h"
 #include "game_fixture.h"
 #include "screens/scene_epilogue.h"
-#include "script/script.h"
 
 namespace {
 
@@ -24,7 +20,6 @@ class EndScreensFactory : public GameFixture {
     dir_ = pattern;
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    script::Script::Instance().Init(api::ScriptApi());
   }
   void TearDown() override {
     std::filesystem::current_path(old_);
@@ -44,21 +39,14 @@ TEST_F(EndScreensFactory, MakesEachScreenWithItsId) {
   }
 }
 
-TEST_F(EndScreensFactory, TheEpiloguesRouteIsKolvenAppear) {
-  lua_State* L = script::Script::Instance().state();
-  struct Case {
-    const char* value;
-    int32_t route;
-  };
-  const Case cases[] = {{"0", 0}, {"1", 1}, {"-4", -4}, {"'x'", 0}, {"nil", 0}, {"{}", 0}};
-  for (const Case& c : cases) {
-    const std::string chunk = std::string("kolven_appear = ") + c.value;
-    ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << c.value;
+TEST_F(EndScreensFactory, TheEpilogueTakesTheRouteTheStageLeft) {
+  for (int32_t route : {0, 1, -4}) {
+    game().endingRoute = route;
     auto ending = std::dynamic_pointer_cast<SceneEnding>(app::MakeProgramScene(SCENE_ENDING));
     ASSERT_NE(ending, nullptr);
-    EXPECT_EQ(ending->route, c.route) << c.value;
+    EXPECT_EQ(ending->route, route);
   }
-  ASSERT_EQ(luaL_dostring(L, "kolven_appear = 0"), 0);
+  game().endingRoute = 0;
 }
 
 }  // namespace
