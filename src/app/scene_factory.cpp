@@ -1,6 +1,10 @@
 #include "app/scene_factory.h"
 
+#include "core/game.h"
+#include "screens/scene_closing.h"
 #include "screens/scene_continue.h"
+#include "screens/scene_epilogue.h"
+#include "screens/scene_game_over.h"
 #include "screens/scene_pause.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_result.h"
@@ -15,6 +19,9 @@ std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
     case SCENE_PAUSEMENU: return std::make_shared<ScenePauseMenu>();
     case SCENE_RESULT: return std::make_shared<SceneResult>();
     case SCENE_CONTINUE: return std::make_shared<SceneContinue>();
+    case SCENE_FIN: return std::make_shared<SceneFin>();
+    case SCENE_GAMEOVER: return std::make_shared<SceneGameOver>();
+    case SCENE_ENDING: return std::make_shared<SceneEnding>(Game::Instance().endingRoute);
     default: return nullptr;
   }
 }
