@@ -112,11 +112,13 @@ TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision
 
   // Decided at program frame 204: the stage runs its first frame at 235 and
   // then every frame to the end of the run.
+  // Stage frame lines only: the log also holds the scene-stack lines.
   std::istringstream lines(ReadFile(dir + "hashes.txt"));
   std::vector<int32_t> frames;
-  int32_t frame = 0;
-  std::string hash;
-  while (lines >> frame >> hash) frames.push_back(frame);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') frames.push_back(std::stoi(line));
+  }
   ASSERT_FALSE(frames.empty()) << "no stage ran";
   EXPECT_EQ(frames.front(), 1);
   EXPECT_EQ(frames.size(), 260u - 234u);

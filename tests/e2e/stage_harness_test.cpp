@@ -163,23 +163,14 @@ TEST(StageHarness, StageZeroScrollsPlacesItemsSpawnsEnemiesAndClears) {
   EXPECT_TRUE(queuesUsedUp);
 }
 
-TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
+TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheEpilogue) {
   const stage_pack::TestBinDir bin;
   StageRunHooks hooks;
   hooks.maxFrames = 3700;
   // GAME START, TYPE-A on the player select, then Z on each result screen
   // once it takes a button (some 250 frames after it opens).
-  hooks.inputScript = "200 44
-202
-204 44
-206
-1368 44
-1370
-2408 44
-2410
-3227 44
-3229
-";
+  hooks.inputScript =
+      "200 44\n202\n204 44\n206\n1368 44\n1370\n2408 44\n2410\n3227 44\n3229\n";
   StageHarness h(bin.path(), hooks);
   ASSERT_TRUE(h.started());
   h.game().sceneList->Push(MakeScene(SCENE_TITLE));
@@ -205,8 +196,9 @@ TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheTitle) {
   // Stage 1's gunners fire with Create: three bullets each, all on the field.
   EXPECT_GE(stages[1].enemyBullets, 3u);
   EXPECT_EQ(h.Stage(), nullptr);
+  // The first loop's all clear ends on the epilogue, over the last stage.
   ASSERT_FALSE(h.game().sceneList->empty());
-  EXPECT_EQ(h.game().sceneList->Top()->scene, SCENE_TITLE);
+  EXPECT_EQ(h.game().sceneList->Top()->scene, SCENE_ENDING);
 }
 
 // A captured frame of a stage pushed alone: saved as `savedAs` for a person
