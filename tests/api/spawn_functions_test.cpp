@@ -1,5 +1,7 @@
-// The scripts' Create: its four forms, the actor it records for _bullet, the
-// second-loop speed-up and what an exhausted pool or an unknown kind gives.
+// The scripts' spawning functions: every form of Create and the laser
+// functions, the icicle, blue laser, items and aimed bullets, what each
+// records for _bullet, the second-loop speed-up, bad kinds, exhausted pools,
+// and clearing the screen from the script of an actor it erases.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -93,8 +95,11 @@ TEST_F(SpawnFunctionsTest, NilNameAndArgumentsOfNoForm) {
   EXPECT_FALSE(b->updateScript);
   EXPECT_TRUE(b->vars);
 
-  for (const char* bad : {"Create(0, 300, 3600, 1, 2, 0)", "Create(0, 300, 3600, {}, 1, 2, 0, 0)",
-                          "Create('a', 300, 3600, 1, 2, 0, 0)"}) {
+  for (const char* bad :
+       {"Create(0, 300, 3600, 1, 2, 0)", "Create(0, 300, 3600, {}, 1, 2, 0, 0)",
+        "Create('a', 300, 3600, 1, 2, 0, 0)", "CreateLaser(1, 3600, 0, 0, 0, 2, 4)",
+        "CreateStaticLaser(1, 3600, {}, 0, 0, 0, 2, 4, 9)", "CreateBulletAim(3600, 0, 0)",
+        "CreateIcicle(0, 0, 0)", "Explode(1)", "PutItems(1, 2)", "CreateScoreText(1, 2, 3)"}) {
     SCOPED_TRACE(bad);
     ASSERT_NE(luaL_dostring(L, bad), 0);
     EXPECT_NE(std::string(lua_tostring(L, -1)).find("No matching overload"), std::string::npos);
