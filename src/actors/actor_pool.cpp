@@ -22,6 +22,20 @@ std::shared_ptr<T> Spawn(PoolKind kind, AnimationType anim, float x, float y, fl
   return std::static_pointer_cast<T>(a);
 }
 
+// A laser from its pool, typed by `applyType`, given its width and length
+// once alive, and appended.
+template <class Typer>
+std::shared_ptr<BulletLaser> SpawnLaserTyped(ActorList& list, AnimationType anim, float x, float y,
+                                             float angle, float speed, float width, float length,
+                                             Typer applyType) {
+  auto a = Spawn<BulletLaser>(POOL_LASER, anim, x, y, angle, speed, true, applyType);
+  if (!a) return a;
+  a->SetWidth(width);
+  a->length = length;
+  list.push_back(a);
+  return a;
+}
+
 }  // namespace
 
 ActorPools& ActorPools::Instance() {
@@ -101,13 +115,36 @@ std::shared_ptr<Bullet> SpawnScriptBulletWithVars(ActorList& list, BulletType ty
 std::shared_ptr<BulletLaser> SpawnLaser(ActorList& list, BulletType type, AnimationType anim,
                                         float x, float y, float angle, float speed, float width,
                                         float length) {
-  auto a = Spawn<BulletLaser>(POOL_LASER, anim, x, y, angle, speed, true,
-                              [&](Bullet& b) { b.SetType(type); });
-  if (!a) return a;
-  a->SetWidth(width);
-  a->length = length;
-  list.push_back(a);
-  return a;
+  return SpawnLaserTyped(list, anim, x, y, angle, speed, width, length,
+                         [&](Bullet& b) { b.SetType(type); });
+}
+
+std::shared_ptr<BulletLaser> SpawnLaserWithVars(ActorList& list, BulletType type,
+                                                AnimationType anim, float x, float y, float angle,
+                                                float speed, float width, float length,
+                                                const script::bind::LuaRef& vars) {
+  return SpawnLaserTyped(list, anim, x, y, angle, speed, width, length, [&](Bullet& b) {
+    b.vars = vars;
+    b.SetType(type);
+  });
+}
+
+std::shared_ptr<BulletLaser> SpawnScriptLaser(ActorList& list, BulletType type, AnimationType anim,
+                                              const std::string& func, float x, float y,
+                                              float angle, float speed, float width, float length) {
+  return SpawnLaserTyped(list, anim, x, y, angle, speed, width, length,
+                         [&](Bullet& b) { b.SetTypeWithScript(type, &func); });
+}
+
+std::shared_ptr<BulletLaser> SpawnScriptLaserWithVars(ActorList& list, BulletType type,
+                                                      AnimationType anim, const std::string* func,
+                                                      float x, float y, float angle, float speed,
+                                                      float width, float length,
+                                                      const script::bind::LuaRef& vars) {
+  return SpawnLaserTyped(list, anim, x, y, angle, speed, width, length, [&](Bullet& b) {
+    b.vars = vars;
+    b.SetTypeWithScript(type, func);
+  });
 }
 
 std::shared_ptr<BulletShot> SpawnShot(ActorList& list, AnimationType anim, float x, float y,

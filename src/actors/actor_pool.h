@@ -77,6 +77,20 @@ std::shared_ptr<Bullet> SpawnScriptBulletWithVars(ActorList& list, BulletType ty
 std::shared_ptr<BulletLaser> SpawnLaser(ActorList& list, BulletType type, AnimationType anim,
                                         float x, float y, float angle, float speed, float width,
                                         float length);
+// As SpawnLaser, with `vars` given before the type is applied, or with the
+// update function `func` in place of the type's (a null `func`: none), or both.
+std::shared_ptr<BulletLaser> SpawnLaserWithVars(ActorList& list, BulletType type,
+                                                AnimationType anim, float x, float y, float angle,
+                                                float speed, float width, float length,
+                                                const script::bind::LuaRef& vars);
+std::shared_ptr<BulletLaser> SpawnScriptLaser(ActorList& list, BulletType type, AnimationType anim,
+                                              const std::string& func, float x, float y,
+                                              float angle, float speed, float width, float length);
+std::shared_ptr<BulletLaser> SpawnScriptLaserWithVars(ActorList& list, BulletType type,
+                                                      AnimationType anim, const std::string* func,
+                                                      float x, float y, float angle, float speed,
+                                                      float width, float length,
+                                                      const script::bind::LuaRef& vars);
 std::shared_ptr<BulletShot> SpawnShot(ActorList& list, AnimationType anim, float x, float y,
                                       float angle, float speed);
 // The bomb's own Reset places it.

@@ -3,8 +3,12 @@
 namespace api {
 
 void RegisterScriptApi(lua_State* L) {
+  // The free functions go in one fixed order, the spawning ones among the rest.
+  RegisterSettingFunctions(L);
+  RegisterCreateFunctions(L);
+  RegisterSquareRequest(L);
+  RegisterEffectFunctions(L);
   RegisterUtilityFunctions(L);
-  RegisterSpawnFunctions(L);
   RegisterEngineTypes(L);
   RegisterGameClasses(L);
   RegisterActorClasses(L);

@@ -13,8 +13,11 @@ namespace api {
 void RegisterScriptApi(lua_State* L);
 
 // The parts, in the order RegisterScriptApi runs them.
-void RegisterUtilityFunctions(lua_State* L);    // functions.cpp
-void RegisterSpawnFunctions(lua_State* L);      // spawn_functions.cpp: Create
+void RegisterSettingFunctions(lua_State* L);    // functions.cpp: the registry fillers
+void RegisterCreateFunctions(lua_State* L);     // spawn_functions.cpp: CreateBulletAim..CreateItem
+void RegisterSquareRequest(lua_State* L);       // functions.cpp
+void RegisterEffectFunctions(lua_State* L);     // spawn_functions.cpp: Explode..CreateScoreText
+void RegisterUtilityFunctions(lua_State* L);    // functions.cpp: GetRatioTextColor and the rest
 void RegisterEngineTypes(lua_State* L);         // engine_types.cpp
 void RegisterGameClasses(lua_State* L);         // game_classes.cpp: Scene, Game
 void RegisterActorClasses(lua_State* L);        // actor_classes.cpp

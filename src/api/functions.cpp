@@ -91,15 +91,22 @@ void PrintNumber(float v) {
 
 }  // namespace
 
-void RegisterUtilityFunctions(lua_State* L) {
+void RegisterSettingFunctions(lua_State* L) {
   using bind::Function;
   Function(L, "RegisterAnimationInfo", &RegisterAnimationInfo);
   Function(L, "SetCollisionRect", &SetCollisionRect);
   Function(L, "RegisterBulletSetting", &RegisterBulletSetting);
   Function(L, "RegisterTextureSetting", &RegisterTextureSetting);
   Function(L, "RegisterSoundSetting", &RegisterSoundSetting);
-  Function(L, "SquareRequest", &SquareRequest);
-  Function(L, "SquareRequest", &SquareRequestBlend);
+}
+
+void RegisterSquareRequest(lua_State* L) {
+  bind::Function(L, "SquareRequest", &SquareRequest);
+  bind::Function(L, "SquareRequest", &SquareRequestBlend);
+}
+
+void RegisterUtilityFunctions(lua_State* L) {
+  using bind::Function;
   Function(L, "GetRatioTextColor", &GetRatioTextColor);
   Function(L, "_bullet", &LastBullet);
   Function(L, "GetBulletLaser", &GetBulletLaser);
