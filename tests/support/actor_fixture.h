@@ -76,6 +76,8 @@ class ActorTest : public ::testing::Test {
     EXPECT_EQ(p.items.index(), -1);
     EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
     g.spriteRenderer = nullptr;
+    // The textures are this fixture's own: no later test may release them.
+    for (auto& t : g.textures) t = nullptr;
     g.player.reset();
   }
   // Runs Lua source in the game's state; fails the test on an error.
