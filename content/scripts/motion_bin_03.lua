@@ -38,6 +38,25 @@ function Wait(n)
   return false
 end
 
+-- Yields until the actor dies; gives 1 for its update to return.
+function Hold()
+  while true do
+    if coyield(0) then
+      return 1
+    end
+  end
+end
+
+-- The number vars[i] of an actor, or `default` when it has no such number
+-- (a stage line without that args column).
+function Arg(b, i, default)
+  local v = b.vars
+  if type(v) == "table" and type(v[i]) == "number" then
+    return v[i]
+  end
+  return default
+end
+
 -- Ends the actor from its own script: mark it dead and yield, so that its
 -- script step runs the death and resumes the script with true.
 function Vanish(b)

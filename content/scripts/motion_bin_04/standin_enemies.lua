@@ -24,14 +24,6 @@ Setting(BULLET_ENEMY_S3Y1, 90, 800, 3, "StandinRing")
 Setting(BULLET_ENEMY_S0_1, 20, 10, 0, "StandinTarget")
 Setting(BULLET_ENEMY_S4Y1, 1500, 20000, 10, "StandinKeeper")
 
--- The number vars[i] of an actor, or `default` without such an args column.
-local function Arg(b, i, default)
-  local v = b.vars
-  if type(v) == "table" and type(v[i]) == "number" then
-    return v[i]
-  end
-  return default
-end
 
 -- The angle from an actor to the player (straight down without a player).
 local function AimAt(b)
@@ -46,11 +38,7 @@ end
 local function Leave(b)
   b.angle = 0
   b:SpeedChange(0, 2, 40)
-  while true do
-    if coyield(0) then
-      return 1
-    end
-  end
+  return Hold()
 end
 
 -- Comes down, stops, fires vars[1] aimed fans of three (two without args),
@@ -81,11 +69,7 @@ StandinDiver = {
   update = function(b)
     b.angle = AimAt(b)
     b:SpeedChange(1, 3, 40)
-    while true do
-      if coyield(0) then
-        return 1
-      end
-    end
+    return Hold()
   end,
 }
 
