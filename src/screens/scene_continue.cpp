@@ -10,6 +10,7 @@
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/menu_input.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
 #include "core/sprite_text.h"
@@ -53,13 +54,7 @@ void SceneContinue::Update() {
   Game& game = Game::Instance();
   Input& input = *game.input;
   const int32_t noted = menu->items[static_cast<size_t>(menu->cursor)].id;
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
-    menu->CursorUp();
-    game.PlaySE(kSoundCursor);
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
-    menu->CursorDown();
-    game.PlaySE(kSoundCursor);
-  }
+  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
   if (!input.IsPush(Selene::CONTROLLER_BUTTON_01)) return;
   if (noted == kItemYes) {
     decidedFrame = frame;

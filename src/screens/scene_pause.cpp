@@ -8,6 +8,7 @@
 #include "actors/bullet.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/menu_input.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
 #include "core/sprite_text.h"
@@ -87,15 +88,7 @@ void ScenePauseMenu::Update() {
   }
   if (input.IsPush(kButtonPause)) BeginResume();
 
-  bool moved = false;
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
-    menu->CursorUp();
-    moved = true;
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
-    menu->CursorDown();
-    moved = true;
-  }
-  if (moved) game.PlaySE(kSoundCursor);
+  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
 
   if (input.IsPush(kButtonDecide)) {
     switch (decided) {

@@ -12,6 +12,7 @@
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/menu_input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
@@ -118,14 +119,7 @@ void SceneTitle::Update() {
   game.titleSeen = true;
 
   Input& input = *game.input;
-  bool moved = false;
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
-    menu->CursorUp();
-    moved = true;
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
-    menu->CursorDown();
-    moved = true;
-  }
+  const bool moved = StepMenuCursor(*menu, input);
   if (moved) PlaySound(kSoundCursor);
 
   if (input.IsPush(Selene::CONTROLLER_BUTTON_01)) {
