@@ -34,18 +34,7 @@ class ContinueScreen : public StageSceneTest {
     return screen;
   }
 
-  // One frame as the frame loop runs it, with `pushed` pushed on the
-  // engine's controller.
-  void Step(std::set<int32_t> pushed = {}) {
-    engine.pushed = std::move(pushed);
-    SceneList& scenes = *game().sceneList;
-    scenes.Update();
-    scenes.Render();
-    scenes.PostUpdate();
-    std::shared_ptr<Scene> top = scenes.Top();
-    top->NextScene();
-    engine.pushed.clear();
-  }
+  void Step(std::set<int32_t> pushed = {}) { StackFrame(std::move(pushed)); }
   void StepTo(const SceneContinue& screen, int32_t counter) {
     while (screen.frame < counter) Step();
   }

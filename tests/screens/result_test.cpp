@@ -33,18 +33,7 @@ class ResultScreen : public StageSceneTest {
     return result;
   }
 
-  // One frame as the frame loop runs it, with `pushed` pushed on the
-  // engine's controller (the live input).
-  void Step(std::set<int32_t> pushed = {}) {
-    engine.pushed = std::move(pushed);
-    SceneList& scenes = *game().sceneList;
-    scenes.Update();
-    scenes.Render();
-    scenes.PostUpdate();
-    std::shared_ptr<Scene> top = scenes.Top();
-    top->NextScene();
-    engine.pushed.clear();
-  }
+  void Step(std::set<int32_t> pushed = {}) { StackFrame(std::move(pushed)); }
   // Frames until the counter the update sees is `counter`.
   void StepTo(const SceneResult& result, int32_t counter) {
     while (result.frame < counter) Step();

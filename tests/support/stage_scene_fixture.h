@@ -7,7 +7,9 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "actors/actor_list.h"
 #include "actors/actor_pool.h"
@@ -15,6 +17,7 @@
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/scene_factory.h"
+#include "core/scene_list.h"
 #include "fmf_grid.h"
 #include "game_fixture.h"
 #include "script/script.h"
@@ -22,7 +25,8 @@
 #include "stage/scene_stage.h"
 #include "stage/stage_event.h"
 
-script::ApiHooks TestScriptApi();
+    script::ApiHooks
+    TestScriptApi();
 
 class StageSceneTest : public GameFixture {
  protected:
@@ -106,6 +110,19 @@ class StageSceneTest : public GameFixture {
     top->Update();
     top->PostUpdate();
     top->NextScene();
+  }
+
+  // One frame of the whole stack as the frame loop runs it, with `pushed`
+  // buttons pushed on the engine's controller (the live input) for the frame.
+  void StackFrame(std::set<int32_t> pushed = {}) {
+    engine.pushed = std::move(pushed);
+    SceneList& scenes = *game().sceneList;
+    scenes.Update();
+    scenes.Render();
+    scenes.PostUpdate();
+    std::shared_ptr<Scene> top = scenes.Top();
+    top->NextScene();
+    engine.pushed.clear();
   }
 
   int64_t LuaGlobal(const char* name) {
