@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -51,6 +52,20 @@ class BufferedKeyboard final : public Selene::IKeyboard {
   std::deque<int32_t> keys;
 };
 
+// A sound effect that counts its plays.
+class CountingSound final : public Selene::IStaticSound {
+ public:
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  void Play(int32_t, bool) override { ++plays; }
+  void Stop(int32_t) override {}
+  void Pause(int32_t) override {}
+  bool IsPause(int32_t) override { return false; }
+  bool IsPlay(int32_t) override { return false; }
+  void SetVolume(int32_t, float) override {}
+  int32_t plays = 0;
+};
+
 constexpr int32_t kDecide = 0, kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
 constexpr int32_t kRowPad = 10, kRowDecideKey = 11, kRowSpeedKey = 17, kRowQuit = 19;
 
@@ -61,6 +76,8 @@ class KeyConfigScene : public GameFixture {
     input = new PushInput();
     game().liveInput = input;
     game().input = input;
+    game().sounds[1] = &itemSound;
+    game().sounds[3] = &cursorSound;
   }
   void TearDown() override {
     game().input = game().liveInput = nullptr;
@@ -86,6 +103,7 @@ class KeyConfigScene : public GameFixture {
   PushInput* input = nullptr;
   ScriptedJoystick joystick;
   BufferedKeyboard keyboard;
+  CountingSound itemSound, cursorSound;
 };
 
 TEST_F(KeyConfigScene, LeftAndRightChangeTheValueRowsWithinTheirBounds) {
@@ -154,20 +172,21 @@ TEST_F(KeyConfigScene, CaptureTakesThePushedPadButtonAndTheLastAcceptableKey) {
     std::deque<int32_t> keys;
     bool withJoystick;
     int32_t pad, key;  // the row's binding afterwards
+    int32_t sounds;    // plays of the item sound
   };
   // Row 11 is button 0 (pad 0, Z 44); row 17 is button 6 (pad 3, S 31).
   const Case cases[] = {
-      {kRowDecideKey, {5}, {}, true, 5, 44},
-      {kRowDecideKey, {31, 7}, {}, true, 7, 44},  // the lowest pushed button
-      {kRowDecideKey, {32}, {}, true, 0, 44},     // beyond the 32 buttons
-      {kRowDecideKey, {}, {57}, true, 0, 57},
-      {kRowSpeedKey, {}, {16, 17, 18}, true, 3, 18},      // the last one wins
-      {kRowSpeedKey, {}, {16, 1, 56, 184}, true, 3, 16},  // Escape and Alt are skipped
-      {kRowSpeedKey, {}, {200, 208, 203, 205}, true, 3, 31},
-      {kRowSpeedKey, {2}, {42, 1}, true, 2, 42},
-      {kRowSpeedKey, {2}, {42}, false, 3, 31},  // no joystick object: no capture
-      {kRowPad, {2}, {42}, true, 0, 0},         // not a controller-button row
-      {kRowQuit, {2}, {42}, true, 0, 0},
+      {kRowDecideKey, {5}, {}, true, 5, 44, 1},
+      {kRowDecideKey, {31, 7}, {}, true, 7, 44, 1},  // the lowest pushed button
+      {kRowDecideKey, {32}, {}, true, 0, 44, 0},     // beyond the 32 buttons
+      {kRowDecideKey, {}, {57}, true, 0, 57, 1},
+      {kRowSpeedKey, {}, {16, 17, 18}, true, 3, 18, 3},      // the last one wins, each plays
+      {kRowSpeedKey, {}, {16, 1, 56, 184}, true, 3, 16, 1},  // Escape and Alt are skipped
+      {kRowSpeedKey, {}, {200, 208, 203, 205}, true, 3, 31, 0},
+      {kRowSpeedKey, {2}, {42, 1}, true, 2, 42, 2},
+      {kRowSpeedKey, {2}, {42}, false, 3, 31, 0},  // no joystick object: no capture
+      {kRowPad, {2}, {42}, true, 0, 0, 0},         // not a controller-button row
+      {kRowQuit, {2}, {42}, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
     auto scene = Make();
@@ -176,7 +195,9 @@ TEST_F(KeyConfigScene, CaptureTakesThePushedPadButtonAndTheLastAcceptableKey) {
     joystick.pushed = c.padButtons;
     keyboard.keys = c.keys;
     const MenuItem before = scene->menu->items[static_cast<size_t>(c.row)];
+    itemSound.plays = 0;
     Step(*scene);
+    EXPECT_EQ(itemSound.plays, c.sounds) << "row " << c.row << " case key " << c.key;
     const MenuItem& item = scene->menu->items[static_cast<size_t>(c.row)];
     if (c.row == kRowPad || c.row == kRowQuit) {
       EXPECT_EQ(item.value, before.value) << "row " << c.row;
@@ -218,6 +239,51 @@ TEST_F(KeyConfigScene, OnlyScoreNameAndQuitReactToDecide) {
   scene->menu->cursor = 1;
   Step(*scene, {kRight});
   EXPECT_EQ(scene->volumeSE, 50);
+}
+
+bool Near(const Selene::RectF& a, const Selene::RectF& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST_F(KeyConfigScene, DrawsThePanelsTheCursorBarsAndTheScoreNameOfTheFrame) {
+  auto scene = Make();
+  scene->menu->cursor = kRowSpeedKey;
+  std::snprintf(game().settings.name, sizeof game().settings.name, "ABCDE");
+  scene->Render();
+  std::vector<Selene::RectF> fills;
+  for (const fake::SpriteCall& c : sprites().calls) {
+    if (!c.fill) continue;
+    fills.push_back(c.dst);
+    EXPECT_EQ(c.priority, 16);
+    EXPECT_EQ(c.blend, Selene::AB_BLEND);
+  }
+  // Backdrop, list panel, binding panel, then the cursor row's two bars.
+  const std::vector<Selene::RectF> expected = {{0, 0, 320, 240},
+                                               {24, 38, 152, 184},
+                                               {177, 137, 56, 67},
+                                               {26, 193, 148, 9},
+                                               {179, 193, 52, 9}};
+  ASSERT_EQ(fills.size(), expected.size());
+  for (size_t i = 0; i < fills.size(); ++i) {
+    EXPECT_TRUE(Near(fills[i], expected[i]))
+        << i << ": " << fills[i].x << "," << fills[i].y << " " << fills[i].w << "x" << fills[i].h;
+  }
+
+  // The score name ends at x 172 on row 7 (y 103), re-read on every frame.
+  auto firstGlyphX = [&]() {
+    float x = -1.0f;
+    for (const fake::SpriteCall& c : sprites().calls) {
+      if (!c.fill && c.dst.y == 103.0f && c.dst.x >= 120.0f && (x < 0.0f || c.dst.x < x)) {
+        x = c.dst.x;
+      }
+    }
+    return x;
+  };
+  EXPECT_EQ(firstGlyphX(), 172.0f - 6.0f * 5.0f);
+  sprites().calls.clear();
+  std::snprintf(game().settings.name, sizeof game().settings.name, "XY");
+  scene->Render();
+  EXPECT_EQ(firstGlyphX(), 172.0f - 6.0f * 2.0f);
 }
 
 std::string ReadFile(const std::string& path) {
