@@ -5,6 +5,7 @@
 #include "screens/scene_continue.h"
 #include "screens/scene_epilogue.h"
 #include "screens/scene_game_over.h"
+#include "screens/scene_key_config.h"
 #include "screens/scene_pause.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_result.h"
@@ -16,6 +17,7 @@ std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
   switch (id) {
     case SCENE_TITLE: return std::make_shared<SceneTitle>();
     case SCENE_PLAYERSELECT: return std::make_shared<ScenePlayerSelect>(SCENE_ACTORSTEST1);
+    case SCENE_KEYCONFIG: return std::make_shared<SceneKeyConfig>();
     case SCENE_PAUSEMENU: return std::make_shared<ScenePauseMenu>();
     case SCENE_RESULT: return std::make_shared<SceneResult>();
     case SCENE_CONTINUE: return std::make_shared<SceneContinue>();

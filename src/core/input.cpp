@@ -1,7 +1,9 @@
 #include "core/input.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -57,19 +59,45 @@ const std::array<std::string, kKeyCodeCount>& KeyNames() {
   return names;
 }
 
-// One of the scripts' key-configuration functions; `keep` when the call fails
-// (the script host has written its report) or the answer is not a number.
+constexpr int32_t kPadButtonCount = 32;  // joystick buttons 0..31
+
+// One answer of the scripts' key-configuration functions, as an integer by the
+// script host's conversion; empty when the call failed (the script host has
+// written its report) or the answer is no number (one line on standard
+// output).
 template <class... A>
-int32_t AskScript(int32_t keep, const char* name, A... args) {
+std::optional<int32_t> AskScript(const char* name, A... args) {
   try {
     return script::Script::Instance().CallGlobalInt(name, args...);
   } catch (const script::Error&) {
   } catch (const script::CastFailed&) {
+    std::string call = std::string(name) + "(";
+    ((call += std::to_string(args)), ...);
+    std::printf("key configuration: %s) answered no number, ignored\n", call.c_str());
+    std::fflush(stdout);
   }
-  return keep;
+  return std::nullopt;
+}
+
+// The value of `answer` when it lies in 0..`count` - 1; otherwise empty, with
+// one line on standard output (the keep value `keep` is no fault).
+std::optional<int32_t> InRange(std::optional<int32_t> answer, int32_t keep, int32_t count,
+                               const char* what, const char* name, size_t index) {
+  if (!answer || *answer == keep) return std::nullopt;
+  if (*answer >= 0 && *answer < count) return answer;
+  if (*answer < 0 && *answer != INT32_MIN && keep < 0) return std::nullopt;
+  std::printf("key configuration: %s(%zu) answered %s, not a %s 0..%d, ignored\n", name, index,
+              *answer == INT32_MIN ? "no 32-bit integer" : std::to_string(*answer).c_str(), what,
+              count - 1);
+  std::fflush(stdout);
+  return std::nullopt;
 }
 
 }  // namespace
+
+const char* KeyName(int32_t code) {
+  return code >= 0 && code < kKeyCodeCount ? KeyNameTable[code] : " ";
+}
 
 Input::Input(Selene::IController* device)
     : padBindings{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}},
@@ -111,24 +139,28 @@ void Input::LoadConfig(Selene::IController* device, int32_t joystickCount) {
     controller->BindKey(button, key);
   }
 
-  padId = AskScript(0, "GetPadId");
-  if (padId >= joystickCount) padId = 0;
+  padId = AskScript("GetPadId").value_or(0);
+  if (padId < 0 || padId >= joystickCount) padId = 0;
 
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
     const int32_t button = ControllerButtonIds[i];
-    const int32_t pad = AskScript(-1, "GetKeyConfig", static_cast<int32_t>(i + 1));
-    if (pad < 0) continue;
+    const char* name = "GetKeyConfig";
+    const std::optional<int32_t> pad = InRange(AskScript(name, static_cast<int32_t>(i + 1)), -1,
+                                               kPadButtonCount, "pad button", name, i + 1);
+    if (!pad) continue;
     controller->UnbindPad(button, padBindings[button]);
-    padBindings[button] = pad;
-    controller->BindPad(button, pad);
+    padBindings[button] = *pad;
+    controller->BindPad(button, *pad);
   }
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
     const int32_t button = ControllerButtonIds[i];
-    const int32_t key = AskScript(0, "GetKBConfig", static_cast<int32_t>(i + 1));
-    if (key == 0) continue;
+    const char* name = "GetKBConfig";
+    const std::optional<int32_t> key = InRange(AskScript(name, static_cast<int32_t>(i + 1)), 0,
+                                               kKeyCodeCount, "key code", name, i + 1);
+    if (!key) continue;
     controller->UnbindKey(button, keyBindings[button]);
-    keyBindings[button] = key;
-    controller->BindKey(button, key);
+    keyBindings[button] = *key;
+    controller->BindKey(button, *key);
   }
 }
 

@@ -21,6 +21,8 @@ extern std::vector<int32_t> ControllerButtonIds;
 // screen; " " where a code has no name. Filled by every Input construction.
 constexpr int32_t kKeyCodeCount = 255;
 extern const char* KeyNameTable[kKeyCodeCount];
+// The name of `code`; " " for a code outside 0..254.
+const char* KeyName(int32_t code);
 
 class Input {
  public:
@@ -39,9 +41,12 @@ class Input {
   // Takes `controller` (nothing more happens when it is null), binds the
   // fixed directions and re-applies both maps, then takes the pad index and
   // the bindings from the scripts' GetPadId, GetKeyConfig(1..10) and
-  // GetKBConfig(1..10). A pad index not below `joystickCount` becomes 0. A negative pad button or
-  // key 0 keeps the current binding; so does a function that fails (the
-  // script host has reported it) or answers something other than a number.
+  // GetKBConfig(1..10), each answer taken as an integer by the script host's
+  // rule (nearest, ties to even). A pad index outside 0..`joystickCount` - 1
+  // becomes 0. A negative pad button or key 0 asks to keep the current
+  // binding. A function that fails (the script host reports it) keeps the
+  // binding; so does an answer that is no number or a pad button above 31 or
+  // a key code outside 0..254, each with one line on standard output.
   void LoadConfig(Selene::IController* controller, int32_t joystickCount);
 
   // Writes "key.cfg" in the current directory as Lua assignments: PadId,

@@ -286,10 +286,13 @@ void SceneTitle::NextScene() {
       frame = kSettledFrame;
       game.sceneList->Push(std::make_shared<ScenePlayerSelect>(r));
       return;
+    case SCENE_KEYCONFIG:
+      // Pushed over the title, which continues when it pops.
+      if (std::shared_ptr<Scene> config = MakeScene(SCENE_KEYCONFIG)) game.sceneList->Push(config);
+      return;
     default: break;
   }
   // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (9 configuration, 13 test scene,
-  // 19 ranking, 20 replay list, 23 achievement list). Until then a request
-  // is dropped.
+  // once it exists (13 test scene, 19 ranking, 20 replay list, 23
+  // achievement list). Until then a request is dropped.
 }

@@ -189,22 +189,23 @@ TEST_F(InputTest, FailingScriptFunctionsKeepTheBindingsAndAreReported) {
   struct Case {
     const char* scripts;
     int32_t reports;  // "ERROR: " reports on standard output
+    int32_t ignored;  // lines about answers that are no numbers
   };
   const Case cases[] = {
-      {"", 21},  // none of the three functions exists
+      {"", 21, 0},  // none of the three functions exists
       {"function GetPadId() error('pad') end\n"
        "function GetKeyConfig(i) error('button ' .. i) end\n"
        "function GetKBConfig(i) error('key ' .. i) end",
-       21},
-      // Answers that are no numbers fail without a report.
+       21, 0},
+      // Answers that are no numbers fail without an error report, one line each.
       {"function GetPadId() return nil end\n"
        "function GetKeyConfig(i) return 'x' end\n"
        "function GetKBConfig(i) return {} end",
-       0},
+       0, 21},
       {"function GetPadId() end\n"
        "function GetKeyConfig(i) if i % 2 == 0 then error('even') end end\n"
        "function GetKBConfig(i) return true end",
-       5},
+       5, 16},
   };
   for (const Case& c : cases) {
     Lua(std::string("GetPadId, GetKeyConfig, GetKBConfig = nil, nil, nil\n") + c.scripts);
@@ -224,6 +225,80 @@ TEST_F(InputTest, FailingScriptFunctionsKeepTheBindingsAndAreReported) {
       ++reports;
     }
     EXPECT_EQ(reports, c.reports) << c.scripts << "\n" << out;
+    int32_t ignored = 0;
+    for (size_t at = out.find("answered no number, ignored\n"); at != std::string::npos;
+         at = out.find("answered no number, ignored\n", at + 1)) {
+      ++ignored;
+    }
+    EXPECT_EQ(ignored, c.ignored) << c.scripts << "\n" << out;
+  }
+}
+
+// Values of "key.cfg" as the scripts hand them back: codes out of range and
+// answers that are no numbers keep the binding with one line each; fractions
+// are rounded to the nearest integer, ties to even.
+TEST_F(InputTest, BadKeyCfgValuesKeepTheBindingWithOneLineEach) {
+  engine.joystickCount = 2;
+  Lua("function GetPadId() return PadId end\n"
+      "function GetKeyConfig(i) return _G['Button' .. i] end\n"
+      "function GetKBConfig(i) return _G['KB' .. i] end");
+  struct Case {
+    const char* line;         // of "key.cfg"
+    int32_t padId, pad, key;  // PadId, then button 1's pad button and key afterwards
+    const char* report;       // expected standard output
+  };
+  const char* kNoNumberPad = "key configuration: GetKeyConfig(2) answered no number, ignored\n";
+  const char* kNoNumberKey = "key configuration: GetKBConfig(2) answered no number, ignored\n";
+  const Case cases[] = {
+      {"Button2 = 31", 0, 31, 45, ""},
+      {"Button2 = 32", 0, 1, 45,
+       "key configuration: GetKeyConfig(2) answered 32, not a pad button 0..31, ignored\n"},
+      {"Button2 = -5", 0, 1, 45, ""},  // negative: keep, as asked
+      {"Button2 = 2.5", 0, 2, 45, ""},
+      {"Button2 = 3.5", 0, 4, 45, ""},
+      {"Button2 = -0.4", 0, 0, 45, ""},  // rounds to 0, which binds pad button 0
+      {"Button2 = 31.6", 0, 1, 45,
+       "key configuration: GetKeyConfig(2) answered 32, not a pad button 0..31, ignored\n"},
+      {"Button2 = 1e10", 0, 1, 45,
+       "key configuration: GetKeyConfig(2) answered no 32-bit integer, not a pad button 0..31, "
+       "ignored\n"},
+      {"Button2 = 0/0", 0, 1, 45,
+       "key configuration: GetKeyConfig(2) answered no 32-bit integer, not a pad button 0..31, "
+       "ignored\n"},
+      {"Button2 = '5'", 0, 1, 45, kNoNumberPad},
+      {"Button2 = true", 0, 1, 45, kNoNumberPad},
+      {"KB2 = 254", 0, 1, 254, ""},
+      {"KB2 = 255", 0, 1, 45,
+       "key configuration: GetKBConfig(2) answered 255, not a key code 0..254, ignored\n"},
+      {"KB2 = -1", 0, 1, 45,
+       "key configuration: GetKBConfig(2) answered -1, not a key code 0..254, ignored\n"},
+      {"KB2 = 0.4", 0, 1, 45, ""},  // rounds to 0: keep
+      {"KB2 = 56.5", 0, 1, 56, ""},
+      {"KB2 = 57.5", 0, 1, 58, ""},
+      {"KB2 = 'Z'", 0, 1, 45, kNoNumberKey},
+      {"KB2 = {}", 0, 1, 45, kNoNumberKey},
+      {"PadId = 1", 1, 1, 45, ""},
+      {"PadId = 0.5", 0, 1, 45, ""},
+      {"PadId = 1.5", 0, 1, 45, ""},  // 2: no such pad
+      {"PadId = -1", 0, 1, 45, ""},
+      {"Button2, KB2 = 99, 999", 0, 1, 45,
+       "key configuration: GetKeyConfig(2) answered 99, not a pad button 0..31, ignored\n"
+       "key configuration: GetKBConfig(2) answered 999, not a key code 0..254, ignored\n"},
+  };
+  for (const Case& c : cases) {
+    Lua("PadId = 0\nfor i = 1, 10 do _G['Button' .. i], _G['KB' .. i] = -1, 0 end");
+    std::ofstream("key.cfg") << c.line << "\n";
+    script::Script::Instance().DoFile();
+    Input input;
+    controller.pads.clear();
+    controller.keys.clear();
+    Load(input);
+    EXPECT_EQ(out, c.report) << c.line;
+    EXPECT_EQ(input.padId, c.padId) << c.line;
+    EXPECT_EQ(input.padBindings[1], c.pad) << c.line;
+    EXPECT_EQ(input.keyBindings[1], c.key) << c.line;
+    EXPECT_EQ(controller.pads, WithDirections(Pairs(input.padBindings), kDirectionPads)) << c.line;
+    EXPECT_EQ(controller.keys, WithDirections(Pairs(input.keyBindings), kDirectionKeys)) << c.line;
   }
 }
 
@@ -306,6 +381,9 @@ TEST_F(InputTest, ConstructionFillsTheButtonListAndTheKeyNames) {
   int32_t named = 0;
   for (const char* name : KeyNameTable) named += std::string(name) != " " ? 1 : 0;
   EXPECT_EQ(named, 117);
+  for (const int32_t code : {-1, 255, 1000, INT32_MIN}) EXPECT_STREQ(KeyName(code), " ") << code;
+  EXPECT_STREQ(KeyName(44), "Z");
+  EXPECT_STREQ(KeyName(254), " ");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "actors/player_select.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "game_fixture.h"
+#include "screens/scene_key_config.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_title.h"
 #include "stage_scene_fixture.h"
@@ -166,6 +168,21 @@ TEST_F(TitleScene, QuitPopsTheTitleAndOtherRequestsKeepIt) {
   watch.lock()->NextScene();
   EXPECT_TRUE(game().sceneList->empty());
   EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(TitleScene, ConfigurationIsPushedOverTheTitle) {
+  SetSceneFactory([](Scenes id) -> std::shared_ptr<Scene> {
+    return id == SCENE_KEYCONFIG ? std::make_shared<SceneKeyConfig>() : nullptr;
+  });
+  game().input = keys;
+  auto title = MakeTitle();
+  title->request = SCENE_KEYCONFIG;
+  title->NextScene();
+  SetSceneFactory(nullptr);
+  EXPECT_EQ(title->request, SCENE_NONAME);
+  ASSERT_EQ(game().sceneList->size(), 2u);
+  EXPECT_EQ(game().sceneList->Top()->scene, SCENE_KEYCONFIG);
+  EXPECT_TRUE(title->menu->active) << "the title goes on when the screen pops";
 }
 
 std::vector<fake::SpriteCall> Glyphs(const std::vector<fake::SpriteCall>& calls) {

@@ -1,0 +1,155 @@
+// The real program on the real content pack, headless, driven by scripted
+// keys: the title opens the configuration screen, which changes MILD, both
+// volumes and the decide key; QUIT writes "config.dat" and "key.cfg", and a
+// second run reads them back, so that the new key decides and the old one no
+// longer does. A capture of the screen is kept in /tmp for a look.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ProgramDir;
+
+constexpr int kDown = 208, kUp = 200, kLeft = 203, kRight = 205, kZ = 44, kSpace = 57;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Scripted keys: each tap holds its key for two frames; taps four frames apart.
+class Keys {
+ public:
+  explicit Keys(int frame) : frame_(frame) {}
+  Keys& Tap(int key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      text_ += std::to_string(frame_) + " " + std::to_string(key) + "\n" +
+               std::to_string(frame_ + 2) + "\n";
+      frame_ += 4;
+    }
+    return *this;
+  }
+  Keys& Wait(int frames) {
+    frame_ += frames;
+    return *this;
+  }
+  int frame() const { return frame_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  int frame_;
+  std::string text_;
+};
+
+class KeyConfigRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string pack = std::string(std::getenv("QV_BIN_DIR")) + "/stg0.spb";
+    ASSERT_TRUE(fs::exists(pack)) << "build the pack first";
+    fs::copy_file(pack, dir.path() + "stg0.spb");
+    captures = dir.path() + "captures";
+    fs::create_directory(captures);
+  }
+
+  ProgramDir::Result Run(int maxFrames, const std::string& captureFrames, const Keys& keys) {
+    const std::string path = dir.path() + "keys.txt";
+    std::ofstream(path) << keys.text();
+    fs::remove_all(captures);
+    fs::create_directory(captures);
+    return dir.Run({"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                    "QV_CAPTURE_DIR=" + captures, "QV_CAPTURE_FRAMES=" + captureFrames,
+                    "QV_INPUT_SCRIPT=" + path});
+  }
+
+  std::string Capture(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return captures + "/" + name;
+  }
+
+  ProgramDir dir;
+  std::string captures;
+};
+
+// The RGB of target pixel (x, y) of a 640 × 480 capture.
+std::vector<int> Pixel(SDL_Surface* s, int x, int y) {
+  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + 2 * y * s->pitch + 2 * x * 4;
+  return {p[0], p[1], p[2]};
+}
+
+TEST_F(KeyConfigRun, ChangesAreSavedOnQuitAndTheNextRunDecidesWithTheNewKey) {
+  // Title: down four times to CONFIG, Z opens the screen. There: MILD, SE
+  // down three, BGM up one, then down to the decide row (11) and SPACE is
+  // captured; down to QUIT (19) and Z, still the decide key, leaves.
+  Keys keys(210);
+  keys.Tap(kDown, 4).Wait(8).Tap(kZ).Wait(16);
+  keys.Tap(kLeft).Tap(kDown).Tap(kLeft, 3).Tap(kDown).Tap(kRight).Tap(kDown, 9);
+  const int onDecideRow = keys.frame() + 1;
+  keys.Tap(kSpace).Tap(kDown, 8).Tap(kZ);
+  const int afterQuit = keys.frame() + 20;
+  ProgramDir::Result run =
+      Run(afterQuit + 10, std::to_string(onDecideRow) + "," + std::to_string(afterQuit), keys);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("key configuration:"), std::string::npos) << run.out;
+
+  const std::string config = ReadFile(dir.path() + "config.dat");
+  const std::string expectedConfig = std::string(
+      "\x01\0\0\0"
+      "\x2f\0\0\0"
+      "\x33\0\0\0"
+      "\0\0\0\0"
+      "\x01\0\0\0"
+      "\0\0\0\0"
+      "\0\0\0\0"
+      "\0\0\0\0"
+      "AAA\0\0\0\0\0\0\0\0\0\0\0\0\0",
+      48);
+  EXPECT_EQ(config, expectedConfig);
+  EXPECT_EQ(ReadFile(dir.path() + "key.cfg"),
+            "PadId = 0\n"
+            "Button1 = 0\nButton2 = 1\nButton3 = 2\nButton4 = 0\nButton5 = 1\n"
+            "Button6 = 2\nButton7 = 3\nButton8 = 4\nButton9 = 5\nButton10 = 6\n"
+            "KB1 = 57\nKB2 = 45\nKB3 = 46\nKB4 = 44\nKB5 = 45\n"
+            "KB6 = 30\nKB7 = 31\nKB8 = 32\nKB9 = 16\nKB10 = 17\n");
+
+  // The screen on the decide row: the list panel's grey, the binding
+  // panel's darker grey, and the blue binding bar of the cursor row.
+  SDL_Surface* raw = IMG_Load(Capture(onDecideRow).c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  IMG_SavePNG(shot, "/tmp/qv_key_config_capture.png");
+  for (const int c : Pixel(shot, 25, 220)) EXPECT_NEAR(c, 51, 2) << "list panel";
+  for (const int c : Pixel(shot, 178, 200)) EXPECT_NEAR(c, 31, 2) << "binding panel";
+  const std::vector<int> bar = Pixel(shot, 230, 40 + 11 * 9 + 4);
+  EXPECT_GT(bar[2], bar[0] + 40) << "blue binding bar";
+  SDL_FreeSurface(shot);
+  // Back on the title after QUIT.
+  EXPECT_TRUE(fs::exists(Capture(afterQuit)));
+
+  // Second run: the title's QUIT. Z decides nothing any more; SPACE ends it.
+  Keys again(210);
+  again.Tap(kUp).Wait(8).Tap(kZ).Wait(20);
+  const int stillRunning = again.frame();
+  again.Tap(kSpace);
+  const int afterSpace = again.frame() + 20;
+  run =
+      Run(afterSpace + 100, std::to_string(stillRunning) + "," + std::to_string(afterSpace), again);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(Capture(stillRunning))) << "Z ended the program";
+  EXPECT_FALSE(fs::exists(Capture(afterSpace))) << "SPACE did not decide";
+}
+
+}  // namespace
