@@ -44,6 +44,9 @@ Replay::Replay() { Reset(); }
 void Replay::Reset() {
   for (int32_t i = 0; i < kReplayStageSlots; ++i) {
     stageInputs[i].assign(kReplayStageFrames[i], 0);
+    // A fresh record, so nothing of an earlier run reaches this run's file;
+    // score -1 marks a stage the run has not reached.
+    stageStarts[i] = StageStartRecord{};
     stageStarts[i].score = -1;
   }
   stage = 0;

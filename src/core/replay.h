@@ -48,9 +48,8 @@ class Replay {
   Replay();
 
   // Empties the seven stage buffers and refills them with free words at
-  // their reset sizes, sets the score of each start record to -1 (the rest of
-  // the records stays), and the stage and the frame index to 0. The header
-  // stays.
+  // their reset sizes, makes each start record a fresh one with score -1, and
+  // sets the stage and the frame index to 0. The header stays.
   void Reset();
   // The input word of this frame: each field ORs 1 for a pull, 2 for a push,
   // 3 for a hold of its button in `input`.

@@ -195,7 +195,7 @@ TEST(Replay, FreshReplayHasTheResetLayout) {
   }
 }
 
-TEST(Replay, ResetKeepsTheStartRecordsButTheirScore) {
+TEST(Replay, ResetForgetsTheStartRecordsAndMarksThemNotReached) {
   Replay replay;
   replay.stageStarts[2].life = 9;
   replay.stageStarts[2].score = 1234;
@@ -203,8 +203,9 @@ TEST(Replay, ResetKeepsTheStartRecordsButTheirScore) {
   replay.frameIndex = 50;
   replay.stageInputs[1].assign(3, 7);
   replay.Reset();
-  EXPECT_EQ(replay.stageStarts[2].life, 9);
-  EXPECT_EQ(replay.stageStarts[2].score, -1);
+  StageStartRecord fresh;
+  fresh.score = -1;
+  for (const StageStartRecord& record : replay.stageStarts) EXPECT_EQ(record, fresh);
   EXPECT_EQ(replay.stage, 0);
   EXPECT_EQ(replay.frameIndex, 0u);
   EXPECT_EQ(replay.stageInputs[1], std::vector<uint32_t>(21600, 0));
