@@ -3,21 +3,16 @@
 #include <optional>
 #include <utility>
 
-#include "core/input.h"
 #include "core/tagged_gzip.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr std::string_view kTag = "S0RP";
-constexpr int32_t kFields = 14;
 constexpr int32_t kDirectionButtons = 16;  // 16..19: up, down, left, right
 constexpr int32_t kButtonFields = 10;      // buttons 0..9 in fields 4..13
 // A sound file is never much larger than its content.
 constexpr size_t kMaxFileBytes = 2 * kReplayMaxContentBytes;
-
-// The controller button that field `k` holds.
-int32_t FieldButton(int32_t k) { return k < 4 ? kDirectionButtons + k : k - 4; }
 
 void AppendUint32(std::string& out, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -39,6 +34,10 @@ int32_t ReplayButtonField(int32_t button) {
   return 0;
 }
 
+int32_t ReplayFieldButton(int32_t field) {
+  return field < 4 ? kDirectionButtons + field : field - 4;
+}
+
 Replay::Replay() { Reset(); }
 
 void Replay::Reset() {
@@ -53,30 +52,9 @@ void Replay::Reset() {
   frameIndex = 0;
 }
 
-uint32_t Replay::EncodeInput(Input& input) {
-  uint32_t word = 0;
-  for (int32_t k = 0; k < kFields; ++k) {
-    const int32_t button = FieldButton(k);
-    uint32_t value = 0;
-    if (input.IsPull(button)) value |= kReplayPull;
-    if (input.IsPush(button)) value |= kReplayPush;
-    if (input.IsHold(button)) value |= kReplayHold;
-    word |= value << (2 * k);
-  }
-  return word;
-}
-
-void Replay::RecordFrame(Input& input) {
-  if (stage < 0 || stage >= kReplayStageSlots) return;
-  std::vector<uint32_t>& words = stageInputs[stage];
-  if (frameIndex >= kReplayMaxStageFrames) return;
-  if (frameIndex >= words.size()) words.resize(frameIndex + 1, 0);
-  words[frameIndex] = EncodeInput(input);
-  ++frameIndex;
-}
-
 uint32_t Replay::FieldAt(int64_t frame, int32_t field) const {
-  if (stage < 0 || stage >= kReplayStageSlots || field < 0 || field >= kFields) return kReplayFree;
+  if (stage < 0 || stage >= kReplayStageSlots || field < 0 || field >= kReplayFields)
+    return kReplayFree;
   const std::vector<uint32_t>& words = stageInputs[stage];
   if (frame < 0 || static_cast<uint64_t>(frame) >= words.size()) return kReplayFree;
   return (words[static_cast<size_t>(frame)] >> (2 * field)) & 3u;

@@ -38,9 +38,12 @@ inline constexpr uint32_t kReplayPull = 1;
 inline constexpr uint32_t kReplayPush = 2;
 inline constexpr uint32_t kReplayHold = 3;
 
+inline constexpr int32_t kReplayFields = 14;
 // The field of controller button `button`: 16..19 give 0..3, buttons 0..9
 // give 4..13, any other button field 0 (up).
 int32_t ReplayButtonField(int32_t button);
+// The controller button of field 0..13.
+int32_t ReplayFieldButton(int32_t field);
 
 class Replay {
  public:
@@ -54,6 +57,7 @@ class Replay {
   // The input word of this frame: each field ORs 1 for a pull, 2 for a push,
   // 3 for a hold of its button in `input`.
   static uint32_t EncodeInput(Input& input);
+  // (The two recording operations live in replay_recording.cpp.)
   // Stores the word of `input` at the frame index of the current stage and
   // advances the index. Past the buffer's end the buffer grows, up to
   // kReplayMaxStageFrames; beyond that, or for a stage outside 0..6, nothing
