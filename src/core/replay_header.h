@@ -1,7 +1,8 @@
 // The 256-byte head of a replay file: the version, the local date of the
 // save, the score name, the score at each stage start, the final score, how
 // far the run got, the player type and the MILD setting. Little-endian, the
-// fields at the offsets below.
+// fields at the offsets below. Loading takes any version; one below
+// 1401121200 (unsigned) is a replay that cannot be played back.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,6 @@
 #include <string_view>
 
 inline constexpr uint32_t kReplayVersion = 1402030000;  // bytes B0 47 91 53
-// Older versions cannot be played back.
-inline constexpr uint32_t kReplayOldestPlayable = 1401121200;
 inline constexpr size_t kReplayHeaderBytes = 256;
 inline constexpr int32_t kReplayStageScoreSlots = 16;
 
