@@ -59,6 +59,7 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "core/replay_input.h"
 #include "core/scene_list.h"
 #include "core/window_scale.h"
 #include "game_start.h"

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "core/replay_input.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
 #include "stage/map_record.h"

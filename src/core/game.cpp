@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/input.h"
+#include "core/record_file_names.h"
+#include "core/replay.h"
 #include "core/scene_list.h"
 #include "platform/message_box.h"
 
@@ -84,11 +86,30 @@ void Game::SaveConfig() { SaveSettingsFile(kConfigFile, settings); }
 
 std::string Game::GetPlayerName() const { return ScoreName(settings); }
 
-void Game::LoadHiscore() { LoadHiscoreFile(kHiscoreFile, rankingTables); }
+void Game::LoadHiscore() { hiscoreRefused = !LoadHiscoreFile(kHiscoreFile, rankingTables); }
 
-void Game::SaveHiscore() { SaveHiscoreFile(kHiscoreFile, rankingTables); }
+void Game::SaveHiscore() {
+  if (hiscoreRefused) {
+    if (!SetAsideRefusedFile(kHiscoreFile)) return;
+    hiscoreRefused = false;
+  }
+  SaveHiscoreFile(kHiscoreFile, rankingTables);
+}
 
-void Game::RecordResult() { ++recordedResults; }
+void Game::RecordResult(const RunResult& run, const platform::LocalTime& now) {
+  InsertHiscore(ResultTable(run.resultState, settings.mild), MakeResultEntry(run, now, settings));
+  SaveHiscore();
+  if (replayData == nullptr) return;
+  ReplayHeader& header = replayData->header;
+  header.score = run.score;
+  header.resultState = run.resultState;
+  header.playerType = run.playerType;
+  header.mild = settings.mild;
+  const std::string name = ScoreName(settings);
+  std::fill(std::begin(header.name), std::end(header.name), '\0');
+  name.copy(header.name, sizeof header.name - 1);
+  replayData->Save(FreeFileName(ResultReplayName(now)), now);
+}
 
 void Game::InsertHiscore(int32_t table, const HiscoreEntry& entry) {
   if (table >= 0 && table <= 2) InsertRankingEntry(rankingTables[table], entry);

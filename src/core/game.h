@@ -67,7 +67,8 @@ class Game {
   // Empties the tables, then enters all thirty records of "hiscore.dat", or
   // none when the file is not complete.
   void LoadHiscore();
-  // Writes the first ten entries of each table, zero records for the rest.
+  // Writes the first ten entries of each table, zero records for the rest. A
+  // file that LoadHiscore refused is first set aside as "hiscore.dat.bad".
   void SaveHiscore();
   // Inserts `entry` into ranking table `table` (0..2; others are ignored)
   // before the first entry with a lower score, so equal scores keep the
@@ -75,10 +76,15 @@ class Game {
   void InsertHiscore(int32_t table, const HiscoreEntry& entry);
   // Inserts into table 0 or 1 by the MILD setting.
   void InsertHiscoreForMode(const HiscoreEntry& entry);
-  // Records the current player's finished live run. Marked place: entering
-  // the ranking and saving the run's replay come with the replay files; until
-  // then this only counts the call in `recordedResults`.
+  // Records the current player's finished live run at the local time (defined
+  // with the player, in actors/).
   void RecordResult();
+  // Records `run` at `now`: enters it into its ranking table, saves
+  // "hiscore.dat", stamps the replay's header (score, result, player type,
+  // MILD, the score name held now) and saves the replay as
+  // "replay/replay_YYYYMMDD_hhmmss.dat", or with "_2", "_3", ... before
+  // ".dat" when that name is taken.
+  void RecordResult(const RunResult& run, const platform::LocalTime& now);
   // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
   // 2 EX); 0 when there is no such table or entry.
   int64_t GetRankingScore(int32_t table, int32_t index) const;
@@ -158,6 +164,7 @@ class Game {
 
   // Records, settings and counters.
   std::vector<HiscoreEntry> rankingTables[3];
+  bool hiscoreRefused = false;  // "hiscore.dat" exists but did not load
   Selene::ColorF bgcolor{1.0f, 1.0f, 1.0f, 1.0f};
   int32_t quake = 0;
   bool titleSeen = false;
@@ -167,7 +174,6 @@ class Game {
   int32_t frameRate = 60;
   int32_t rank = 0;
   int32_t continueCredits = 1;
-  int32_t recordedResults = 0;  // RecordResult calls since start-up
   GameSettings settings;
   int32_t savedMild = 0;      // the player's own MILD setting
   int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none

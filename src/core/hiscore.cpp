@@ -77,16 +77,24 @@ std::string SerializeHiscore(const RankingTables& tables) {
   return out.bytes();
 }
 
-void LoadHiscoreFile(const std::string& path, RankingTables& tables) {
+bool LoadHiscoreFile(const std::string& path, RankingTables& tables) {
   for (auto& table : tables) table.clear();
-  const std::optional<std::string> bytes = platform::ReadRegularFile(path, kMaxHiscoreFileBytes);
-  if (!bytes) return;
+  std::string failure;
+  const std::optional<std::string> bytes =
+      platform::ReadRegularFile(path, kMaxHiscoreFileBytes, &failure);
+  if (!bytes) {
+    if (failure.empty()) return true;  // missing
+    std::printf("%s\n", failure.c_str());
+    std::fflush(stdout);
+    return false;
+  }
   // All thirty records must be there before any is entered.
   const auto entries = ParseHiscore(*bytes);
-  if (!entries) return;
+  if (!entries) return false;
   for (size_t i = 0; i < entries->size(); ++i) {
     InsertRankingEntry(tables[i / kTableRows], (*entries)[i]);
   }
+  return true;
 }
 
 bool SaveHiscoreFile(const std::string& path, const RankingTables& tables) {

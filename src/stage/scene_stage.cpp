@@ -12,6 +12,7 @@
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/replay.h"
+#include "core/replay_input.h"
 #include "platform/random.h"
 #include "script/bind/call.h"
 #include "script/script.h"

@@ -9,6 +9,7 @@
 #include "actors/push_actor.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "core/replay_input.h"
 #include "core/scene.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,29 @@ constexpr int32_t kDecide = 0, kUp = 16, kDown = 17;
 
 class ContinueScreen : public StageSceneTest {
  protected:
+  // In an empty directory of its own: a recorded run writes its files there.
+  void SetUp() override {
+    char pattern[] = "/tmp/qv_continue_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    StageSceneTest::SetUp();
+    for (auto& table : game().rankingTables) table.clear();
+  }
+  void TearDown() override {
+    StageSceneTest::TearDown();
+    for (auto& table : game().rankingTables) table.clear();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  // Runs recorded so far: the entries of the three rankings.
+  size_t Recorded() {
+    size_t n = 0;
+    for (const auto& table : game().rankingTables) n += table.size();
+    return n;
+  }
+
   // A dead player in stage 0 with the continue question over it.
   std::shared_ptr<SceneContinue> PushContinue() {
     stage = &Push(0);
@@ -40,6 +65,9 @@ class ContinueScreen : public StageSceneTest {
   }
 
   SceneActorsTest1* stage = nullptr;
+
+  std::string dir_;
+  std::filesystem::path old_;
 };
 
 TEST_F(ContinueScreen, DecideIsReadFromCounter60AndYesResumes61FramesLater) {
@@ -110,7 +138,7 @@ TEST_F(ContinueScreen, DecideActsOnTheItemUnderTheCursorBeforeTheMove) {
 }
 
 TEST_F(ContinueScreen, YesRevivesThePlayerAndOnlyTheFirstContinueRecords) {
-  const int32_t recorded = game().recordedResults;
+  const size_t recorded = Recorded();
   for (int32_t continued : {0, 1, 2}) {
     auto screen = PushContinue();
     Player& player = *game().player;
@@ -122,7 +150,7 @@ TEST_F(ContinueScreen, YesRevivesThePlayerAndOnlyTheFirstContinueRecords) {
     screen->request = SCENE_END;
     screen->NextScene();
     EXPECT_EQ(game().sceneList->Top().get(), stage) << continued;
-    EXPECT_EQ(game().recordedResults, recorded + 1) << continued << ": the first only";
+    EXPECT_EQ(Recorded(), recorded + 1) << continued << ": the first only";
     EXPECT_FALSE(player.isdead);
     EXPECT_EQ(player.score, 0);
     EXPECT_EQ(player.life, 2);
@@ -142,7 +170,7 @@ TEST_F(ContinueScreen, YesRevivesThePlayerAndOnlyTheFirstContinueRecords) {
 }
 
 TEST_F(ContinueScreen, NoLeavesThePlayerDeadAndTheDeathAnswered) {
-  const int32_t recorded = game().recordedResults;
+  const size_t recorded = Recorded();
   auto screen = PushContinue();
   std::weak_ptr<SceneContinue> watch = screen;
   screen.reset();
@@ -154,7 +182,7 @@ TEST_F(ContinueScreen, NoLeavesThePlayerDeadAndTheDeathAnswered) {
   EXPECT_TRUE(game().player->isdead);
   EXPECT_EQ(game().player->score, 123450);
   EXPECT_EQ(game().player->continueAnswered, 1);
-  EXPECT_EQ(game().recordedResults, recorded);
+  EXPECT_EQ(Recorded(), recorded);
   EXPECT_TRUE(game().unlockQueue.empty());
 }
 

@@ -15,6 +15,7 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "core/replay_input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "game_start.h"

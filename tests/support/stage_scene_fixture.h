@@ -16,6 +16,7 @@
 #include "core/achievement.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "core/replay_input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "fmf_grid.h"

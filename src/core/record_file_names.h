@@ -1,0 +1,16 @@
+// Names of record files on the disk: a file refused when read is moved aside
+// before its name is written again, and a new file takes a name no other
+// file has.
+#pragma once
+
+#include <string>
+
+// Renames the file at `path` to "<path>.bad" (replacing an older one) and
+// prints one line on standard output saying so. True when it was moved or is
+// gone already; false, also reported, when it is still there.
+bool SetAsideRefusedFile(const std::string& path);
+
+// `path` when nothing is there; otherwise the first of "<stem>_2<ext>",
+// "<stem>_3<ext>", ... that is free, where <ext> is the extension of the last
+// path component ("" when it has none).
+std::string FreeFileName(const std::string& path);
