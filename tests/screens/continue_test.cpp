@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,21 +20,13 @@ constexpr int32_t kDecide = 0, kUp = 16, kDown = 17;
 
 class ContinueScreen : public StageSceneTest {
  protected:
-  // In an empty directory of its own: a recorded run writes its files there.
   void SetUp() override {
-    char pattern[] = "/tmp/qv_continue_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     StageSceneTest::SetUp();
     for (auto& table : game().rankingTables) table.clear();
   }
   void TearDown() override {
     StageSceneTest::TearDown();
     for (auto& table : game().rankingTables) table.clear();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
   // Runs recorded so far: the entries of the three rankings.
   size_t Recorded() {
@@ -65,9 +55,6 @@ class ContinueScreen : public StageSceneTest {
   }
 
   SceneActorsTest1* stage = nullptr;
-
-  std::string dir_;
-  std::filesystem::path old_;
 };
 
 TEST_F(ContinueScreen, DecideIsReadFromCounter60AndYesResumes61FramesLater) {

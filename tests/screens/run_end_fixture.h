@@ -6,7 +6,6 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +39,6 @@ class RecordingMusic final : public Selene::IStreamSound {
 class RunEndTest : public StageSceneTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qv_run_end_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     StageSceneTest::SetUp();
     Game& g = game();
     for (int32_t i = 0; i < kMusicSlots; ++i) g.bgms[i] = &music[i];
@@ -64,8 +58,6 @@ class RunEndTest : public StageSceneTest {
   void TearDown() override {
     for (Selene::IStreamSound*& bgm : game().bgms) bgm = nullptr;
     StageSceneTest::TearDown();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Pushes `screen` over the stage scene.
@@ -97,7 +89,4 @@ class RunEndTest : public StageSceneTest {
   RecordingMusic music[kMusicSlots];
   ScriptedInput* keys = nullptr;  // owned by the game's live input slot
   SceneActorsTest1* stage = nullptr;
-
- private:
-  std::filesystem::path dir_, old_;
 };

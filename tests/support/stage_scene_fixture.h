@@ -6,6 +6,8 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,8 +28,7 @@
 #include "stage/scene_stage.h"
 #include "stage/stage_event.h"
 
-    script::ApiHooks
-    TestScriptApi();
+script::ApiHooks TestScriptApi();
 
 class StageSceneTest : public GameFixture {
  protected:
@@ -37,7 +38,16 @@ class StageSceneTest : public GameFixture {
       "layer\nff ff ff ff\nff ff ff ff\n0f 44 ff ff\n"
       "layer\nff ff ff ff\nff 30 ff ff\n10 ff ff 20\n";
 
+  // Each test runs in an empty directory of its own with the "replay" folder
+  // the start-up makes: whatever the scenes record (rankings, replays,
+  // settings) is written there.
   void SetUp() override {
+    char pattern[] = "/tmp/qv_stage_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    workDir_ = pattern;
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(workDir_);
+    std::filesystem::create_directory("replay");
     GameFixture::SetUp();
     script::Script::Instance().Init(TestScriptApi());
     L = script::Script::Instance().state();
@@ -92,6 +102,8 @@ class StageSceneTest : public GameFixture {
     Release(g.packReader);
     g.keyboard = nullptr;
     GameFixture::TearDown();
+    std::filesystem::current_path(oldDir_);
+    std::filesystem::remove_all(workDir_);
   }
 
   // A stage scene put on the stack; it stays the top until a test changes it.
@@ -134,4 +146,8 @@ class StageSceneTest : public GameFixture {
   }
 
   lua_State* L = nullptr;
+
+ private:
+  std::string workDir_;
+  std::filesystem::path oldDir_;
 };
