@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/actor_classes.h"
@@ -96,22 +97,15 @@ std::vector<KeyLine> AnswerNoLines() {
   return {{1595, "208"}, {1597, ""}, {1600, kShot}, {1602, ""}, {1820, kShot}, {1822, ""}};
 }
 
-// The option mode that the presses of A in PlayLines give at stage frame f.
-int32_t ExpectedMode(int32_t f) {
-  if (f < 120) return 0;
-  if (f < 220) return 1;
-  if (f < 320) return 2;
-  return 0;
-}
-
 // What the play showed, frame by frame.
 struct PlayLog {
   std::vector<int32_t> states;  // the distinct player states in their order
   std::vector<std::string> faults;
   float minX = 1e9f, maxX = -1e9f;
-  std::set<int32_t> shotModes, laserModes;  // modes with player shots, option lasers
-  std::vector<int32_t> bombLengths;         // frames each bomb was out
-  std::vector<int32_t> bombDrains;          // gauge spent during each bomb
+  std::vector<std::pair<int32_t, int32_t>> modeChanges;  // (frame, new mode)
+  std::set<int32_t> shotModes, laserModes;               // modes with player shots, option lasers
+  std::vector<int32_t> bombLengths;                      // frames each bomb was out
+  std::vector<int32_t> bombDrains;                       // gauge spent during each bomb
   int32_t enemyBulletsMax = 0, enemyLasersMax = 0;
   int32_t bombKills = 0;          // targets gone while a bomb is out
   int32_t itemsWhileBombing = 0;  // collected while a bomb is out or just after
@@ -158,9 +152,7 @@ PlayLog Play(const StageRunHooks& hooks) {
     log.maxRatio = std::max(log.maxRatio, game.ratio);
 
     // Every option follows the player's mode, which follows the presses.
-    if (p.optionMode != ExpectedMode(s.frame) && !(s.frame % 100 <= 22 && s.frame % 100 >= 20)) {
-      fault("option mode " + std::to_string(p.optionMode));
-    }
+    if (p.optionMode != lastMode) log.modeChanges.push_back({s.frame, p.optionMode});
     if (game.optionList->size() != 4) fault("options: " + std::to_string(game.optionList->size()));
     for (const auto& o : *game.optionList) {
       if (o->poolKind != POOL_OPTION || static_cast<const Option&>(*o).mode != p.optionMode) {
@@ -177,6 +169,10 @@ PlayLog Play(const StageRunHooks& hooks) {
     // A bomb drains the gauge a point a frame while it is out; collected
     // items may add to it.
     const size_t bombs = game.bombList->size();
+    // TYPE-A's bomb rides 16 pixels above the player.
+    for (const auto& b : *game.bombList) {
+      if (b->x != p.x || b->y != p.y - 16.0f) fault("the bomb left the player");
+    }
     if (bombs > 0 && lastBombs == 0) {
       bombStart = s.frame;
       gaugeAtStart = lastBomb;
@@ -248,6 +244,8 @@ TEST(WeaponsPlay, TypeAFiresInEveryModeBombsCounterBombsAndRunsOutOfLives) {
   const PlayLog log = Play(hooks);
   for (const std::string& f : log.faults) ADD_FAILURE() << f;
 
+  const std::vector<std::pair<int32_t, int32_t>> modes = {{120, 1}, {220, 2}, {320, 0}};
+  EXPECT_EQ(log.modeChanges, modes);
   EXPECT_LT(log.minX, 100.0f);
   EXPECT_GT(log.maxX, 127.0f);
   // The player shoots in modes 0 and 1, the options' lasers in 0 and 2.
@@ -277,6 +275,169 @@ TEST(WeaponsPlay, TypeAFiresInEveryModeBombsCounterBombsAndRunsOutOfLives) {
   EXPECT_EQ(log.states, states);
   EXPECT_GT(log.continueFrame, 1400);
   EXPECT_TRUE(log.onTitle) << "the game over screen did not lead back to the title";
+}
+
+// Copies a capture of `dir` to `savedAs` for a person to look at; false when
+// the frame was not written.
+bool KeepCapture(const fs::path& dir, int32_t frame, const std::string& savedAs) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  SDL_Surface* shot = IMG_Load((dir / name).c_str());
+  if (shot == nullptr) return false;
+  IMG_SavePNG(shot, savedAs.c_str());
+  SDL_FreeSurface(shot);
+  return true;
+}
+
+// TYPE-B on the snowing stage (id 1), in the test's process: it shoots in
+// mode 2, taps a bomb and holds one while it walks left. Its bomb stays on
+// row 250 where it started whatever the player does; the snow piles up to
+// the stage's cap. Captures through the same hooks as the program's.
+TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
+  const stage_pack::TestBinDir bin({}, "", WeaponsOverlay());
+  const fs::path captures = fs::path(bin.path()) / "captures";
+  fs::create_directory(captures);
+  StageRunHooks hooks;
+  hooks.maxFrames = 330;
+  const std::string s = kShot;
+  hooks.inputScript = Script({{10, s},
+                              {60, s + ",30"},
+                              {62, s},
+                              {100, s + ",30"},
+                              {102, s},
+                              {150, s + ",45"},
+                              {151, s},
+                              {220, s + ",45"},
+                              {235, s + ",45,203"},
+                              {275, s + ",203"},
+                              {280, s}},
+                             0);
+  hooks.captureDir = captures.string();
+  hooks.captureFrames = "140,160,250";
+  StageHarness h(bin.path(), hooks);
+  ASSERT_TRUE(h.started());
+  Game& game = h.game();
+  SelectPlayer(game, 1);
+  h.PushStage(1);
+
+  std::vector<std::string> faults;
+  std::vector<int32_t> bombLengths, bombDrains;
+  size_t maxFlakes = 0, lasers = 0;
+  int32_t bombStart = 0, gaugeAtStart = 0, lastBomb = 0;
+  float bombX = 0.0f, minX = 1e9f;
+  size_t lastBombs = 0;
+  h.Run([&](const SceneActorsTest1& st) {
+    const Player& p = *game.player;
+    if (st.snowEffect != nullptr) {
+      maxFlakes = std::max(maxFlakes, st.snowEffect->flakes.size());
+    }
+    if (p.optionMode == 2) {
+      for (const auto& shot : *game.shotList) lasers += shot->poolKind == POOL_LASER ? 1 : 0;
+    }
+    const size_t bombs = game.bombList->size();
+    if (bombs > 0 && lastBombs == 0) {
+      bombStart = st.frame;
+      gaugeAtStart = lastBomb;
+      bombX = game.bombList->front()->x;
+    }
+    for (const auto& b : *game.bombList) {
+      if (b->y != 250.0f || b->x != bombX) {
+        faults.push_back("frame " + std::to_string(st.frame) + ": the bomb moved");
+      }
+    }
+    if (bombs == 0 && lastBombs > 0) {
+      bombLengths.push_back(st.frame - bombStart);
+      bombDrains.push_back(gaugeAtStart - p.bomb);
+    }
+    if (p.state != Player::kStateInvincible && p.state != Player::kStateNormal &&
+        p.state != Player::kStateBomb) {
+      faults.push_back("frame " + std::to_string(st.frame) + ": state " + std::to_string(p.state));
+    }
+    minX = std::min(minX, p.x);
+    lastBombs = bombs;
+    lastBomb = p.bomb;
+  });
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  EXPECT_EQ(game.player->playerVariant, 1);
+  EXPECT_GT(lasers, 0u);
+  ASSERT_EQ(bombLengths.size(), 2u);
+  EXPECT_EQ(bombLengths[0], 30);
+  EXPECT_GT(bombLengths[1], 50);
+  EXPECT_GE(bombDrains[1], 50);
+  EXPECT_LT(minX, 110.0f) << "the player did not walk during the held bomb";
+  EXPECT_GT(maxFlakes, 50u);
+  EXPECT_LE(maxFlakes, 200u + 12u);
+
+  const struct {
+    int32_t frame;
+    const char* name;
+  } kept[] = {{140, "typeb_lasers"}, {160, "typeb_bomb"}, {250, "typeb_held_bomb"}};
+  for (const auto& k : kept) {
+    EXPECT_TRUE(KeepCapture(captures, k.frame, std::string("/tmp/qv_weapons_") + k.name + ".png"))
+        << k.name;
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The real program plays the same keys from the title's GAME START (Z at
+// frame 130, then Z at 134 takes TYPE-A on the player select, whose game
+// starts 30 frames later: the stage's frame s is the program's frame 164 + s)
+// and writes captures: the panel with score and ratio, the option lasers, a
+// bomb column and homing items; a person looks at them under
+// /tmp/qv_weapons_*.png.
+TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
+  constexpr int32_t kTitleDecide = 130, kSelectDecide = 134;
+  constexpr int32_t kStart = kSelectDecide + 30;
+  const stage_pack::TestBinDir bin({}, "", WeaponsOverlay());
+  const fs::path dir = bin.path();
+  std::ofstream(dir / "keys.txt") << kTitleDecide << " 44\n"
+                                  << kTitleDecide + 2 << "\n"
+                                  << kSelectDecide << " 44\n"
+                                  << kSelectDecide + 2 << "\n"
+                                  << Script(PlayLines(), kStart);
+  const struct {
+    int32_t frame;
+    const char* name;
+  } shots[] = {{100, "mode0"},     {180, "mode1"},        {280, "option_lasers"}, {350, "bomb_tap"},
+               {450, "bomb_held"}, {505, "homing_items"}, {620, "counter_bomb"}};
+  std::string frames;
+  for (const auto& c : shots)
+    frames += (frames.empty() ? "" : ",") + std::to_string(kStart + c.frame);
+  fs::create_directory(dir / "captures");
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
+      "QV_MAX_FRAMES=" +
+      std::to_string(kStart + 1560) +
+      " QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=hashes.txt "
+      "QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" +
+      frames + " ./quorveltan >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "err.txt");
+
+  // One stage, frame after frame, up to the continue request.
+  std::istringstream lines(ReadFile(dir / "hashes.txt"));
+  int32_t last = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("scenes", 0) == 0 || line.rfind("end", 0) == 0) continue;
+    const int32_t frame = std::stoi(line);
+    EXPECT_EQ(frame, last + 1);
+    last = frame;
+  }
+  EXPECT_GT(last, 1500);
+
+  for (const auto& c : shots) {
+    EXPECT_TRUE(KeepCapture(dir / "captures", kStart + c.frame,
+                            std::string("/tmp/qv_weapons_") + c.name + ".png"))
+        << c.name;
+  }
 }
 
 }  // namespace
