@@ -40,8 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Key codes: Z shoots, X bombs, A switches the option mode, S slows.
-constexpr const char* kShot = "44";
+// Key codes (the default bindings): Z shoots, X bombs, A switches the
+// option mode, S slows; the arrows move.
+const std::string kShot = "44", kBomb = "45", kOption = "30", kSlow = "31";
+const std::string kLeft = "203", kRight = "205", kDown = "208";
 constexpr int32_t kCounterBombFrame = 612;  // three frames into the first death
 
 stage_pack::PackOverlay WeaponsOverlay() {
@@ -67,26 +69,26 @@ std::string Script(const std::vector<KeyLine>& lines, int32_t at) {
 // and holds one from 420 to 470; the hunters then come, and the first
 // death is cancelled by a bomb. It stops shooting at 700.
 std::vector<KeyLine> PlayLines() {
-  const std::string s = kShot;
+  const std::string s = kShot + ",";
   return {
-      {10, s},
-      {40, s + ",203"},
-      {60, s + ",205"},
-      {80, s},
-      {120, s + ",30"},
-      {122, s},
-      {220, s + ",30"},
-      {222, s},
-      {260, s + ",31"},
-      {290, s},
-      {320, s + ",30"},
-      {322, s},
-      {340, s + ",45"},
-      {341, s},
-      {420, s + ",45"},
-      {470, s},
-      {kCounterBombFrame, s + ",45"},
-      {kCounterBombFrame + 1, s},
+      {10, kShot},
+      {40, s + kLeft},
+      {60, s + kRight},
+      {80, kShot},
+      {120, s + kOption},
+      {122, kShot},
+      {220, s + kOption},
+      {222, kShot},
+      {260, s + kSlow},
+      {290, kShot},
+      {320, s + kOption},
+      {322, kShot},
+      {340, s + kBomb},
+      {341, kShot},
+      {420, s + kBomb},
+      {470, kShot},
+      {kCounterBombFrame, s + kBomb},
+      {kCounterBombFrame + 1, kShot},
       {700, ""},
   };
 }
@@ -94,7 +96,7 @@ std::vector<KeyLine> PlayLines() {
 // The continue screen's "no" (down, then Z, once the screen reads keys),
 // then Z on the game over screen once it takes a button: back to the title.
 std::vector<KeyLine> AnswerNoLines() {
-  return {{1595, "208"}, {1597, ""}, {1600, kShot}, {1602, ""}, {1820, kShot}, {1822, ""}};
+  return {{1595, kDown}, {1597, ""}, {1600, kShot}, {1602, ""}, {1820, kShot}, {1822, ""}};
 }
 
 // What the play showed, frame by frame.
@@ -104,6 +106,7 @@ struct PlayLog {
   float minX = 1e9f, maxX = -1e9f;
   std::vector<std::pair<int32_t, int32_t>> modeChanges;  // (frame, new mode)
   std::set<int32_t> shotModes, laserModes;               // modes with player shots, option lasers
+  bool slowLasers = false;                               // option lasers while slowed
   std::vector<int32_t> bombLengths;                      // frames each bomb was out
   std::vector<int32_t> bombDrains;                       // gauge spent during each bomb
   int32_t enemyBulletsMax = 0, enemyLasersMax = 0;
@@ -164,6 +167,7 @@ PlayLog Play(const StageRunHooks& hooks) {
     for (const auto& shot : *game.shotList) {
       if (shot->frame > 1) continue;
       (shot->poolKind == POOL_LASER ? log.laserModes : log.shotModes).insert(lastMode);
+      log.slowLasers = log.slowLasers || (shot->poolKind == POOL_LASER && p.slowHeld);
     }
 
     // A bomb drains the gauge a point a frame while it is out; collected
@@ -251,6 +255,7 @@ TEST(WeaponsPlay, TypeAFiresInEveryModeBombsCounterBombsAndRunsOutOfLives) {
   // The player shoots in modes 0 and 1, the options' lasers in 0 and 2.
   EXPECT_EQ(log.shotModes, (std::set<int32_t>{0, 1}));
   EXPECT_EQ(log.laserModes, (std::set<int32_t>{0, 2}));
+  EXPECT_TRUE(log.slowLasers) << "the slowed formation fired no laser";
   // The targets fired upwards: bullets, a moving and a static laser each.
   EXPECT_GE(log.enemyBulletsMax, 3);
   EXPECT_GE(log.enemyLasersMax, 2);
@@ -299,18 +304,18 @@ TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
   fs::create_directory(captures);
   StageRunHooks hooks;
   hooks.maxFrames = 330;
-  const std::string s = kShot;
-  hooks.inputScript = Script({{10, s},
-                              {60, s + ",30"},
-                              {62, s},
-                              {100, s + ",30"},
-                              {102, s},
-                              {150, s + ",45"},
-                              {151, s},
-                              {220, s + ",45"},
-                              {235, s + ",45,203"},
-                              {275, s + ",203"},
-                              {280, s}},
+  const std::string s = kShot + ",";
+  hooks.inputScript = Script({{10, kShot},
+                              {60, s + kOption},
+                              {62, kShot},
+                              {100, s + kOption},
+                              {102, kShot},
+                              {150, s + kBomb},
+                              {151, kShot},
+                              {220, s + kBomb},
+                              {235, s + kBomb + "," + kLeft},
+                              {275, s + kLeft},
+                              {280, kShot}},
                              0);
   hooks.captureDir = captures.string();
   hooks.captureFrames = "140,160,250";
@@ -396,9 +401,9 @@ TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
   constexpr int32_t kStart = kSelectDecide + 30;
   const stage_pack::TestBinDir bin({}, "", WeaponsOverlay());
   const fs::path dir = bin.path();
-  std::ofstream(dir / "keys.txt") << kTitleDecide << " 44\n"
+  std::ofstream(dir / "keys.txt") << kTitleDecide << ' ' << kShot << '\n'
                                   << kTitleDecide + 2 << "\n"
-                                  << kSelectDecide << " 44\n"
+                                  << kSelectDecide << ' ' << kShot << '\n'
                                   << kSelectDecide + 2 << "\n"
                                   << Script(PlayLines(), kStart);
   const struct {
