@@ -370,6 +370,7 @@ TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
   EXPECT_GT(bombLengths[1], 50);
   EXPECT_GE(bombDrains[1], 50);
   EXPECT_LT(minX, 110.0f) << "the player did not walk during the held bomb";
+  // Waves of 12 flakes come while fewer than the cap of 200 exist.
   EXPECT_GT(maxFlakes, 50u);
   EXPECT_LE(maxFlakes, 200u + 12u);
 
