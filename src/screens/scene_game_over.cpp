@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "actors/actor_list.h"
 #include "actors/player.h"
 #include "core/game.h"
 #include "core/input.h"
@@ -61,6 +62,9 @@ void SceneRunEnd::Update() {
 
 void SceneRunEnd::LeaveToTitle() {
   Game& game = Game::Instance();
+  // The run's last stage goes with its actors, as on the pause screen's
+  // way to the title.
+  ClearActors(game);
   // This scene is destroyed by the first pop: nothing of it is touched after.
   game.sceneList->Pop();
   game.sceneList->Pop();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/actor_pool.h"
 #include "run_end_fixture.h"
 #include "screens/scene_closing.h"
 #include "screens/scene_game_over.h"
@@ -170,6 +171,30 @@ TEST_F(RunEndScreens, LeavingPutsThePlayersMildBack) {
       g.sceneList->Pop();
       stage = &Push(0);
     }
+  }
+}
+
+// The stage's actors stay drawn under the screen, and go back to their pools
+// with it: the title has no stage left to clear them.
+TEST_F(RunEndScreens, LeavingEmptiesTheStagesActorLists) {
+  for (const Screen& s : Screens()) {
+    Game& g = game();
+    ASSERT_NE(SpawnBullet(*g.enemyBulletList, 0, 0, 10.0f, 10.0f, 0.0f, 1.0f), nullptr);
+    ASSERT_NE(SpawnBullet(*g.enemyList, 0, 0, 20.0f, 10.0f, 0.0f, 1.0f), nullptr);
+    ASSERT_FALSE(g.optionList->empty()) << "the stage start made no options";
+    Over(s.make());
+    Frames(199);
+    EXPECT_EQ(g.enemyBulletList->size(), 1u) << s.name;
+    Frames(1, {kDecide});
+    ASSERT_TRUE(BackAtTitle()) << s.name;
+    for (ActorList* l : {g.enemyBulletList, g.enemyList, g.itemList, g.effectList, g.shotList,
+                         g.optionList, g.bombList}) {
+      EXPECT_TRUE(l->empty()) << s.name;
+    }
+    EXPECT_EQ(ActorPools::Instance().bullets.index(), -1) << s.name;
+    EXPECT_EQ(ActorPools::Instance().options.index(), -1) << s.name;
+    g.sceneList->Pop();
+    stage = &Push(0);
   }
 }
 
