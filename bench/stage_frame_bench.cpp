@@ -613,22 +613,30 @@ BENCHMARK(BM_PlayerHits)
 // the enemy bullets (lasers among them) and the enemies (both walk the whole
 // list: no hit), the shots and the options' lasers against the enemies, the
 // bombs against the enemies and the enemy bullets. The scene's PostUpdate
-// (untimed) clears the marks.
+// (untimed) clears the marks. Whole frames first bring the bombs to their
+// full columns and the options' lasers out, also when this runs alone.
 void BM_HitPasses(benchmark::State& state) {
   if (!stage.ready) return state.SkipWithError("start-up failed");
+  for (int32_t i = 0; i < kWarmFrames; ++i) {
+    stage.BetweenFrames();
+    Frame();
+  }
   Game& g = Game::Instance();
   Player& player = *g.player;
-  int64_t playerHits = 0;
+  int64_t playerHits = 0, bombedEnemies = 0, bombedBullets = 0;
   const double median = TimeAlone(
       state,
       [&] {
         if (player.HitEnemyBullets() || player.HitEnemies()) ++playerHits;
         AnyActorHitsEnemy(*g.shotList);
-        AnyActorHitsEnemy(*g.bombList);
-        AnyActorHitsEnemyBullet(*g.bombList);
+        if (AnyActorHitsEnemy(*g.bombList)) ++bombedEnemies;
+        if (AnyActorHitsEnemyBullet(*g.bombList)) ++bombedBullets;
       },
       [] { stage.scene->PostUpdate(); });
   state.counters["player_hits"] = static_cast<double>(playerHits);
+  // Passes in which the bombs hit something (1 when every pass does).
+  state.counters["bombed_enemies"] = static_cast<double>(bombedEnemies) / kFrames;
+  state.counters["bombed_bullets"] = static_cast<double>(bombedBullets) / kFrames;
   if (lastFrameMedian > 0.0) {
     state.counters["frame_%"] = 100.0 * median / lastFrameMedian;
   }
