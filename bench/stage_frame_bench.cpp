@@ -15,10 +15,10 @@
 // TYPE-A columns over the player, hitting every enemy and every enemy bullet
 // above it within 38 pixels to each side. The items circle, held in their
 // pop-out (between frames a pop-out near its end starts over), and the shots
-// stand still among the enemies, so that some hit every frame. A 20 by 40 map of two
-// drawing layers fills the window with the chips of "mapchip.png", and a long
-// queue of TEXT, BGCOLOR, SCROLLSPEED and WAIT events fires every few frames
-// (their effects find the bullet pool empty, as in a crowded stage).
+// stand still among the enemies, so that some hit every frame. A 20 by 40 map
+// of two drawing layers fills the window with the chips of "mapchip.png", and
+// a long queue of TEXT, BGCOLOR, SCROLLSPEED and WAIT events fires every few
+// frames (their effects find the bullet pool empty, as in a crowded stage).
 //
 // The enemies, enemy bullets and lasers have a life no hit of a run uses up,
 // so the option lasers and bombs damage them every frame and the field stays
@@ -648,8 +648,9 @@ BENCHMARK(BM_HitPasses)
     ->Unit(benchmark::kMicrosecond);
 
 // The shots' hit pass over the enemies. A shot that hits dies and its enemy
-// is damaged; the scene's PostUpdate (untimed) clears the marks and removes
-// the dead, and the next BetweenFrames spawns new shots and enemies.
+// is damaged (and lives on); the scene's PostUpdate (untimed) clears the
+// marks and removes the dead, and the next BetweenFrames spawns new shots in
+// their places, so a shot that hits once hits in every pass.
 void BM_ShotHitPass(benchmark::State& state) {
   if (!stage.ready) return state.SkipWithError("start-up failed");
   Game& g = Game::Instance();
