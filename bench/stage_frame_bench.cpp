@@ -4,28 +4,45 @@
 // scene stack's Render), and its PostUpdate.
 //
 // The field: the bullet pool's actors as scripted enemies and enemy bullets
-// (the stage's panel effects and the player's circle take their share), 256
-// lasers, 64 shots, 8 options, 8 bombs and 768 items. The scripted actors
+// (the stage's panel effects and the player's circle take their share), the
+// 256 lasers, 64 shots, 8 options, 8 bombs and 768 items. The scripted actors
 // circle in place; the others hold no script (the coroutine pool, 1024
-// threads, is spent on the bullet pool), the lasers, bombs and items circle
-// by a long angle change and the shots and options stand still, so that none
-// leaves the field. A 20 by 40 map of two drawing layers fills the window
-// with the chips of "mapchip.png", and a long queue of TEXT, BGCOLOR,
-// SCROLLSPEED and WAIT events fires every few frames (their effects find the
-// bullet pool empty, as in a crowded stage). Actors that die anyway are
-// replaced between frames, untimed ("refills").
+// threads, is spent on the bullet pool). 252 lasers are enemy bullets, a third
+// each growing LASER_1 (circling once grown), LASER_STATIC riding on an enemy
+// and moving LASER_SPRITE (circling); the four options in mode 2 fire the last
+// four, static lasers up through the enemies, cut at the nearest one hit.
+// The other four options (numbered 4..7) sit on the player. The bombs are
+// TYPE-A columns over the player, hitting every enemy and every enemy bullet
+// above it within 38 pixels to each side. The items circle, held in their
+// pop-out (between frames a pop-out near its end starts over), and the shots
+// stand still among the enemies, so that some hit every frame. A 20 by 40 map
+// of two drawing layers fills the window with the chips of "mapchip.png", and
+// a long queue of TEXT, BGCOLOR, SCROLLSPEED and WAIT events fires every few
+// frames (their effects find the bullet pool empty, as in a crowded stage).
+//
+// The enemies, enemy bullets and lasers have a life no hit of a run uses up,
+// so the option lasers and bombs damage them every frame and the field stays
+// full: an actor that dies anyway is replaced between frames, untimed, and
+// counted by pool ("refills_*"): the shots every frame (their hits), the
+// others not after the first frames.
 //
 // The player is alive in its normal state, so that its update runs the hit
 // tests against the whole enemy-bullet and enemy lists: the actors' centres
-// keep to the upper part of the field and the player stays at the bottom
-// edge, out of their reach. The input is idle, so it neither moves nor fires.
-// A hit anyway is undone between frames and counted ("player_hits").
+// keep to the upper part of the field (the lasers' bases higher still) and the
+// player stays at the bottom edge, out of their reach. The input holds the
+// shot and bomb buttons and nothing else: the player stands, its options
+// fire, and its bomb lasts, the gauge filled again between frames. A hit
+// anyway is undone between frames and counted ("player_hits").
 //
 // BM_StageFrame runs 1000 frames a repetition and reports the median, 99th
 // percentile and worst frame (us) and each phase's share of the time:
-// update, render (the scene's draw calls), batch (the end of the stage's
-// sprite and line batches), present (the composite onto the window and the
-// end of the frame) and post-update.
+// update, render (the scene's draw calls, lasers as quads), batch (the end of
+// the stage's sprite and line batches), present (the composite onto the
+// window and the end of the frame) and post-update.
+// BM_HitPasses times the frame's hit passes alone (the player's two tests,
+// the shots' and options' lasers against the enemies, the bombs against the
+// enemies and the enemy bullets) and reports their share of the last
+// BM_StageFrame median (frame_%).
 // BM_StageUpdate times Update alone with and without the event queues: the
 // difference is the events' share, the rest the actor passes.
 // BM_PlayerUpdate times the player's Update and PostUpdate alone, and
@@ -64,6 +81,7 @@
 #include "core/window_scale.h"
 #include "game_start.h"
 #include "script/script.h"
+#include "scripted_input.h"
 #include "stage/fmf_reader.h"
 #include "stage/map_draw.h"
 #include "stage/scene_stage.h"
@@ -82,17 +100,28 @@ constexpr double kFrameBudget = 1.0 / 60.0;  // seconds
 constexpr BulletType kEnemyType = 0x170;
 constexpr BulletType kEnemyBulletType = 0x071;
 constexpr BulletType kLaserType = 0x072;
-constexpr BulletType kBombType = 0x073;
 constexpr BulletType kItemType = 0x270;
 
 constexpr int32_t kEnemies = 256;
+constexpr int32_t kFiringOptions = 4;  // options 0..3 fire a laser each
+constexpr int32_t kLasers = 256 - kFiringOptions;
 constexpr int32_t kShots = 64;
 constexpr int32_t kOptions = 8;
+constexpr int32_t kOptionMode = 2;
+// Enough for over a million frames of every laser and bomb hitting.
+constexpr int32_t kToughLife = 1 << 30;
+constexpr int32_t kFullGauge = 256;
+
+// The input's buttons: shot and bomb.
+constexpr int32_t kButtonShot = 3;
+constexpr int32_t kButtonBomb = 4;
 
 // The actors' centres lie `kSpreadHeight` pixels deep from y 24: an actor
 // circling (about 29 pixels across) with a box of 10 reaches y 217 at most,
 // above the player's box (y 228.5 to 231.5) at the bottom edge.
 constexpr float kSpreadHeight = 150.0f;
+// The lasers' bases lie higher: a 64-pixel laser circling reaches y 200.
+constexpr float kLaserSpreadHeight = 100.0f;
 constexpr float kPlayerX = 128.0f;
 constexpr float kPlayerY = 228.0f;
 
@@ -158,19 +187,36 @@ void Circle(Bullet& a) {
   a.AngleChange(a.angle + 4.0f * static_cast<float>(kTurnFrames), kTurnFrames);
 }
 
-// A centre spread over the field for actor `i` of `n`.
-void Centre(int32_t i, int32_t n, float* x, float* y) {
+// A centre spread over `height` pixels of the field from y 24 for actor `i`
+// of `n`.
+void Centre(int32_t i, int32_t n, float* x, float* y, float height = kSpreadHeight) {
   const int32_t columns = 16;
   const int32_t rows = std::max(1, (n + columns - 1) / columns);
   *x = 24.0f + 208.0f * static_cast<float>(i % columns) / static_cast<float>(columns - 1);
-  *y = 24.0f +
-       kSpreadHeight * static_cast<float>(i / columns) / static_cast<float>(std::max(1, rows - 1));
+  *y = 24.0f + height * static_cast<float>(i / columns) / static_cast<float>(std::max(1, rows - 1));
 }
+
+int32_t Live(const ActorList& l) {
+  return static_cast<int32_t>(
+      std::count_if(l.begin(), l.end(), [](const auto& a) { return !a->isdead; }));
+}
+
+int32_t LiveLasers(const ActorList& l) {
+  return static_cast<int32_t>(std::count_if(
+      l.begin(), l.end(), [](const auto& a) { return !a->isdead && a->poolKind == POOL_LASER; }));
+}
+
+// Pools found short between frames, by pool.
+struct Refills {
+  int64_t bullets = 0, lasers = 0, shots = 0, options = 0, bombs = 0, items = 0;
+  int64_t Total() const { return bullets + lasers + shots + options + bombs + items; }
+};
 
 struct Stage {
   std::shared_ptr<SceneActorsTest1> scene;
   std::string events = EventText(kEventBlocks);
-  int64_t refills = 0;
+  ScriptedInput input;
+  Refills refills;
   int64_t playerHits = 0;
   int64_t shotsLost = 0;  // shots found dead between frames (their hits)
   bool ready = false;
@@ -183,11 +229,7 @@ struct Stage {
     const AnimationType bulletAnim = Const("ANIM_BULLET_B1");
     const AnimationType enemyAnim = Const("ANIM_BULLET_MAG");
     float x = 0.0f, y = 0.0f;
-    const auto live = [](const ActorList& l) {
-      return static_cast<int32_t>(
-          std::count_if(l.begin(), l.end(), [](const auto& a) { return !a->isdead; }));
-    };
-    for (int32_t i = live(*g.enemyList); i < kEnemies; ++i) {
+    for (int32_t i = Live(*g.enemyList); i < kEnemies; ++i) {
       Centre(i, kEnemies, &x, &y);
       if (!SpawnBullet(*g.enemyList, kEnemyType, enemyAnim, x, y, 0.0f, 1.0f)) break;
     }
@@ -198,36 +240,44 @@ struct Stage {
         break;
       }
     }
-    // A third of the lasers each: growing, static on an enemy, sprite.
+    // A third of the lasers each: growing, static on an enemy without a
+    // laser, sprite.
     auto parent = g.enemyList->begin();
-    for (int32_t i = 0;; ++i) {
-      Centre(i, 256, &x, &y);
+    const auto nextParent = [&]() -> Bullet* {
+      while (parent != g.enemyList->end() && ((*parent)->isdead || !(*parent)->children.empty())) {
+        ++parent;
+      }
+      return parent == g.enemyList->end() ? nullptr : (parent++)->get();
+    };
+    for (int32_t i = LiveLasers(*g.enemyBulletList); i < kLasers; ++i) {
+      Centre(i, kLasers, &x, &y, kLaserSpreadHeight);
       std::shared_ptr<BulletLaser> laser =
           SpawnLaser(*g.enemyBulletList, kLaserType, bulletAnim, x - 5.0f, y,
                      static_cast<float>(i * 53), 1.0f, 8.0f, 64.0f);
       if (!laser) break;
       laser->laserMode = i % 3;
       laser->drawAngle = laser->angle;
-      if (laser->laserMode == BulletLaser::kLaserStatic && parent != g.enemyList->end()) {
-        (*parent++)->SetChild(laser.get());
+      Bullet* p = laser->laserMode == BulletLaser::kLaserStatic ? nextParent() : nullptr;
+      if (p != nullptr) {
+        p->SetChild(laser.get());
       } else {
         Circle(*laser);
       }
     }
     const AnimationType shotAnim = Const("ANIM_SHOT_TEST");
-    for (int32_t i = live(*g.shotList); i < kShots; ++i) {
+    for (int32_t i = Live(*g.shotList) - LiveLasers(*g.shotList); i < kShots; ++i) {
       Centre(i, kShots, &x, &y);
       if (!SpawnShot(*g.shotList, shotAnim, x, y, 0.0f, 0.0f)) break;
     }
-    for (int32_t i = live(*g.optionList); i < kOptions; ++i) {
+    // The stage start made the first four.
+    for (int32_t i = Live(*g.optionList); i < kOptions; ++i) {
       if (!CreateOption(*g.optionList, i)) break;
     }
-    for (int32_t i = 0;; ++i) {
-      std::shared_ptr<Bomb> bomb = SpawnBomb(*g.bombList, kBombType);
-      if (!bomb) break;
-      Centre(i, 8, &bomb->x, &bomb->y);
-      bomb->speed = 1.0f;
-      Circle(*bomb);
+    for (const std::shared_ptr<Bullet>& o : *g.optionList) {
+      if (o->poolKind == POOL_OPTION) static_cast<Option&>(*o).mode = kOptionMode;
+    }
+    g.player->optionMode = kOptionMode;
+    while (SpawnBomb(*g.bombList, BULLET_BOMB)) {
     }
     const AnimationType itemAnim = Const("ANIM_ITEM_POINT");
     for (int32_t i = 0;; ++i) {
@@ -248,6 +298,8 @@ struct Stage {
     }
     p.x = kPlayerX;
     p.y = kPlayerY;
+    p.bomb = kFullGauge;
+    p.optionMode = kOptionMode;
   }
 
   // Untimed, between frames: the engine's frame step, the event queue
@@ -258,20 +310,42 @@ struct Stage {
     if (g.stageEvents->CurrentEvent() == nullptr) g.stageEvents->Parse(events);
     if (g.player->isdead || g.player->state != Player::kStateNormal) ++playerHits;
     PlacePlayer();
+    HoldItemsInPopOut();
     const ActorPools& p = ActorPools::Instance();
-    shotsLost +=
-        kShots - static_cast<int64_t>(std::count_if(g.shotList->begin(), g.shotList->end(),
-                                                    [](const auto& a) { return !a->isdead; }));
-    const auto full = [](const auto& pool) { return pool.index() + 1 == pool.capacity(); };
-    if (!full(p.bullets) || !full(p.lasers) || !full(p.shots) || !full(p.options) ||
-        !full(p.bombs) || !full(p.items)) {
-      ++refills;
-      Fill();
+    shotsLost += kShots - (Live(*g.shotList) - LiveLasers(*g.shotList));
+    const auto shortOf = [](const auto& pool, int64_t& count) {
+      if (pool.index() + 1 == pool.capacity()) return false;
+      ++count;
+      return true;
+    };
+    // Every pool is checked, so each short one is counted.
+    bool refill = shortOf(p.bullets, refills.bullets);
+    refill = shortOf(p.shots, refills.shots) || refill;
+    refill = shortOf(p.options, refills.options) || refill;
+    refill = shortOf(p.bombs, refills.bombs) || refill;
+    refill = shortOf(p.items, refills.items) || refill;
+    if (LiveLasers(*g.enemyBulletList) < kLasers) {
+      ++refills.lasers;
+      refill = true;
+    }
+    if (refill) Fill();
+  }
+
+  // An item turns to homing on the player (and is soon collected) once its
+  // pop-out ends: a pop-out near its end starts over.
+  static void HoldItemsInPopOut() {
+    constexpr int32_t kRestartFrame = 24;
+    for (const std::shared_ptr<Bullet>& a : *Game::Instance().itemList) {
+      if (a->isdead || a->poolKind != POOL_ITEM || a->frame < kRestartFrame) continue;
+      auto& item = static_cast<BulletItem&>(*a);
+      item.frame = 2;
+      item.speed = item.popSpeed;
     }
   }
 };
 
 Stage stage;
+double lastFrameMedian = 0.0;  // seconds, of the last BM_StageFrame repetition
 
 bool SetUpStage(const std::string& binDir) {
   Game& g = Game::Instance();
@@ -279,11 +353,14 @@ bool SetUpStage(const std::string& binDir) {
   lua_State* L = script::Script::Instance().state();
   if (luaL_dostring(L, kScript) != 0) return false;
   for (BulletType t : {kEnemyType, kEnemyBulletType}) {
-    StoreBulletSetting(t, BulletSetting(1, 0, 0, 1, false, "StageBenchCircler"));
+    StoreBulletSetting(t, BulletSetting(kToughLife, 0, 0, 1, false, "StageBenchCircler"));
   }
-  // What the stage reads, in the program's start-up order.
+  StoreBulletSetting(kLaserType, BulletSetting(kToughLife, 0, 0, 1, false, ""));
+  // What the stage reads, in the program's start-up order; the play input
+  // holds shot and bomb.
   g.liveInput = new Input(g.controller);
-  g.input = g.liveInput;
+  stage.input.hold = {kButtonShot, kButtonBomb};
+  g.input = &stage.input;
   g.replayData = new Replay();
   g.replayInput = new ReplayInput(g.replayData);
   g.replaying = 0;
@@ -391,6 +468,7 @@ void BM_StageFrame(benchmark::State& state) {
   FrameTimes sum;
   const int64_t hitsBefore = stage.playerHits;
   const int64_t lostBefore = stage.shotsLost;
+  const Refills refillsBefore = stage.refills;
   for (auto _ : state) {
     stage.BetweenFrames();
     const FrameTimes t = Frame();
@@ -416,7 +494,16 @@ void BM_StageFrame(benchmark::State& state) {
   state.counters["present_%"] = 100.0 * sum.present / all;
   state.counters["post_%"] = 100.0 * sum.postUpdate / all;
   state.counters["actors"] = ActorCount();
-  state.counters["refills"] = static_cast<double>(stage.refills);
+  const Refills& r = stage.refills;
+  state.counters["refills"] = static_cast<double>(r.Total() - refillsBefore.Total());
+  state.counters["refills_bullets"] = static_cast<double>(r.bullets - refillsBefore.bullets);
+  state.counters["refills_lasers"] = static_cast<double>(r.lasers - refillsBefore.lasers);
+  state.counters["refills_shots"] = static_cast<double>(r.shots - refillsBefore.shots);
+  state.counters["refills_options"] = static_cast<double>(r.options - refillsBefore.options);
+  state.counters["refills_bombs"] = static_cast<double>(r.bombs - refillsBefore.bombs);
+  state.counters["refills_items"] = static_cast<double>(r.items - refillsBefore.items);
+  state.counters["option_lasers"] = LiveLasers(*Game::Instance().shotList);
+  lastFrameMedian = median;
   state.counters["player_hits"] = static_cast<double>(stage.playerHits - hitsBefore);
   state.counters["shot_hits/frame"] =
       static_cast<double>(stage.shotsLost - lostBefore) / static_cast<double>(kFrames);
@@ -461,9 +548,9 @@ BENCHMARK(BM_StageUpdate)
 
 // Times `step` once an iteration between the untimed BetweenFrames and
 // `after` (the field stands still: no other actor is updated) and reports
-// its median.
+// its median (answered, in seconds).
 template <typename Step, typename After>
-void TimeAlone(benchmark::State& state, Step step, After after) {
+double TimeAlone(benchmark::State& state, Step step, After after) {
   std::vector<double> times;
   times.reserve(static_cast<size_t>(kFrames));
   for (auto _ : state) {
@@ -478,6 +565,7 @@ void TimeAlone(benchmark::State& state, Step step, After after) {
   state.counters["median_us"] = median * 1e6;
   state.counters["budget_%"] = 100.0 * median / kFrameBudget;
   state.counters["worst_us"] = *std::max_element(times.begin(), times.end()) * 1e6;
+  return median;
 }
 
 // The player's frame: Update (with its item, enemy-bullet and enemy tests
@@ -522,9 +610,48 @@ BENCHMARK(BM_PlayerHits)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The frame's hit passes, in the stage's order: the player's tests against
+// the enemy bullets (lasers among them) and the enemies (both walk the whole
+// list: no hit), the shots and the options' lasers against the enemies, the
+// bombs against the enemies and the enemy bullets. The scene's PostUpdate
+// (untimed) clears the marks. Whole frames first bring the bombs to their
+// full columns and the options' lasers out, also when this runs alone.
+void BM_HitPasses(benchmark::State& state) {
+  if (!stage.ready) return state.SkipWithError("start-up failed");
+  for (int32_t i = 0; i < kWarmFrames; ++i) {
+    stage.BetweenFrames();
+    Frame();
+  }
+  Game& g = Game::Instance();
+  Player& player = *g.player;
+  int64_t playerHits = 0, bombedEnemies = 0, bombedBullets = 0;
+  const double median = TimeAlone(
+      state,
+      [&] {
+        if (player.HitEnemyBullets() || player.HitEnemies()) ++playerHits;
+        AnyActorHitsEnemy(*g.shotList);
+        if (AnyActorHitsEnemy(*g.bombList)) ++bombedEnemies;
+        if (AnyActorHitsEnemyBullet(*g.bombList)) ++bombedBullets;
+      },
+      [] { stage.scene->PostUpdate(); });
+  state.counters["player_hits"] = static_cast<double>(playerHits);
+  // Passes in which the bombs hit something (1 when every pass does).
+  state.counters["bombed_enemies"] = static_cast<double>(bombedEnemies) / kFrames;
+  state.counters["bombed_bullets"] = static_cast<double>(bombedBullets) / kFrames;
+  if (lastFrameMedian > 0.0) {
+    state.counters["frame_%"] = 100.0 * median / lastFrameMedian;
+  }
+}
+BENCHMARK(BM_HitPasses)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The shots' hit pass over the enemies. A shot that hits dies and its enemy
-// is damaged; the scene's PostUpdate (untimed) clears the marks and removes
-// the dead, and the next BetweenFrames spawns new shots and enemies.
+// is damaged (and lives on); the scene's PostUpdate (untimed) clears the
+// marks and removes the dead, and the next BetweenFrames spawns new shots in
+// their places, so a shot that hits once hits in every pass.
 void BM_ShotHitPass(benchmark::State& state) {
   if (!stage.ready) return state.SkipWithError("start-up failed");
   Game& g = Game::Instance();
