@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/player.h"
@@ -292,10 +294,24 @@ void SceneTitle::NextScene() {
       frame = kSettledFrame;
       game.sceneList->Push(std::make_shared<ScenePlayerSelect>(r));
       return;
+    case SCENE_TEST:
+      // The test scene replaces the title for good.
+      if (std::shared_ptr<Scene> test = MakeScene(SCENE_TEST)) {
+        frame = kSettledFrame;
+        game.sceneList->Pop();
+        game.sceneList->Push(std::move(test));
+      }
+      return;
+    case SCENE_ACV:
+      if (std::shared_ptr<Scene> list = MakeScene(SCENE_ACV)) {
+        frame = kSettledFrame;
+        game.sceneList->Push(std::move(list));
+      }
+      return;
     default: break;
   }
   // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (9 configuration, 13 test scene,
-  // 19 ranking, 20 replay list, 23 achievement list). Until then a request
+  // once it exists (9 configuration,
+  // 19 ranking, 20 replay list). Until then a request
   // is dropped.
 }
