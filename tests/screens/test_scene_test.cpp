@@ -1,6 +1,6 @@
-// The sprite-scaling test screen: its 25 scaled copies of the first player
-// sprite, that it ignores input and never leaves, and the title's request
-// that replaces the title by it.
+// The sprite-scaling test screen: its 25 scaled copies of the top-left of
+// the player texture, that it ignores input and never leaves, and the
+// title's request that replaces the title by it.
 #include <gtest/gtest.h>
 
 #include <memory>
