@@ -1,6 +1,7 @@
 #include "app/scene_factory.h"
 
 #include "core/game.h"
+#include "screens/scene_achievement_list.h"
 #include "screens/scene_closing.h"
 #include "screens/scene_continue.h"
 #include "screens/scene_epilogue.h"
@@ -9,6 +10,7 @@
 #include "screens/scene_pause.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_result.h"
+#include "screens/scene_test.h"
 #include "screens/scene_title.h"
 
 namespace app {
@@ -18,11 +20,13 @@ std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
     case SCENE_TITLE: return std::make_shared<SceneTitle>();
     case SCENE_PLAYERSELECT: return std::make_shared<ScenePlayerSelect>(SCENE_ACTORSTEST1);
     case SCENE_KEYCONFIG: return std::make_shared<SceneKeyConfig>();
+    case SCENE_TEST: return std::make_shared<SceneTest>();
     case SCENE_PAUSEMENU: return std::make_shared<ScenePauseMenu>();
     case SCENE_RESULT: return std::make_shared<SceneResult>();
     case SCENE_CONTINUE: return std::make_shared<SceneContinue>();
     case SCENE_FIN: return std::make_shared<SceneFin>();
     case SCENE_GAMEOVER: return std::make_shared<SceneGameOver>();
+    case SCENE_ACV: return std::make_shared<SceneAcv>();
     case SCENE_ENDING: return std::make_shared<SceneEnding>(Game::Instance().endingRoute);
     default: return nullptr;
   }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/player.h"
@@ -288,11 +290,28 @@ void SceneTitle::NextScene() {
       return;
     case SCENE_KEYCONFIG:
       // Pushed over the title, which continues when it pops.
-      if (std::shared_ptr<Scene> config = MakeScene(SCENE_KEYCONFIG)) game.sceneList->Push(config);
+      if (std::shared_ptr<Scene> config = MakeScene(SCENE_KEYCONFIG)) {
+        frame = kSettledFrame;
+        game.sceneList->Push(std::move(config));
+      }
+      return;
+    case SCENE_TEST:
+      // The test scene replaces the title for good.
+      if (std::shared_ptr<Scene> test = MakeScene(SCENE_TEST)) {
+        frame = kSettledFrame;
+        game.sceneList->Pop();
+        game.sceneList->Push(std::move(test));
+      }
+      return;
+    case SCENE_ACV:
+      if (std::shared_ptr<Scene> list = MakeScene(SCENE_ACV)) {
+        frame = kSettledFrame;
+        game.sceneList->Push(std::move(list));
+      }
       return;
     default: break;
   }
   // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (13 test scene, 19 ranking, 20 replay list, 23
-  // achievement list). Until then a request is dropped.
+  // once it exists (19 ranking, 20 replay list). Until then a request is
+  // dropped.
 }

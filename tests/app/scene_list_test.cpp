@@ -222,9 +222,10 @@ TEST_F(FrameLoop, ShakeIsHeldWhileAStageSceneLiesUnderAnotherScene) {
   }
 }
 
-// Notice box and text as drawn for a timer value.
+// Notice box, icon and text as drawn for a timer value.
 struct Notice {
   std::vector<fake::SpriteCall> fills;
+  std::vector<fake::SpriteCall> icons;  // 20 × 20 sources
   std::vector<fake::SpriteCall> glyphs;
 };
 
@@ -244,7 +245,9 @@ class UnlockNoticeTest : public GameFixture {
     notice->timer = timer;
     notice->Draw(frame);
     Notice n;
-    for (const fake::SpriteCall& c : sprites().calls) (c.fill ? n.fills : n.glyphs).push_back(c);
+    for (const fake::SpriteCall& c : sprites().calls) {
+      (c.fill ? n.fills : c.src.w == 20.0f ? n.icons : n.glyphs).push_back(c);
+    }
     return n;
   }
 
@@ -271,6 +274,11 @@ TEST_F(UnlockNoticeTest, BoxSlidesInFromAboveAtTheRightEdge) {
     EXPECT_EQ(n.fills[0].priority, 20);
     EXPECT_EQ(n.fills[0].blend, 1);
     EXPECT_FLOAT_EQ(n.fills[1].color.r, 0.2f);
+    // The icon at x + 3, y + 4.
+    ASSERT_EQ(n.icons.size(), 1u);
+    EXPECT_EQ(n.icons[0].dst.x, 208.0f);
+    EXPECT_EQ(n.icons[0].dst.y, c.y + 4);
+    EXPECT_EQ(n.icons[0].priority, 20);
     // "UNLOCKED:" (9 glyphs) at x + 28, y + 5, then the title at y + 16.
     ASSERT_EQ(n.glyphs.size(), 9u + 14u);
     EXPECT_EQ(n.glyphs[0].dst.x, 233.0f);
@@ -302,6 +310,7 @@ TEST_F(UnlockNoticeTest, FadesByTimeAndByPlayerProximity) {
                  std::to_string(c.timer));
     EXPECT_NEAR(n.fills[0].color.a, 0.7f * c.alpha, 1e-6);
     EXPECT_NEAR(n.fills[1].color.a, 0.7f * c.alpha, 1e-6);
+    EXPECT_NEAR(n.icons[0].color.a, 0.7f * c.alpha, 1e-6);
     EXPECT_NEAR(n.glyphs[0].color.a, c.alpha, 1e-6);
     EXPECT_NEAR(n.glyphs.back().color.a, c.alpha, 1e-6);
   }

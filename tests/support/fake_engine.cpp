@@ -202,7 +202,9 @@ class Controller final : public Obj<Selene::IController> {
   Selene::eInputState GetState(int32_t button) override {
     return engine_->pushed.contains(button) ? Selene::BUTTON_STATE_PUSH : Selene::BUTTON_STATE_FREE;
   }
-  void SetRepeat(int32_t first, int32_t interval) override {}
+  void SetRepeat(int32_t first, int32_t interval) override {
+    engine_->Record("repeat " + std::to_string(first) + " " + std::to_string(interval));
+  }
 };
 
 class Inputs final : public Obj<Selene::IInputManager> {
