@@ -17,6 +17,7 @@
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
 #include "screens/scene_player_select.h"
+#include "screens/scene_ranking.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
@@ -290,9 +291,14 @@ void SceneTitle::NextScene() {
       // Pushed over the title, which continues when it pops.
       if (std::shared_ptr<Scene> config = MakeScene(SCENE_KEYCONFIG)) game.sceneList->Push(config);
       return;
+    case SCENE_RANKING:
+      // Replaces the title; the ranking makes a new one when left.
+      game.sceneList->Pop();
+      game.sceneList->Push(std::make_shared<SceneRanking>());
+      return;
     default: break;
   }
   // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (13 test scene, 19 ranking, 20 replay list, 23
-  // achievement list). Until then a request is dropped.
+  // once it exists (13 test scene, 20 replay list, 23 achievement list).
+  // Until then a request is dropped.
 }
