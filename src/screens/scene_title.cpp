@@ -19,6 +19,7 @@
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
 #include "screens/scene_player_select.h"
+#include "screens/scene_ranking.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
@@ -309,9 +310,13 @@ void SceneTitle::NextScene() {
         game.sceneList->Push(std::move(list));
       }
       return;
+    case SCENE_RANKING:
+      // Replaces the title; the ranking makes a new one when left.
+      game.sceneList->Pop();
+      game.sceneList->Push(std::make_shared<SceneRanking>());
+      return;
     default: break;
   }
   // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (19 ranking, 20 replay list). Until then a request is
-  // dropped.
+  // once it exists (20 replay list). Until then a request is dropped.
 }

@@ -157,7 +157,7 @@ TEST_F(TitleScene, TwelveHundredIdleFramesAskForADemonstration) {
 
 TEST_F(TitleScene, QuitPopsTheTitleAndOtherRequestsKeepIt) {
   auto title = MakeTitle();
-  title->request = SCENE_RANKING;
+  title->request = SCENE_WIPE;  // a request the title has no screen for
   title->NextScene();
   EXPECT_EQ(title->request, SCENE_NONAME);
   EXPECT_EQ(game().sceneList->Top(), title);

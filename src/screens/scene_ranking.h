@@ -1,0 +1,35 @@
+// The score ranking: the ten places of one of the three ranking tables,
+// NORMAL, MILD or EX, with tabs to switch between them (EX only once the extra
+// game is unlocked). The title replaces itself by this screen; decide or
+// cancel replaces it by a new title.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/hiscore.h"
+#include "core/scene.h"
+
+// The short name (at most 7 characters) of a player's result state 0..18, as
+// rankings and replay lists print it; "?" for any other value.
+const char* AreaName(int32_t resultState);
+
+// The text of ranking row `place` (0..9): place label, name (its first 8
+// bytes, bytes of 0x80 or more as spaces), score, area and the date as
+// yy/mm/dd; the placeholder row when `entry` is null or its score is 0.
+std::string RankingRowText(int32_t place, const HiscoreEntry* entry);
+
+class SceneRanking : public Scene {
+ public:
+  SceneRanking();
+
+  // Decide or cancel asks for the title; left and right switch tabs.
+  void Update() override;
+  void PostUpdate() override { ++frame; }
+  void Render() override;
+  // On request SCENE_TITLE: pops this screen and pushes a new title. This
+  // scene is gone afterwards.
+  void NextScene() override;
+
+  int32_t tab = 0;  // the table shown: 0 NORMAL, 1 MILD, 2 EX
+};
