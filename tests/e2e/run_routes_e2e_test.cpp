@@ -240,6 +240,8 @@ TEST(RunRoutes, AGameClearedThroughItsResultsEndsOnEpilogueBAndTheTitle) {
   ASSERT_EQ(run.endLines.size(), 3u);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(ParseEnd(run.endLines[i]).stage, i);
   EXPECT_EQ(ParseEnd(run.endLines[2]).area, 13) << "a first-loop clear on route B";
+  // The dark epilogue was still up after the early press; the title is light.
+  EXPECT_LT(Brightness(run.Capture(8200)), Brightness(run.Capture(8400)));
   EXPECT_EQ(run.out.find("kolven_appear"), std::string::npos) << run.out;
 }
 
@@ -261,6 +263,7 @@ TEST(RunRoutes, AClearWithTheBossMetEndsOnEpilogueAAndTheTitle) {
   ASSERT_EQ(run.endLines.size(), 3u);
   EXPECT_EQ(ParseEnd(run.endLines[2]).stage, 2);
   EXPECT_EQ(ParseEnd(run.endLines[2]).area, 15) << "a first-loop clear on route A";
+  EXPECT_LT(Brightness(run.Capture(7425)), Brightness(run.Capture(7600))) << "left too early";
 }
 
 TEST(RunRoutes, TheExtraGameClearedEndsOnTheClosingScreenAndTheTitle) {
@@ -293,7 +296,7 @@ TEST(RunRoutes, TheIdleTitlePlaysDemonstrationsThatComeBackToTheTitle) {
   // tutorial's demonstration starts at 1319; the free input plays it to its
   // clear and the title comes back at 2241; 1200 frames later the first
   // stage's, whose player loses its lives, and the title again.
-  const std::vector<int32_t> captures = {1318, 1500, 2300, 3000, 3500, 4550};
+  const std::vector<int32_t> captures = {1318, 1500, 2300, 3600, 4550};
   const ProgramRun run = RunProgram(dir, "demo", 4600, "", captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
