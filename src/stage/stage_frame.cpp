@@ -110,17 +110,21 @@ void SceneActorsTest1::SpawnLamps() {
 void SceneActorsTest1::CheckPlayerDeath() {
   Game& game = Game::Instance();
   Player& player = *game.player;
-  const auto gameOver = [&] {
-    request = SCENE_GAMEOVER;
+  const auto endRunWith = [&](Scenes r) {
+    request = r;
     ClearActorList(*game.effectList);
     ClearActorList(*game.shotList);
   };
   if (player.continueAnswered != 0) {
-    if (player.isdead) gameOver();
+    if (player.isdead) endRunWith(SCENE_GAMEOVER);
     player.continueAnswered = 0;
   } else if (player.isdead) {
-    if (isReplay || game.continueCredits == 0) {
-      gameOver();
+    if (isDemoMode) {
+      // A demonstration plays to the title unwatched: its end never waits on
+      // the game-over screen's button.
+      endRunWith(SCENE_TITLE);
+    } else if (isReplay || game.continueCredits == 0) {
+      endRunWith(SCENE_GAMEOVER);
     } else {
       request = SCENE_CONTINUE;
       --game.continueCredits;

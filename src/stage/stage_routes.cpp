@@ -89,8 +89,16 @@ void SceneActorsTest1::CheckStageClear() {
     return;
   }
   ++stageClearTimer;
-  if (stageClearTimer == kResultFrame) request = SCENE_RESULT;
+  // A demonstration that runs out of enemies goes back to the title without
+  // the result screen, which would wait for a button nobody presses.
+  if (stageClearTimer == kResultFrame && !isDemoMode) request = SCENE_RESULT;
   if (stageClearTimer != kRouteFrame) return;
+  if (isDemoMode) {
+    request = SCENE_TITLE;
+    ClearActorList(*game.effectList);
+    ClearActorList(*game.shotList);
+    return;
+  }
   switch (stageId) {
     case 0:
     case 1:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "stage/map_background.h"
 #include "stage_scene_fixture.h"
 
 namespace {
@@ -121,6 +122,36 @@ TEST_F(RoutesTest, TheClearCountRestartsOnALateEnemyShowsTheResultAt299AndRoutes
   ASSERT_NE(Top(), nullptr);
   EXPECT_EQ(Top()->stageId, 1);
   EXPECT_EQ(game().sceneList->size(), 1u);
+}
+
+// Nobody watches a demonstration to press a button: its clear and its last
+// life lost both take it straight back to the title, with no result or
+// game-over screen between.
+TEST_F(RoutesTest, ADemonstrationEndsOnTheTitleWithoutAScreenThatWaitsForAButton) {
+  engine.pack.erase("stage0.csv");  // no timed events: the field is empty at once
+  engine.pack.erase("stage1.csv");
+  for (const int32_t stage : {kTutorialStageId, 0}) {
+    SCOPED_TRACE(stage);
+    requested.clear();
+    SceneActorsTest1& s = Push(stage, true, true);
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(s.stageClearTimer, 299) << "the count went on";
+    EXPECT_TRUE(requested.empty());
+    Frame();  // 300
+    EXPECT_EQ(requested, std::vector<Scenes>{SCENE_TITLE});
+    EXPECT_EQ(Stack(), std::vector<Scenes>{SCENE_TITLE});
+    game().sceneList->Pop();
+  }
+
+  requested.clear();
+  SceneActorsTest1& s = Push(0, true, true);
+  game().player->isdead = true;
+  game().continueCredits = 0;
+  s.Update();
+  EXPECT_EQ(s.request, SCENE_TITLE);
+  s.NextScene();
+  EXPECT_EQ(requested, std::vector<Scenes>{SCENE_TITLE});
+  EXPECT_EQ(Stack(), std::vector<Scenes>{SCENE_TITLE});
 }
 
 // Each request's screens, the stack it leaves and the laser noises, which
