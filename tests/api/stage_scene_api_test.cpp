@@ -1,8 +1,10 @@
 // The stage scene as the scripts reach it through `game.gameScene`.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "script/bind/object.h"
 #include "stage_scene_fixture.h"
 
 namespace {
@@ -55,6 +57,89 @@ TEST_F(StageSceneApiTest, GameSceneIsNilWithoutAStageAndTheStageSceneDuringOne) 
               std::string("property '") + member + "' is read only")
         << member;
   }
+}
+
+// SetFaceId restarts the window's timer; SetFaceStr restarts the window's
+// timer and its own line's only, and a line outside 0..2 changes nothing.
+TEST_F(StageSceneApiTest, FaceMethodsRestartTheirTimers) {
+  SceneActorsTest1& s = Push(0);
+  const struct {
+    const char* call;
+    int32_t faceId;
+    int32_t faceTimer;
+    std::array<int32_t, 3> lineTimers;
+    std::array<const char*, 3> lines;
+  } cases[] = {
+      {"SetFaceId(7)", 7, 0, {40, 40, 40}, {"a", "b", "c"}},
+      {"SetFaceStr(0, 'FIRST')", 2, 0, {0, 40, 40}, {"FIRST", "b", "c"}},
+      {"SetFaceStr(2, nil)", 2, 0, {40, 40, 0}, {"a", "b", ""}},
+      {"SetFaceStr(-1, 'X')", 2, 50, {40, 40, 40}, {"a", "b", "c"}},
+      {"SetFaceStr(3, 'X')", 2, 50, {40, 40, 40}, {"a", "b", "c"}},
+  };
+  for (const auto& c : cases) {
+    s.face.faceId = 2;
+    s.face.faceTimer = 50;
+    s.face.lineTimers = {40, 40, 40};
+    s.face.lines = {"a", "b", "c"};
+    ASSERT_EQ(Lua(std::string("game.gameScene:") + c.call), "") << c.call;
+    EXPECT_EQ(s.face.faceId, c.faceId) << c.call;
+    EXPECT_EQ(s.face.faceTimer, c.faceTimer) << c.call;
+    EXPECT_EQ(s.face.lineTimers, c.lineTimers) << c.call;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.face.lines[i], c.lines[i]) << c.call << " " << i;
+  }
+  EXPECT_EQ(Lua("game.gameScene:SetFaceStr('1', 'X')").rfind("No matching overload found", 0), 0u);
+  EXPECT_EQ(Lua("game.gameScene:SetFaceId()").rfind("No matching overload found", 0), 0u);
+}
+
+// Each stage reads its own id; a demonstration says so.
+TEST_F(StageSceneApiTest, StageIdAndDemoModeOfEachStage) {
+  const struct {
+    int32_t stage;
+    bool replay;
+    bool demo;
+    const char* isDemoMode;
+  } cases[] = {{0, false, false, "false"}, {1, false, false, "false"}, {2, false, false, "false"},
+               {3, false, false, "false"}, {5, false, false, "false"}, {6, false, false, "false"},
+               {0, true, true, "true"},    {255, true, true, "true"}};
+  for (const auto& c : cases) {
+    Push(c.stage, c.replay, c.demo);
+    EXPECT_EQ(Eval("game.gameScene.stageId"), std::to_string(c.stage)) << c.stage;
+    EXPECT_EQ(Eval("game.gameScene.isDemoMode"), c.isDemoMode) << c.stage;
+    EXPECT_EQ(Eval("getmetatable(game.gameScene)"), "SceneActorsTest1") << c.stage;
+    game().sceneList->Pop();
+  }
+}
+
+// Every stage start sets the scripts' six per-stage globals to 0, whatever
+// the previous stage left in them.
+TEST_F(StageSceneApiTest, StageStartZeroesThePerStageGlobals) {
+  ASSERT_EQ(Lua("ratiofxs = 5; ratiofxs2 = -2; iciclecnt = 9; flashfxs = 'x'; s2bitcnt = {}\n"
+                "kolven_appear = 1"),
+            "");
+  Push(1);
+  for (const char* name :
+       {"ratiofxs", "ratiofxs2", "iciclecnt", "flashfxs", "s2bitcnt", "kolven_appear"}) {
+    EXPECT_EQ(Eval(std::string("type(") + name + ") .. ' ' .. " + name), "number 0") << name;
+  }
+}
+
+// A replayed stage hands the scripts the replay's input; a live one the live
+// input.
+TEST_F(StageSceneApiTest, InputIsTheReplayInputWhileAReplayPlays) {
+  const auto scriptInput = [this] {
+    lua_getglobal(L, "game");
+    lua_getfield(L, -1, "input");
+    const script::bind::Object* o = script::bind::ToObject(L, -1);
+    const void* p = o != nullptr ? o->ptr : nullptr;
+    lua_pop(L, 2);
+    return p;
+  };
+  Push(0);
+  EXPECT_EQ(scriptInput(), static_cast<const void*>(game().liveInput));
+  game().sceneList->Pop();
+  Push(0, true, true);
+  EXPECT_EQ(scriptInput(), static_cast<const void*>(game().replayInput));
+  EXPECT_EQ(Eval("getmetatable(game.input)"), "Input");
 }
 
 // A screen pushed over the stage leaves the stage as the game scene.
