@@ -29,6 +29,15 @@ class StageSceneApiTest : public StageSceneTest {
     lua_pop(L, 1);
     return value;
   }
+  // The program's object behind `game.<member>`, or null.
+  const void* GameMember(const char* member) {
+    lua_getglobal(L, "game");
+    lua_getfield(L, -1, member);
+    const script::bind::Object* o = script::bind::ToObject(L, -1);
+    const void* p = o != nullptr ? o->ptr : nullptr;
+    lua_pop(L, 2);
+    return p;
+  }
 };
 
 TEST_F(StageSceneApiTest, GameSceneIsNilWithoutAStageAndTheStageSceneDuringOne) {
@@ -126,20 +135,34 @@ TEST_F(StageSceneApiTest, StageStartZeroesThePerStageGlobals) {
 // A replayed stage hands the scripts the replay's input; a live one the live
 // input.
 TEST_F(StageSceneApiTest, InputIsTheReplayInputWhileAReplayPlays) {
-  const auto scriptInput = [this] {
-    lua_getglobal(L, "game");
-    lua_getfield(L, -1, "input");
-    const script::bind::Object* o = script::bind::ToObject(L, -1);
-    const void* p = o != nullptr ? o->ptr : nullptr;
-    lua_pop(L, 2);
-    return p;
-  };
   Push(0);
-  EXPECT_EQ(scriptInput(), static_cast<const void*>(game().liveInput));
+  EXPECT_EQ(GameMember("input"), static_cast<const void*>(game().liveInput));
   game().sceneList->Pop();
   Push(0, true, true);
-  EXPECT_EQ(scriptInput(), static_cast<const void*>(game().replayInput));
+  EXPECT_EQ(GameMember("input"), static_cast<const void*>(game().replayInput));
   EXPECT_EQ(Eval("getmetatable(game.input)"), "Input");
+}
+
+// The engine's objects and the text drawer reach scripts as their classes,
+// referring to the program's own objects.
+TEST_F(StageSceneApiTest, EngineObjectsReachScriptsAsTheProgramsOwn) {
+  Game& g = game();
+  const struct {
+    const char* member;
+    const char* cls;
+    const void* object;
+  } cases[] = {
+      {"line", "ILineRenderer", g.line},
+      {"spriteRenderer", "ISpriteRenderer", g.spriteRenderer},
+      {"keyboard", "IKeyboard", g.keyboard},
+      {"spriteText", "SpriteText", g.spriteText},
+      {"input", "Input", g.input},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.object, nullptr) << c.member;
+    EXPECT_EQ(Eval(std::string("getmetatable(game.") + c.member + ")"), c.cls) << c.member;
+    EXPECT_EQ(GameMember(c.member), c.object) << c.member;
+  }
 }
 
 // A screen pushed over the stage leaves the stage as the game scene.
