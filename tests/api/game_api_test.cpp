@@ -8,6 +8,7 @@
 #include "actors/player.h"
 #include "actors/push_actor.h"
 #include "core/input.h"
+#include "core/registry.h"
 #include "core/replay.h"
 #include "core/replay_input.h"
 #include "core/scene.h"
@@ -462,8 +463,15 @@ TEST_F(GameApiTest, RegistryRecordMembers) {
         "TextureSetting('a', 'b')"}) {
     EXPECT_EQ(Eval(call).rfind("error: No matching overload found", 0), 0u) << call;
   }
-  ASSERT_EQ(Try("six = nil; seven = nil; absent = nil; tex = nil; notex = nil; collectgarbage()"),
+  // Registering copies the record: the registry keeps it after collection.
+  ASSERT_EQ(Try("RegisterBulletSetting(9100, seven); RegisterTextureSetting(9100, tex)\n"
+                "six = nil; seven = nil; absent = nil; tex = nil; notex = nil; collectgarbage()"),
             "");
+  EXPECT_EQ(LookupBulletSetting(9100).dispname, "Big One");
+  EXPECT_EQ(LookupBulletSetting(9100).life, -1);
+  EXPECT_EQ(GetTextureSettings()[9100], "chips.png");
+  GetBulletSettingMap().erase(9100);
+  GetTextureSettings().erase(9100);
 }
 
 // Objects of these classes come from the program only: calling the class
