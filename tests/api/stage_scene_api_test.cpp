@@ -96,8 +96,11 @@ TEST_F(StageSceneApiTest, FaceMethodsRestartTheirTimers) {
     EXPECT_EQ(s.face.lineTimers, c.lineTimers) << c.call;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(s.face.lines[i], c.lines[i]) << c.call << " " << i;
   }
-  EXPECT_EQ(Lua("game.gameScene:SetFaceStr('1', 'X')").rfind("No matching overload found", 0), 0u);
-  EXPECT_EQ(Lua("game.gameScene:SetFaceId()").rfind("No matching overload found", 0), 0u);
+  for (const char* call : {"SetFaceStr('1', 'X')", "SetFaceStr(1, 5)", "SetFaceStr(1)",
+                           "SetFaceId()", "SetFaceId(nil)"}) {
+    EXPECT_EQ(Lua(std::string("game.gameScene:") + call).rfind("No matching overload found", 0), 0u)
+        << call;
+  }
 }
 
 // Each stage reads its own id; a demonstration says so.
