@@ -3,7 +3,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "core/replay.h"
 #include "script/bind/object.h"
 #include "stage_scene_fixture.h"
 
@@ -144,6 +146,32 @@ TEST_F(StageSceneApiTest, InputIsTheReplayInputWhileAReplayPlays) {
   Push(0, true, true);
   EXPECT_EQ(GameMember("input"), static_cast<const void*>(game().replayInput));
   EXPECT_EQ(Eval("getmetatable(game.input)"), "Input");
+}
+
+// The scripts read a replayed stage's recorded presses at the stage's frame.
+TEST_F(StageSceneApiTest, ReplayInputAnswersTheRecordedPresses) {
+  SceneActorsTest1& s = Push(0, true, true);
+  Replay& replay = *game().replayData;
+  std::vector<uint32_t>& words = replay.stageInputs[replay.stage];
+  s.frame = 5;
+  ASSERT_GT(words.size(), 6u);
+  // Button 0 pushed, 1 pulled, 3 held at frame 5; at frame 6 button 0 held.
+  words[5] = kReplayPush << (2 * ReplayButtonField(0)) | kReplayPull << (2 * ReplayButtonField(1)) |
+             kReplayHold << (2 * ReplayButtonField(3));
+  words[6] = kReplayHold << (2 * ReplayButtonField(0));
+  const struct {
+    int32_t frame;
+    const char* call;
+    const char* result;
+  } cases[] = {
+      {5, "IsPush(0)", "true"},  {5, "IsHold(0)", "false"}, {5, "IsPull(1)", "true"},
+      {5, "IsPush(1)", "false"}, {5, "IsHold(3)", "true"},  {5, "IsPush(2)", "false"},
+      {6, "IsPush(0)", "false"}, {6, "IsHold(0)", "true"},  {6, "IsPull(1)", "false"},
+  };
+  for (const auto& c : cases) {
+    s.frame = c.frame;
+    EXPECT_EQ(Eval(std::string("game.input:") + c.call), c.result) << c.frame << " " << c.call;
+  }
 }
 
 // The engine's objects and the text drawer reach scripts as their classes,
