@@ -8,6 +8,7 @@
 #include "actors/player.h"
 #include "actors/push_actor.h"
 #include "core/input.h"
+#include "core/registry.h"
 #include "core/replay.h"
 #include "core/replay_input.h"
 #include "core/scene.h"
@@ -184,6 +185,7 @@ TEST_F(GameApiTest, ReadOnlyMembersRefuseAssignment) {
       {"game", "spriteText"},
       {"game", "ratioEffectCount"},
       {"game", "mild"},
+      {"game", "gameScene"},
       {"scene", "scene"},
       {"scene", "frame"},
       {"co", "func"},
@@ -210,6 +212,17 @@ TEST_F(GameApiTest, FrameIsTheTopScenesFrame) {
   EXPECT_EQ(Eval("game.frame"), "5");
   g.sceneList = nullptr;
   EXPECT_EQ(Eval("game.frame"), "0");
+}
+
+// Only a stage scene is a game scene: the title and the screens over it are not.
+TEST_F(GameApiTest, GameSceneIsNilWithoutAStageScene) {
+  EXPECT_EQ(Eval("game.gameScene"), "nil");
+  scenes_.Push(std::make_shared<StubScene>(SCENE_TITLE, 118));
+  EXPECT_EQ(Eval("game.gameScene"), "nil");
+  scenes_.Push(std::make_shared<StubScene>(SCENE_PAUSEMENU, 3));
+  EXPECT_EQ(Eval("game.gameScene"), "nil");
+  Game::Instance().sceneList = nullptr;
+  EXPECT_EQ(Eval("game.gameScene"), "nil");
 }
 
 TEST_F(GameApiTest, SceneMembers) {
@@ -398,6 +411,80 @@ TEST_F(GameApiTest, SpriteTextRenderAndRenderPDrawInTheirStyles) {
   EXPECT_EQ(Try("game.spriteText:Render(5, 0, 0, ColorF(1, 1, 1))")
                 .rfind("No matching overload found", 0),
             0u);
+}
+
+// The registry records are read-only from scripts; `item` and `sitem` are not
+// reachable, and an absent text stores the empty text.
+TEST_F(GameApiTest, RegistryRecordMembers) {
+  ASSERT_EQ(Try("six = BulletSetting(10, 200, 3, 4, true, 'walker')\n"
+                "seven = BulletSetting(-1, 0, 0, 0, false, 'boss', 'Big One')\n"
+                "absent = BulletSetting(1, 2, 3, 4, false, nil, nil)\n"
+                "tex = TextureSetting('chips.png')\n"
+                "notex = TextureSetting(nil)"),
+            "");
+  const struct {
+    const char* expr;
+    const char* value;
+  } reads[] = {
+      {"six.life", "10"},
+      {"six.score", "200"},
+      {"six.land", "true"},
+      {"six.name", "walker"},
+      {"six.dispname", ""},
+      {"type(six.dispname)", "string"},
+      {"six.item", "nil"},
+      {"six.sitem", "nil"},
+      {"seven.life", "-1"},
+      {"seven.land", "false"},
+      {"seven.name", "boss"},
+      {"seven.dispname", "Big One"},
+      {"absent.name", ""},
+      {"absent.dispname", ""},
+      {"tex.filename", "chips.png"},
+      {"notex.filename", ""},
+      {"getmetatable(six)", "BulletSetting"},
+      {"getmetatable(tex)", "TextureSetting"},
+  };
+  for (const auto& r : reads) EXPECT_EQ(Eval(r.expr), r.value) << r.expr;
+
+  for (const char* member : {"life", "score", "land", "name", "dispname"}) {
+    EXPECT_EQ(Try(std::string("six.") + member + " = 1"),
+              std::string("property '") + member + "' is read only")
+        << member;
+  }
+  EXPECT_EQ(Try("tex.filename = 'other.png'"), "property 'filename' is read only");
+  EXPECT_EQ(Eval("six.life .. tex.filename"), "10chips.png");
+
+  // Wrong counts and types are binding errors.
+  for (const char* call :
+       {"BulletSetting(1, 2, 3, 4, true)", "BulletSetting(1, 2, 3, 4, true, 'a', 'b', 'c')",
+        "BulletSetting(1, 2, 3, 4, 1, 'a')", "BulletSetting(1, 2, 3, 4, true, 5)",
+        "BulletSetting('1', 2, 3, 4, true, 'a')", "TextureSetting()", "TextureSetting(3)",
+        "TextureSetting('a', 'b')"}) {
+    EXPECT_EQ(Eval(call).rfind("error: No matching overload found", 0), 0u) << call;
+  }
+  // Registering copies the record: the registry keeps it after collection.
+  ASSERT_EQ(Try("RegisterBulletSetting(9100, seven); RegisterTextureSetting(9100, tex)\n"
+                "six = nil; seven = nil; absent = nil; tex = nil; notex = nil; collectgarbage()"),
+            "");
+  EXPECT_EQ(LookupBulletSetting(9100).dispname, "Big One");
+  EXPECT_EQ(LookupBulletSetting(9100).life, -1);
+  EXPECT_EQ(GetTextureSettings()[9100], "chips.png");
+  GetBulletSettingMap().erase(9100);
+  GetTextureSettings().erase(9100);
+}
+
+// Objects of these classes come from the program only: calling the class
+// makes nothing.
+TEST_F(GameApiTest, ClassesWithoutConstructorsRefuseToBuild) {
+  for (const char* cls :
+       {"Scene", "SceneActorsTest1", "Game", "Coroutine", "Input", "SpriteText", "AnimationInfo"}) {
+    EXPECT_EQ(Eval(std::string("type(") + cls + ")"), "table") << cls;
+    EXPECT_EQ(Eval(std::string(cls) + "()").rfind("error: No matching overload found", 0), 0u)
+        << cls;
+  }
+  EXPECT_EQ(Eval("getmetatable(lque())"), "lque");
+  EXPECT_EQ(Eval("lque(1)").rfind("error: No matching overload found", 0), 0u);
 }
 
 TEST_F(GameApiTest, LqueIsAFirstInFirstOutQueue) {
