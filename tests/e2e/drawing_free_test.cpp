@@ -17,17 +17,16 @@
 #include <utility>
 #include <vector>
 
+#include "program_fixture.h"
+
 namespace {
+
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
 constexpr const char* kCaptureFrames = "70,200";
 constexpr const char* kCaptureNames[] = {"frame-000070.png", "frame-000200.png"};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> ReadLines(const fs::path& path) {
   std::vector<std::string> lines;

@@ -18,15 +18,12 @@
 
 namespace {
 
+using e2e::ReadFile;
+
 namespace fs = std::filesystem;
 using e2e::ProgramDir;
 
 constexpr int kDown = 208, kUp = 200, kLeft = 203, kRight = 205, kZ = 44, kSpace = 57;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Scripted keys: each tap holds its key for two frames; taps four frames apart.
 class Keys {

@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "program_fixture.h"
 #include "stage_pack.h"
 
 namespace {
+
+using e2e::Brightness;
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -28,11 +32,6 @@ namespace fs = std::filesystem;
 const std::string kStart = "200 44\n202\n260 44\n262\n";
 // C (46) pauses, Z decides, the arrows move the cursor (200 up, 208 down).
 constexpr int32_t kPauseFrame = 500;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct PauseRun {
   int exitCode = -1;
@@ -77,22 +76,6 @@ fs::path Capture(const PauseRun& run, int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06d.png", frame);
   return run.captures / name;
-}
-
-// The mean brightness (0..255) of a capture, or -1 when it cannot be read.
-double Brightness(const fs::path& png) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
-  if (raw == nullptr) return -1.0;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  double sum = 0.0;
-  for (int y = 0; y < s->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) sum += row[4 * x] + row[4 * x + 1] + row[4 * x + 2];
-  }
-  const double mean = sum / (3.0 * s->w * s->h);
-  SDL_FreeSurface(s);
-  return mean;
 }
 
 void ExpectCleanRun(const PauseRun& run) {

@@ -28,12 +28,15 @@
 #include "core/game.h"
 #include "core/scene.h"
 #include "platform/random.h"
+#include "program_fixture.h"
 #include "script/constant_table.h"
 #include "stage/state_hash.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
 
 namespace {
+
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -282,13 +285,6 @@ TEST(PlayerPlay, TypeBFiresItsFansTowardsTheSideItMoves) {
   EXPECT_EQ(still, (std::set<int32_t>{352, 0, 8}));
   EXPECT_EQ(left, std::set<int32_t>{330});
   EXPECT_EQ(right, std::set<int32_t>{30});
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The real program plays the same keys from the title's GAME START (Z at

@@ -18,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "program_fixture.h"
 #include "stage_pack.h"
 
 namespace {
+
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 // An RGBA32 capture of the 640 × 480 window (2 × 2 pixels per target pixel).
@@ -52,13 +55,6 @@ struct Capture {
   }
   SDL_Surface* s = nullptr;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision) {
   const stage_pack::TestBinDir bin;

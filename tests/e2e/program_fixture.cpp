@@ -22,8 +22,6 @@
 namespace e2e {
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -31,7 +29,20 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-}  // namespace
+double Brightness(const fs::path& png) {
+  SDL_Surface* raw = IMG_Load(png.string().c_str());
+  if (raw == nullptr) return -1.0;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  double sum = 0.0;
+  for (int y = 0; y < s->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) sum += row[4 * x] + row[4 * x + 1] + row[4 * x + 2];
+  }
+  const double mean = sum / (3.0 * s->w * s->h);
+  SDL_FreeSurface(s);
+  return mean;
+}
 
 Bytes MakeOgg() {
   constexpr int kRate = 8000;

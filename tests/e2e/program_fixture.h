@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ Bytes MakeWav();
 // at (1 + column mod 5, 1 + row) that tells the cells apart; the rest is
 // transparent.
 Bytes MakeFontPng(int cellW, int cellH, int rows);
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// The mean brightness (0..255) of a PNG capture, or -1 when it cannot be read.
+double Brightness(const std::filesystem::path& png);
 
 // Writes a zip archive of the entries (name -> bytes).
 void WriteZip(const std::string& path, const std::map<std::string, Bytes>& entries);

@@ -36,12 +36,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using e2e::Brightness;
+using e2e::ReadFile;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace fs = std::filesystem;
 
 // A temporary directory with the program and a pack: the sample pack as it
 // is built, or the test pack of whole stages with an overlay from
@@ -154,22 +152,6 @@ void ExpectCleanRun(const ProgramRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("(line "), std::string::npos) << run.err;
-}
-
-// The mean brightness (0..255) of a capture, or -1 when it is missing.
-double Brightness(const fs::path& png) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
-  if (raw == nullptr) return -1.0;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  double sum = 0.0;
-  for (int y = 0; y < s->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) sum += row[4 * x] + row[4 * x + 1] + row[4 * x + 2];
-  }
-  const double mean = sum / (3.0 * s->w * s->h);
-  SDL_FreeSurface(s);
-  return mean;
 }
 
 // Every listed capture was written and shows something.

@@ -169,8 +169,7 @@ TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheEpilogue) {
   hooks.maxFrames = 3700;
   // GAME START, TYPE-A on the player select, then Z on each result screen
   // once it takes a button (some 250 frames after it opens).
-  hooks.inputScript =
-      "200 44\n202\n204 44\n206\n1368 44\n1370\n2408 44\n2410\n3227 44\n3229\n";
+  hooks.inputScript = "200 44\n202\n204 44\n206\n1368 44\n1370\n2408 44\n2410\n3227 44\n3229\n";
   StageHarness h(bin.path(), hooks);
   ASSERT_TRUE(h.started());
   h.game().sceneList->Push(MakeScene(SCENE_TITLE));

@@ -18,16 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "program_fixture.h"
 #include "stage_pack.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using e2e::ReadFile;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace fs = std::filesystem;
 
 // Keys on the title (its menu reads input from frame 119): Z decides,
 // down moves the cursor (the tutorial is the second item), X cancels. GAME

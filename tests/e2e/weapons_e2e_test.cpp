@@ -32,11 +32,14 @@
 #include "core/game.h"
 #include "core/scene.h"
 #include "core/scene_list.h"
+#include "program_fixture.h"
 #include "script/constant_table.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
 
 namespace {
+
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -382,13 +385,6 @@ TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
     EXPECT_TRUE(KeepCapture(captures, k.frame, std::string("/tmp/qv_weapons_") + k.name + ".png"))
         << k.name;
   }
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The real program plays the same keys from the title's GAME START (Z at
