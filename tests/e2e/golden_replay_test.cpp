@@ -45,6 +45,10 @@ struct GoldenRun {
   // death that asked for it, ending in a game over the live run never had.
   bool continued;
   int32_t lastStage;  // the stage id of the replay's game over
+  // Scene stacks the live run passes, in this order: the script still does
+  // what it says (stage 2 with 14 pause, 15 result, 16 continue, 18 game
+  // over).
+  std::vector<const char*> screens;
 };
 
 // decline: start, move, shoot, pause during the shake of a ring gunner's
@@ -53,9 +57,9 @@ struct GoldenRun {
 // continue: TYPE-B, move, shoot a little, bomb, die in the first stage
 //   until the continue screen, answer yes (the replay is saved there), and
 //   clear the first stage after all.
-constexpr GoldenRun kRuns[] = {
-    {"decline", 3000, false, 1},
-    {"continue", 2600, true, 0},
+const GoldenRun kRuns[] = {
+    {"decline", 3000, false, 1, {"scenes 2 14", "scenes 2 15", "scenes 2 16", "scenes 2 18"}},
+    {"continue", 2600, true, 0, {"scenes 2 16", "scenes 2 15"}},
 };
 
 fs::path SourceDir() {
@@ -169,8 +173,9 @@ class SampleBinDir {
 
 struct LiveRun {
   int exitCode = -1;
-  std::vector<std::string> lines;  // stage lines of its state-hash file
-  std::vector<fs::path> replays;   // the files it left in "replay"
+  std::vector<std::string> lines;   // stage lines of its state-hash file
+  std::vector<fs::path> replays;    // the files it left in "replay"
+  std::vector<std::string> scenes;  // its scene-change lines
 };
 
 LiveRun PlayLive(const SampleBinDir& bin, const GoldenRun& run) {
@@ -185,7 +190,11 @@ LiveRun PlayLive(const SampleBinDir& bin, const GoldenRun& run) {
   LiveRun live;
   const int status = std::system(command.c_str());
   if (WIFEXITED(status)) live.exitCode = WEXITSTATUS(status);
-  live.lines = StageLines(ReadFile(dir / "live.txt"), false);
+  const std::string log = ReadFile(dir / "live.txt");
+  live.lines = StageLines(log, false);
+  for (const std::string& line : SplitLines(log)) {
+    if (line.rfind("scenes", 0) == 0) live.scenes.push_back(line);
+  }
   if (fs::is_directory(dir / "replay")) {
     for (const fs::directory_entry& e : fs::directory_iterator(dir / "replay")) {
       live.replays.push_back(e.path());
@@ -272,6 +281,11 @@ TEST(GoldenReplay, LiveRunsMatchTheirReplays) {
     const LiveRun live = PlayLive(bin, run);
     ASSERT_EQ(live.exitCode, 0);
     ASSERT_EQ(live.replays.size(), 1u) << "the run saved no replay, or more than one";
+    auto next = live.scenes.begin();
+    for (const char* screen : run.screens) {
+      next = std::find(next, live.scenes.end(), screen);
+      ASSERT_NE(next, live.scenes.end()) << "the live run did not pass " << screen << " next";
+    }
     const std::vector<std::string> lines = PlayBack(bin, live.replays[0], run.frames);
     ASSERT_FALSE(lines.empty());
     // Both runs die at the continue question. A replay asks none: its game
