@@ -32,6 +32,7 @@
 #include "app/state_hash_log.h"
 #include "core/game.h"
 #include "core/replay.h"
+#include "platform/local_time.h"
 #include "stage_harness.h"
 
 namespace {
@@ -315,8 +316,12 @@ TEST(GoldenReplay, LiveRunsMatchTheirReplays) {
     }
 
     if (Remaking()) {
-      fs::copy_file(live.replays[0], GoldenDir() / (std::string(run.name) + ".dat"),
-                    fs::copy_options::overwrite_existing);
+      // Saved again with a fixed date, so that a remake of an unchanged run
+      // leaves the file as it was.
+      Replay kept;
+      ASSERT_TRUE(kept.Load(live.replays[0].string()));
+      ASSERT_TRUE(kept.Save((GoldenDir() / (std::string(run.name) + ".dat")).string(),
+                            platform::LocalTime{2026, 1, 1, 0, 0, 0, 0}));
       std::ofstream(GoldenDir() / (std::string(run.name) + ".hash"), std::ios::binary)
           << JoinLines(lines);
     } else {
