@@ -92,6 +92,10 @@ StandinRing = {
     end
     return Leave(b)
   end,
+  -- Shot down, it shakes the screen for half a second.
+  dead = function(b)
+    game.quake = 30
+  end,
 }
 
 -- The tutorial's target: floats in place, blinking, and goes after vars[1]
