@@ -1,7 +1,8 @@
 // The replay list against the recording engine, in a directory of its own
 // with a "replay" folder: which entries are listed and in what order, the row
 // texts, pages of sixteen, damaged and old files as disabled rows, the
-// decide and QUIT, and the way in from the title.
+// decide and QUIT, the way in from the title, and the stage scene a decide
+// starts with the replay's player type and MILD.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "actors/player.h"
+#include "actors/player_select.h"
 #include "core/replay.h"
 #include "core/tagged_gzip.h"
 #include "game_fixture.h"
 #include "screens/scene_replay_list.h"
 #include "screens/scene_title.h"
 #include "scripted_input.h"
+#include "stage_scene_fixture.h"
 
 namespace {
 
@@ -399,6 +403,62 @@ TEST_F(ReplayListTest, TitleOpensTheListAndQuitReturnsToANewTitle) {
   EXPECT_EQ(game().sceneList->Top()->scene, SCENE_TITLE);
   EXPECT_TRUE(list.expired());
   EXPECT_EQ(engine.Entries("repeat"), std::vector<std::string>{"repeat 0 0"});
+}
+
+class ReplayListStarts : public StageSceneTest {};
+
+TEST_F(ReplayListStarts, DecideStartsTheReplayWithItsPlayerAndMild) {
+  struct Case {
+    int32_t type;
+    int32_t mild;  // the replay's
+    int32_t area;
+    int32_t ownMild;  // the settings' before
+    int32_t stage;
+    int32_t playedMild;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 1, 0, 0},  {1, 1, 13, 0, 0, 1}, {1, 1, 17, 0, 6, 0},
+      {0, 1, 18, 1, 6, 0}, {0, 0, 17, 1, 6, 0}, {1, 7, 2, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const int step = static_cast<int>(&c - cases);
+    while (!game().sceneList->empty()) game().sceneList->Pop();
+    const std::string file = File(Content(Header("RUN", 100 + step, c.area, c.type, c.mild)));
+    std::ofstream("replay/replay_run", std::ios::binary) << file;
+    game().settings.mild = c.ownMild;
+    game().savedMild = -1;
+    game().stageMisses[2] = 4;
+    game().stageBombed[1] = true;
+    game().stageAttacked[0] = true;
+    SelectPlayer(game(), 1 - c.type);
+
+    auto list = std::make_shared<SceneSelectReplay>();
+    game().sceneList->Push(list);
+    std::weak_ptr<Scene> watch = list;
+    list->request = SCENE_REPLAY;
+    list->selectedPath = "replay/replay_run";
+    list.reset();
+    watch.lock()->NextScene();
+    EXPECT_TRUE(watch.expired()) << step;
+    ASSERT_EQ(game().sceneList->size(), 1u) << step;
+    const SceneActorsTest1* stage = Top();
+    ASSERT_NE(stage, nullptr) << step;
+    EXPECT_EQ(stage->stageId, c.stage) << step;
+    EXPECT_TRUE(stage->isReplay) << step;
+    EXPECT_FALSE(stage->isDemoMode) << step;
+    EXPECT_EQ(stage->replayFileName, "replay/replay_run") << step;
+    EXPECT_EQ(game().replayData->header.score, 100 + step) << step;
+    EXPECT_EQ(game().settings.mild, c.playedMild) << step;
+    EXPECT_EQ(game().savedMild, c.ownMild) << step;
+    if (c.type == 0) {
+      EXPECT_NE(dynamic_cast<PlayerOA*>(game().player.get()), nullptr) << step;
+    } else {
+      EXPECT_NE(dynamic_cast<PlayerOB*>(game().player.get()), nullptr) << step;
+    }
+    EXPECT_EQ(game().stageMisses[2], 0) << step;
+    EXPECT_FALSE(game().stageBombed[1]) << step;
+    EXPECT_FALSE(game().stageAttacked[0]) << step;
+  }
 }
 
 }  // namespace
