@@ -11,6 +11,7 @@
 #include "screens/scene_pause.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_ranking.h"
+#include "screens/scene_replay_list.h"
 #include "screens/scene_result.h"
 #include "screens/scene_test.h"
 #include "screens/scene_title.h"
@@ -31,6 +32,7 @@ std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
     case SCENE_GAMEOVER: return std::make_shared<SceneGameOver>();
     case SCENE_ACV: return std::make_shared<SceneAcv>();
     case SCENE_RANKING: return std::make_shared<SceneRanking>();
+    case SCENE_SELECTREPLAY: return std::make_shared<SceneSelectReplay>();
     case SCENE_ENDING: return std::make_shared<SceneEnding>(Game::Instance().endingRoute);
     default: return nullptr;
   }

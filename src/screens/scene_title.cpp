@@ -20,6 +20,7 @@
 #include "core/sprite_text.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_ranking.h"
+#include "screens/scene_replay_list.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
@@ -315,8 +316,11 @@ void SceneTitle::NextScene() {
       game.sceneList->Pop();
       game.sceneList->Push(std::make_shared<SceneRanking>());
       return;
-    default: break;
+    case SCENE_SELECTREPLAY:
+      // Replaces the title; the list makes a new one when left.
+      game.sceneList->Pop();
+      game.sceneList->Push(std::make_shared<SceneSelectReplay>());
+      return;
+    default: return;
   }
-  // Screens not built yet; each of these requests pushes its screen here
-  // once it exists (20 replay list). Until then a request is dropped.
 }
