@@ -22,9 +22,12 @@
 #include <vector>
 
 #include "core/replay.h"
+#include "program_fixture.h"
 #include "stage_pack.h"
 
 namespace {
+
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -39,11 +42,6 @@ const char* const kKeys =
 constexpr int32_t kListFrame = 2000;
 constexpr int32_t kStageOffset = 300;  // a stage frame shown by both captures
 constexpr int32_t kLiveStageStart = 165, kReplayStageStart = 2011;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 stage_pack::PackOverlay PlayerOverlay() {
   const char* source = std::getenv("QV_SOURCE_DIR");
