@@ -172,6 +172,8 @@ void SceneActorsTest1::StartStage(bool fromRecord) {
 
   Replay& replay = *game.replayData;
   if (isReplay) {
+    // Whoever started the replay loaded the file already; a file that cannot
+    // be read again leaves the replay in memory, which holds the same run.
     replay.Load(replayFileName);
     game.replaying = 1;
     game.input = game.replayInput;
