@@ -192,7 +192,7 @@ bool Initialize(Game& game) {
     }
   }
 
-  script::Script::Instance().DoFile();
+  game.keyConfigRefused = !script::Script::Instance().DoFile();
   if (platform::StopRequested()) return false;
   game.LoadConfig();
   game.savedMild = game.settings.mild;

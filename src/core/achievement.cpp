@@ -6,13 +6,13 @@
 
 #include "core/achievement_file.h"
 #include "core/game.h"
+#include "core/record_file_names.h"
 #include "core/shift_jis.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr const char* kFileName = "acv.dat";
-constexpr const char* kBadFileName = "acv.dat.bad";
 
 struct AchievementText {
   const char* title;
@@ -106,16 +106,14 @@ void Achievement::Load() {
     std::printf("%s is damaged (%s): kept the %zu bytes decoded before it\n", kFileName,
                 decoded.damage.c_str(), decoded.content.size());
     std::fflush(stdout);
-    refusedFile_ = *file;
+    refused_ = true;
   }
 }
 
 void Achievement::Save() {
-  if (refusedFile_) {
-    if (!platform::WriteFileAtomically(kBadFileName, *refusedFile_)) return;
-    std::printf("%s: the damaged file is kept as %s\n", kFileName, kBadFileName);
-    std::fflush(stdout);
-    refusedFile_.reset();
+  if (refused_) {
+    if (!SetAsideRefusedFile(kFileName)) return;
+    refused_ = false;
   }
   std::vector<int32_t> states;
   for (const AchievementEntry& entry : entries) states.push_back(entry.state);

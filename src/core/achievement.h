@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 
 // An achievement id (0 to 54) as the scripts pass it to `UnlockAcv`.
@@ -28,13 +27,13 @@ class Achievement {
   // line on standard output. Content shorter than the 55 states sets the
   // missing bytes to 0. A damaged file (see DecodeAcvFile) is refused with a
   // line on standard output, but the states decoded before the damage are
-  // kept, and Save first copies the refused file to "acv.dat.bad".
+  // kept, and Save first renames the refused file to "acv.dat.bad".
   void Load();
   // Writes the states, as held, to "acv.dat", replacing it whole or not at
   // all; a failed write is reported on standard output. Before the first save
-  // over a refused file, that file is copied beside as "acv.dat.bad" (one
-  // copy, replaced each time), reported with one line; when the copy cannot
-  // be written the refused file is not saved over.
+  // over a refused file, that file is renamed to "acv.dat.bad" (replacing an
+  // older one), reported with one line; when it cannot be renamed the refused
+  // file is not saved over.
   void Save();
   // The title of `id`, "" for an id outside the table.
   std::string Title(int32_t id) const;
@@ -44,8 +43,8 @@ class Achievement {
   std::deque<AchievementEntry> entries;
 
  private:
-  // The bytes of the "acv.dat" that Load refused, until Save has copied them.
-  std::optional<std::string> refusedFile_;
+  // "acv.dat" was refused by Load and is not yet set aside.
+  bool refused_ = false;
 };
 
 // Returns the state of `id` in Game's table and sets it to 1. Without a table,

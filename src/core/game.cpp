@@ -79,10 +79,18 @@ void Game::PlaySE(int32_t id) const {
 }
 
 void Game::LoadConfig() {
-  if (const std::optional<GameSettings> loaded = LoadSettingsFile(kConfigFile)) settings = *loaded;
+  const std::optional<GameSettings> loaded = LoadSettingsFile(kConfigFile);
+  if (loaded) settings = *loaded;
+  configRefused = !loaded && RecordFileExists(kConfigFile);
 }
 
-void Game::SaveConfig() { SaveSettingsFile(kConfigFile, settings); }
+void Game::SaveConfig() {
+  if (configRefused) {
+    if (!SetAsideRefusedFile(kConfigFile)) return;
+    configRefused = false;
+  }
+  SaveSettingsFile(kConfigFile, settings);
+}
 
 std::string Game::GetPlayerName() const { return ScoreName(settings); }
 

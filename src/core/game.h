@@ -59,7 +59,8 @@ class Game {
   // The record files, in the current directory (the program's). A missing,
   // short or mis-tagged file leaves the values held or empty tables; a file
   // that cannot be read or written is reported on standard output, and a
-  // failed write leaves the old file whole.
+  // failed write leaves the old file whole. A "config.dat" that LoadConfig
+  // refused is set aside as "config.dat.bad" before SaveConfig writes it.
   void LoadConfig();
   void SaveConfig();
   // The score name of the settings (see ScoreName).
@@ -164,7 +165,9 @@ class Game {
 
   // Records, settings and counters.
   std::vector<HiscoreEntry> rankingTables[3];
-  bool hiscoreRefused = false;  // "hiscore.dat" exists but did not load
+  bool hiscoreRefused = false;    // "hiscore.dat" exists but did not load
+  bool configRefused = false;     // "config.dat" exists but did not load
+  bool keyConfigRefused = false;  // "key.cfg" exists but did not run
   Selene::ColorF bgcolor{1.0f, 1.0f, 1.0f, 1.0f};
   int32_t quake = 0;
   bool titleSeen = false;

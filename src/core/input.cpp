@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "core/game.h"
+#include "core/record_file_names.h"
 #include "core/shift_jis.h"
 #include "platform/files.h"
 #include "script/script.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int32_t kStickUp = 40, kStickDown = 41, kStickLeft = 32, kStickRight = 33;
 // Key codes of the arrow keys.
 constexpr int32_t kKeyUp = 200, kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205;
+
+constexpr const char* kKeyConfigFile = "key.cfg";
 
 constexpr int32_t kConfigurableButtons = 10;
 
@@ -174,5 +178,10 @@ void Input::SaveKeyConfig() {
     text += "KB" + std::to_string(i + 1) + " = " +
             std::to_string(keyBindings[ControllerButtonIds[i]]) + "\n";
   }
-  platform::WriteFileAtomically("key.cfg", text);
+  Game& game = Game::Instance();
+  if (game.keyConfigRefused) {
+    if (!SetAsideRefusedFile(kKeyConfigFile)) return;
+    game.keyConfigRefused = false;
+  }
+  platform::WriteFileAtomically(kKeyConfigFile, text);
 }

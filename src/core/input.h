@@ -52,7 +52,9 @@ class Input {
   // Writes "key.cfg" in the current directory as Lua assignments: PadId,
   // Button1..Button10 and KB1..KB10, replacing the file whole or not at all.
   // When it cannot be written one line on standard output says so; the
-  // bindings in memory stay.
+  // bindings in memory stay. A "key.cfg" that was there but refused when run
+  // at start-up (Game::keyConfigRefused) is first set aside as
+  // "key.cfg.bad"; when it cannot be, nothing is written.
   void SaveKeyConfig();
 
   std::map<int32_t, int32_t> padBindings;  // controller button -> joystick button 0..31

@@ -6,17 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-// True when any entry (a dangling link included) has the name.
-bool Taken(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() !=
-         std::filesystem::file_type::not_found;
-}
-
-}  // namespace
-
 bool SetAsideRefusedFile(const std::string& path) {
   const std::string bad = path + ".bad";
   if (std::rename(path.c_str(), bad.c_str()) == 0) {
@@ -31,8 +20,14 @@ bool SetAsideRefusedFile(const std::string& path) {
   return false;
 }
 
+bool RecordFileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() !=
+         std::filesystem::file_type::not_found;
+}
+
 std::string FreeFileName(const std::string& path) {
-  if (!Taken(path)) return path;
+  if (!RecordFileExists(path)) return path;
   const size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
@@ -40,6 +35,6 @@ std::string FreeFileName(const std::string& path) {
   const std::string ext = path.substr(dot);
   for (int n = 2;; ++n) {
     const std::string name = stem + "_" + std::to_string(n) + ext;
-    if (!Taken(name)) return name;
+    if (!RecordFileExists(name)) return name;
   }
 }

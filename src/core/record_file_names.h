@@ -10,6 +10,9 @@
 // gone already; false, also reported, when it is still there.
 bool SetAsideRefusedFile(const std::string& path);
 
+// True when any entry (a dangling link included) has the name `path`.
+bool RecordFileExists(const std::string& path);
+
 // `path` when nothing is there; otherwise the first of "<stem>_2<ext>",
 // "<stem>_3<ext>", ... that is free, where <ext> is the extension of the last
 // path component ("" when it has none).

@@ -83,9 +83,14 @@ std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes, s
   }
 }
 
+// The test seam's limit (FailRecordWritesAfter).
+std::optional<size_t> writeLimit;
+
 // Writes every byte, resuming after partial writes; false (errno set) on an
-// error.
+// error or when the test seam's limit cuts it short.
 bool WriteAll(int fd, std::string_view bytes) {
+  const bool cut = writeLimit && *writeLimit < bytes.size();
+  if (cut) bytes = bytes.substr(0, *writeLimit);
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -94,7 +99,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
-  return true;
+  if (cut) errno = ENOSPC;
+  return !cut;
 }
 
 // Syncs the directory holding `path`, so that a rename in it reaches the
@@ -178,5 +184,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   SyncDirectoryOf(path);
   return true;
 }
+
+void FailRecordWritesAfter(std::optional<size_t> bytes) { writeLimit = bytes; }
 
 }  // namespace platform

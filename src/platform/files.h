@@ -49,4 +49,9 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
 // result is false.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Test seam: from now on each WriteFileAtomically writes only the first
+// `bytes` bytes of a longer content and then fails as on a full disk
+// (ENOSPC); nothing (the default) writes normally.
+void FailRecordWritesAfter(std::optional<size_t> bytes);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
+#include "core/replay.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
@@ -44,12 +46,12 @@ struct DemoRun {
   const char* file;
   int32_t next;
 };
-constexpr const char* kTutorialReplay = "replay\\demo0.dat";
+constexpr const char* kTutorialReplay = "replay/demo0.dat";
 constexpr DemoRun kDemoCycle[] = {
     {kTutorialStageId, kTutorialReplay, 1},
-    {0, "replay\\demo.dat", 2},
+    {0, "replay/demo.dat", 2},
     {kTutorialStageId, kTutorialReplay, 3},
-    {1, "replay\\demo2.dat", 0},
+    {1, "replay/demo2.dat", 0},
 };
 
 // Item id -> request, and whether deciding it sets the menu inactive.
@@ -85,12 +87,21 @@ Selene::ColorF White(float alpha) { return Selene::ColorF{1.0f, 1.0f, 1.0f, alph
 void PlaySound(int32_t id) { Game::Instance().PlaySE(id); }
 
 // Replaces the title by a demonstration of stage `stage`, played by TYPE-A
-// from `replayFile`. It starts a run of its own: no per-stage counters.
-void StartDemo(Game& game, int32_t stage, const char* replayFile) {
+// from `replayFile`. It starts a run of its own: no per-stage counters. The
+// file is loaded first: when it is missing or refused, the line saying so is
+// printed, nothing changes and the result is false.
+bool StartDemo(Game& game, int32_t stage, const char* replayFile) {
+  std::string reason;
+  if (!game.replayData->Load(replayFile, &reason)) {
+    std::printf("demonstration %s skipped: %s\n", replayFile, reason.c_str());
+    std::fflush(stdout);
+    return false;
+  }
   game.sceneList->Pop();
   SelectPlayer(game, 0);
   game.ClearRunCounters();
   game.sceneList->Push(std::make_shared<SceneActorsTest1>(stage, true, true, replayFile, nullptr));
+  return true;
 }
 
 }  // namespace
@@ -150,6 +161,11 @@ void SceneTitle::Update() {
 }
 
 void SceneTitle::PostUpdate() { ++frame; }
+
+void SceneTitle::ResumeMenu() {
+  menu->active = true;
+  idleFrames = 0;
+}
 
 void SceneTitle::Render() {
   Game::Instance().spriteText->size = 1.0f;
@@ -276,10 +292,12 @@ void SceneTitle::NextScene() {
     case SCENE_DEMO: {
       const DemoRun demo = kDemoCycle[static_cast<size_t>(game.demoIndex) % std::size(kDemoCycle)];
       game.demoIndex = demo.next;
-      StartDemo(game, demo.stage, demo.file);
+      if (!StartDemo(game, demo.stage, demo.file)) ResumeMenu();
       return;
     }
-    case kSceneTutorialRequest: StartDemo(game, kTutorialStageId, kTutorialReplay); return;
+    case kSceneTutorialRequest:
+      if (!StartDemo(game, kTutorialStageId, kTutorialReplay)) ResumeMenu();
+      return;
     case SCENE_ACTORSTEST1:
     case SCENE_ACTORSTEST1_STAGE2:
     case SCENE_ACTORSTEST1_STAGE3:

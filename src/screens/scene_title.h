@@ -3,7 +3,9 @@
 // then the main menu over the rotating background squares. The menu starts a
 // game, the extra game, the tutorial, the replay list, the ranking, the
 // configuration or the achievement list, or quits; 1200 frames without menu
-// input ask for the next demonstration.
+// input ask for the next demonstration. A demonstration whose file is
+// missing or refused is skipped (one line on standard output): the title
+// stays with its menu active and the cycle moves on.
 //
 // Phases by `frame`: intro 0..144 (menu input from 119 on), fade from white
 // 145..204 with the menu shown, menu only from 205. A title made after the
@@ -31,6 +33,9 @@ class SceneTitle : public Scene {
   int32_t idleFrames = 0;  // frames without menu input
 
  private:
+  // After a skipped demonstration: the menu reads input again and the idle
+  // count starts over.
+  void ResumeMenu();
   void RenderIntro() const;
   void RenderBackground() const;
   void RenderMenu() const;

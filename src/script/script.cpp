@@ -1,8 +1,10 @@
 #include "script/script.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <lua.hpp>
 
@@ -66,7 +68,7 @@ void Script::Init(const ApiHooks& api) {
   PublishConstants(L, ConstantTable::Instance());
 }
 
-void Script::DoFile() {
+bool Script::DoFile() {
   // Read through the file helper, so that a FIFO or a directory in its place
   // is a reported failure like a missing file, and run under the chunk name
   // luaL_dofile would give it.
@@ -74,15 +76,21 @@ void Script::DoFile() {
   const std::optional<std::string> text =
       platform::ReadRegularFile(kKeyConfigFile, kMaxKeyConfigBytes, &failure);
   const int top = lua_gettop(state_);
+  // A missing file is no refusal.
+  std::error_code error;
+  bool ran = text.has_value() || std::filesystem::symlink_status(kKeyConfigFile, error).type() ==
+                                     std::filesystem::file_type::not_found;
   if (!text) {
     std::printf("Script::DoFile - luaL_dofile: %s\n", failure.c_str());
   } else if (luaL_loadbuffer(state_, text->data(), text->size(), "@key.cfg") != 0 ||
              lua_pcall(state_, 0, LUA_MULTRET, 0) != 0) {
     const char* msg = lua_tostring(state_, -1);
     std::printf("Script::DoFile - luaL_dofile: %s\n", msg != nullptr ? msg : "");
+    ran = false;
   }
   std::fflush(stdout);
   lua_settop(state_, top);
+  return ran;
 }
 
 bool Script::RunChunk(const void* data, size_t size, const char* chunkName, const char* origin) {

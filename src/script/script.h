@@ -44,8 +44,9 @@ class Script {
   // Runs "key.cfg" from the current directory; a failure is reported on
   // standard output ("Script::DoFile - luaL_dofile: ...") and ignored. A file
   // that is not a regular file (a FIFO, a directory) or is longer than 64 KiB
-  // fails like a missing one, without blocking.
-  void DoFile();
+  // fails like a missing one, without blocking. False when the file is there
+  // but was refused: it cannot be read, does not compile or fails when run.
+  bool DoFile();
 
   // Loads bytes as one chunk and runs it, protected, without a message
   // handler. False when loading or running failed, after writing

@@ -168,10 +168,11 @@ void SceneActorsTest1::StartStage(bool fromRecord) {
     game.LoadTexture(look.chips, kTextureMapChips);
     sceneScrollX = game.scrollX = look.scrollX;
   }
-  if (stageId == 3) UnlockAcv(Acv{2});
 
   Replay& replay = *game.replayData;
   if (isReplay) {
+    // Whoever started the replay loaded the file already; a file that cannot
+    // be read again leaves the replay in memory, which holds the same run.
     replay.Load(replayFileName);
     game.replaying = 1;
     game.input = game.replayInput;
@@ -180,6 +181,10 @@ void SceneActorsTest1::StartStage(bool fromRecord) {
     // slots of an earlier run must not pass into this one's file.
     replay.Reset();
   }
+  // Only once the replay flag is set: a replay's first stage starts while
+  // the title's "not replaying" still holds.
+  if (stageId == 3) UnlockAcv(Acv{2});
+
   replay.stage = slot;
   replay.frameIndex = 0;
   if (!isReplay) replay.stageStarts[slot] = startRecord;

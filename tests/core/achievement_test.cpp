@@ -225,8 +225,8 @@ TEST_F(AchievementFileTest, DamagedTrailerKeepsTheStatesDecodedBeforeIt) {
     EXPECT_EQ(out, std::string("acv.dat is damaged (") + c.damage +
                        "): kept the 220 bytes decoded before it\n");
 
-    // The first save keeps the refused file beside, then writes a sound one.
-    EXPECT_EQ(SaveCapturing(table), "acv.dat: the damaged file is kept as acv.dat.bad\n");
+    // The first save sets the refused file aside, then writes a sound one.
+    EXPECT_EQ(SaveCapturing(table), "acv.dat was refused when read: kept as acv.dat.bad\n");
     EXPECT_EQ(ReadBytes("acv.dat.bad"), c.file);
     EXPECT_EQ(ReadBytes("acv.dat"), good);
     // Later saves are over a sound file: no second copy.
@@ -303,12 +303,13 @@ TEST_F(AchievementFileTest, RefusedFileIsNotSavedOverWithoutItsCopy) {
   std::string out;
   Achievement table = LoadCapturing(out);
   table.entries[0].state = 0;
-  EXPECT_EQ(SaveCapturing(table), "cannot write acv.dat.bad: Is a directory\n");
+  EXPECT_EQ(SaveCapturing(table),
+            "cannot keep acv.dat as acv.dat.bad: Is a directory; it is not written over\n");
   EXPECT_EQ(ReadBytes("acv.dat"), crc);
 
-  // Once the copy can be made, the save goes through.
+  // Once it can be set aside, the save goes through.
   std::filesystem::remove_all("acv.dat.bad");
-  EXPECT_EQ(SaveCapturing(table), "acv.dat: the damaged file is kept as acv.dat.bad\n");
+  EXPECT_EQ(SaveCapturing(table), "acv.dat was refused when read: kept as acv.dat.bad\n");
   EXPECT_EQ(ReadBytes("acv.dat.bad"), crc);
   Achievement loaded = LoadCapturing(out);
   EXPECT_EQ(States(loaded), States(table));

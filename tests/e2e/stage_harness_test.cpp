@@ -83,7 +83,7 @@ TEST(StageHarness, LiveAndReplayedStartsLeaveTheGeneratorAlike) {
     platform::SeedRandom(999);
     const uint64_t replayBefore = platform::RandomDrawCount();
     auto replayed =
-        std::make_shared<SceneActorsTest1>(stage, true, false, "replay\\demo.dat", &record);
+        std::make_shared<SceneActorsTest1>(stage, true, false, "replay/demo.dat", &record);
     EXPECT_EQ(platform::RandomState(), liveState);
     EXPECT_EQ(platform::RandomDrawCount() - replayBefore, liveDraws);
     h.game().replaying = 0;
@@ -213,7 +213,7 @@ void CaptureStage(int32_t stage, bool demo, int32_t frame, const char* savedAs) 
   {
     StageHarness h(bin.path(), hooks);
     ASSERT_TRUE(h.started());
-    h.PushStage(stage, demo, demo, demo ? "replay\\demo0.dat" : "");
+    h.PushStage(stage, demo, demo, demo ? "replay/demo0.dat" : "");
     h.Run();
   }
   char name[32];

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/replay.h"
 #include "program_fixture.h"
 #include "stage_pack.h"
 
@@ -133,6 +134,9 @@ TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
 
 TEST(StageProgram, TheTutorialItemPlaysUntilTheCancelKey) {
   const stage_pack::TestBinDir bin;
+  // The tutorial plays "replay/demo0.dat": here one of free input.
+  fs::create_directories(bin.path() + "/replay");
+  ASSERT_TRUE(Replay().Save(bin.path() + "/replay/demo0.dat", {2024, 1, 2, 3, 4, 5, 0}));
   // Cancel 400 frames after the tutorial started; the run then goes on on
   // the title (idle demonstrations start only after 1200 frames there).
   const ProgramRun run = RunProgram(bin, 900, kTutorial + "610 45\n612\n");

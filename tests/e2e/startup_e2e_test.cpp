@@ -168,7 +168,7 @@ TEST(ProgramRun, DamagedAchievementFileKeepsItsStatesAndACopy) {
   EXPECT_EQ(LinesStartingWith(run.out, "acv.dat"),
             (std::vector<std::string>{
                 "acv.dat is damaged (incorrect data check): kept the 220 bytes decoded before it",
-                "acv.dat: the damaged file is kept as acv.dat.bad"}))
+                "acv.dat was refused when read: kept as acv.dat.bad"}))
       << run.out;
   EXPECT_EQ(ReadWhole(dir.path() + "acv.dat.bad"), damaged);
   const AcvContent saved = DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220);

@@ -238,6 +238,50 @@ TEST_F(FilesTest, FileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
   }
 }
 
+// A write cut short at any byte (the seam fails it as a full disk would)
+// leaves the old file byte for byte and no temporary file.
+TEST_F(FilesTest, AWriteFailingAtAnyByteKeepsTheOldFile) {
+  const std::string path = Path("config.dat");
+  const std::string old = std::string("old\0content", 11);
+  std::string fresh;
+  for (int i = 0; i < 40; ++i) fresh += static_cast<char>('A' + i % 26);
+  Write(path, old);
+  for (size_t cut = 0; cut < fresh.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    platform::FailRecordWritesAfter(cut);
+    testing::internal::CaptureStdout();
+    const bool written = platform::WriteFileAtomically(path, fresh);
+    platform::FailRecordWritesAfter(std::nullopt);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "cannot write " + path + ": No space left on device\n");
+    EXPECT_EQ(Read(path), old);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+  }
+  // A limit at or past the content's end writes it whole.
+  platform::FailRecordWritesAfter(fresh.size());
+  EXPECT_TRUE(platform::WriteFileAtomically(path, fresh));
+  platform::FailRecordWritesAfter(std::nullopt);
+  EXPECT_EQ(Read(path), fresh);
+}
+
+// A directory the program may not write in: root writes anywhere, so the
+// child that writes drops to an unprivileged user first.
+TEST_F(FilesTest, AWriteInAReadOnlyDirectoryKeepsTheOldFile) {
+  const std::string path = Path("hiscore.dat");
+  Write(path, "the old content");
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  const ChildRun run = RunInChild([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+    return platform::WriteFileAtomically(path, std::string(1000, 'n'));
+  });
+  chmod(dir_.c_str(), 0700);
+  EXPECT_FALSE(run.succeeded);
+  EXPECT_EQ(run.out, "cannot write " + path + ": Permission denied\n");
+  EXPECT_EQ(Read(path), "the old content");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
 // A writer killed at any moment leaves one of the two contents whole.
 TEST_F(FilesTest, KilledWriterLeavesAWholeFile) {
   const std::string path = Path("hiscore.dat");

@@ -4,12 +4,19 @@
 // requests start (the player select, the demonstrations and the tutorial).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "actors/player_select.h"
 #include "core/input.h"
+#include "core/replay.h"
 #include "core/scene_factory.h"
 #include "game_fixture.h"
 #include "screens/scene_key_config.h"
@@ -258,6 +265,14 @@ TEST_F(TitleScene, FadesFromWhiteUntilFrame205) {
 
 class TitleStarts : public StageSceneTest {
  protected:
+  // Writes a sound demonstration file `name` whose header score is `score`,
+  // so a test can tell which file the replay holds.
+  static void WriteDemo(const std::string& name, int64_t score) {
+    Replay demo;
+    demo.header.score = score;
+    ASSERT_TRUE(demo.Save(name, platform::LocalTime{2024, 5, 6, 7, 8, 9, 0})) << name;
+  }
+
   // A title at rest alone on the stack, with `request` carried out.
   std::shared_ptr<SceneTitle> Carry(Scenes request) {
     while (!game().sceneList->empty()) game().sceneList->Pop();
@@ -291,14 +306,17 @@ TEST_F(TitleStarts, DemonstrationsCycleAndTheTutorialLeavesTheCycleAlone) {
     int32_t demoIndexAfter;
   };
   const Case cases[] = {
-      {SCENE_DEMO, 255, "replay\\demo0.dat", 1},
-      {SCENE_DEMO, 0, "replay\\demo.dat", 2},
-      {kSceneTutorialRequest, 255, "replay\\demo0.dat", 2},
-      {SCENE_DEMO, 255, "replay\\demo0.dat", 3},
-      {SCENE_DEMO, 1, "replay\\demo2.dat", 0},
-      {kSceneTutorialRequest, 255, "replay\\demo0.dat", 0},
-      {SCENE_DEMO, 255, "replay\\demo0.dat", 1},
+      {SCENE_DEMO, 255, "replay/demo0.dat", 1},
+      {SCENE_DEMO, 0, "replay/demo.dat", 2},
+      {kSceneTutorialRequest, 255, "replay/demo0.dat", 2},
+      {SCENE_DEMO, 255, "replay/demo0.dat", 3},
+      {SCENE_DEMO, 1, "replay/demo2.dat", 0},
+      {kSceneTutorialRequest, 255, "replay/demo0.dat", 0},
+      {SCENE_DEMO, 255, "replay/demo0.dat", 1},
   };
+  const std::map<std::string, int64_t> scores = {
+      {"replay/demo0.dat", 100}, {"replay/demo.dat", 200}, {"replay/demo2.dat", 300}};
+  for (const auto& [name, score] : scores) WriteDemo(name, score);
   game().demoIndex = 0;
   for (const Case& c : cases) {
     const int step = static_cast<int>(&c - cases);
@@ -317,12 +335,92 @@ TEST_F(TitleStarts, DemonstrationsCycleAndTheTutorialLeavesTheCycleAlone) {
     EXPECT_TRUE(stage->isReplay) << step;
     EXPECT_TRUE(stage->isDemoMode) << step;
     EXPECT_EQ(stage->replayFileName, c.file) << step;
+    // The demonstration plays the file it names.
+    EXPECT_EQ(game().replayData->header.score, scores.at(c.file)) << step;
     EXPECT_EQ(game().demoIndex, c.demoIndexAfter) << step;
     EXPECT_NE(dynamic_cast<PlayerOA*>(game().player.get()), nullptr) << step;
     EXPECT_EQ(game().stageMisses[1], 0) << step;
     EXPECT_FALSE(game().stageBombed[0]) << step;
     EXPECT_FALSE(game().stageAttacked[6]) << step;
   }
+}
+
+// A demonstration whose file is missing or refused is skipped: the title
+// stays on top with its menu active and the idle count at 0, the replay is
+// untouched, one line names the file, and the cycle still moves on.
+TEST_F(TitleStarts, AMissingOrRefusedDemonstrationIsSkipped) {
+  enum class File { kMissing, kGarbage, kTruncated, kDirectory };
+  struct Case {
+    Scenes request;
+    int32_t demoIndexBefore;
+    const char* file;
+    File kind;
+    int32_t demoIndexAfter;
+  };
+  const Case cases[] = {
+      {SCENE_DEMO, 0, "replay/demo0.dat", File::kMissing, 1},
+      {SCENE_DEMO, 1, "replay/demo.dat", File::kGarbage, 2},
+      {SCENE_DEMO, 3, "replay/demo2.dat", File::kTruncated, 0},
+      {SCENE_DEMO, 1, "replay/demo.dat", File::kDirectory, 2},
+      {kSceneTutorialRequest, 2, "replay/demo0.dat", File::kMissing, 2},
+      {kSceneTutorialRequest, 0, "replay/demo0.dat", File::kGarbage, 0},
+  };
+  WriteDemo("sound.dat", 1);
+  std::string sound;
+  {
+    std::ifstream in("sound.dat", std::ios::binary);
+    sound.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const Case& c : cases) {
+    const int step = static_cast<int>(&c - cases);
+    std::filesystem::remove_all("replay");
+    std::filesystem::create_directory("replay");
+    if (c.kind == File::kDirectory) {
+      std::filesystem::create_directory(c.file);
+    } else if (c.kind != File::kMissing) {
+      std::ofstream out(c.file, std::ios::binary);
+      out << (c.kind == File::kGarbage ? std::string("not a replay")
+                                       : sound.substr(0, sound.size() / 2));
+    }
+    game().replayData->header.score = 77;
+    game().demoIndex = c.demoIndexBefore;
+
+    while (!game().sceneList->empty()) game().sceneList->Pop();
+    auto title = std::make_shared<SceneTitle>();
+    game().sceneList->Push(title);
+    title->frame = 150;
+    title->idleFrames = 5;
+    title->menu->active = false;
+    title->request = c.request;
+    testing::internal::CaptureStdout();
+    title->NextScene();
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(game().sceneList->size(), 1u) << step;
+    EXPECT_EQ(game().sceneList->Top(), title) << step;
+    EXPECT_EQ(title->request, SCENE_NONAME) << step;
+    EXPECT_TRUE(title->menu->active) << step;
+    EXPECT_EQ(title->idleFrames, 0) << step;
+    EXPECT_EQ(game().demoIndex, c.demoIndexAfter) << step;
+    EXPECT_EQ(game().replayData->header.score, 77) << step;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << step << ": " << out;
+    EXPECT_NE(out.find(c.file), std::string::npos) << step << ": " << out;
+  }
+}
+
+// A later stage of a demonstration whose file is gone by then plays on from
+// the replay in memory.
+TEST_F(TitleStarts, AStageStartThatCannotReReadTheFilePlaysOnFromMemory) {
+  WriteDemo("replay/demo.dat", 200);
+  game().demoIndex = 1;
+  Carry(SCENE_DEMO);
+  ASSERT_NE(Top(), nullptr);
+  std::filesystem::remove("replay/demo.dat");
+  game().replayData->stageInputs[1].assign(4, 0x2A);
+  Push(1, true, true);
+  EXPECT_EQ(game().replayData->header.score, 200);
+  EXPECT_EQ(game().replayData->stageInputs[1].front(), 0x2Au);
+  EXPECT_EQ(game().input, game().replayInput);
 }
 
 }  // namespace

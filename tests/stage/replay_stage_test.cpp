@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "actors/bullet.h"
+#include "actors/player.h"
+#include "actors/scoring.h"
+#include "core/achievement.h"
 #include "core/replay.h"
 #include "core/replay_input.h"
 #include "stage_scene_fixture.h"
@@ -77,4 +81,46 @@ TEST_F(ReplayStageTest, AReplayedStageLoadsItsFileAndReadsItsInput) {
   // A replayed stage records nothing.
   Frame();
   EXPECT_EQ(g.replayData->frameIndex, 0u);
+}
+
+// While a replay or a demonstration plays nothing unlocks: not at the start
+// of a stage (stage 3's start unlocks an achievement in a live run, and a
+// replay's first stage starts while the title's "not replaying" still
+// holds), not on a score extend nor a bullet vanishing, which reach the table
+// through the same flag. A live run of the same steps does unlock.
+TEST_F(ReplayStageTest, NothingUnlocksWhileAReplayOrADemonstrationPlays) {
+  std::filesystem::create_directory("replay");
+  ASSERT_TRUE(Replay().Save("replay/demo.dat", kDate));
+  const struct {
+    int32_t stage;
+    bool replay, demo;
+  } cases[] = {{3, false, false}, {3, true, false}, {0, true, true},
+               {255, true, true}, {1, true, false}, {6, true, false}};
+  Game& g = game();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stage) + (c.replay ? " replay" : " live") +
+                 (c.demo ? " demonstration" : ""));
+    while (!g.sceneList->empty()) g.sceneList->Pop();
+    g.achievements = std::make_shared<Achievement>();
+    g.unlockQueue.clear();
+    g.replaying = 0;  // as the title leaves it
+    Push(c.stage, c.replay, c.demo);
+    ASSERT_NE(g.player, nullptr);
+    Frame();
+    g.player->score = 300000000;  // past both extends
+    g.player->CheckExtend();
+    Bullet bullet;
+    SpawnVanishEffect(bullet, 4);
+    Frame();
+
+    int32_t unlocked = 0;
+    for (const AchievementEntry& entry : g.achievements->entries) unlocked += entry.state;
+    if (c.replay) {
+      EXPECT_TRUE(g.unlockQueue.empty()) << g.unlockQueue.front();
+      EXPECT_EQ(unlocked, 0);
+    } else {
+      EXPECT_FALSE(g.unlockQueue.empty());
+      EXPECT_GE(unlocked, 3);  // the stage start, the extends, the vanish
+    }
+  }
 }

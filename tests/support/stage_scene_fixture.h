@@ -110,7 +110,7 @@ class StageSceneTest : public GameFixture {
   SceneActorsTest1& Push(int32_t stage, bool replay = false, bool demo = false,
                          const StageStartRecord* record = nullptr) {
     auto scene = std::make_shared<SceneActorsTest1>(stage, replay, demo,
-                                                    replay ? "replay\\demo.dat" : "", record);
+                                                    replay ? "replay/demo.dat" : "", record);
     game().sceneList->Push(scene);
     return *scene;
   }
