@@ -16,18 +16,14 @@
 #include <vector>
 
 #include "core/replay.h"
+#include "program_fixture.h"
 #include "stage_pack.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using e2e::ReadFile;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 // The hashes of the stage frames in a QV_STATE_HASH file, in order.
 std::vector<std::string> FrameHashes(const std::string& log) {

@@ -33,9 +33,12 @@
 #include "core/game.h"
 #include "core/replay.h"
 #include "platform/local_time.h"
+#include "program_fixture.h"
 #include "stage_harness.h"
 
 namespace {
+
+using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -73,11 +76,6 @@ fs::path GoldenDir() { return SourceDir() / "tests" / "golden"; }
 bool Remaking() {
   const char* v = std::getenv("QV_REMAKE_GOLDEN");
   return v != nullptr && std::string(v) == "1";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

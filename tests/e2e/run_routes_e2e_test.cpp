@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/replay.h"
 #include "core/settings.h"
 #include "program_fixture.h"
 #include "stage_pack.h"
@@ -165,6 +166,17 @@ const std::string kGameStart = "200 44\n202\n204 44\n206\n";
 
 using Stacks = std::vector<std::string>;
 
+// The three demonstration files the title plays, made with the program's own
+// replay code and holding no input: each demonstration plays free.
+void WriteFreeDemonstrations(const RunDir& dir) {
+  fs::create_directories(dir.path() / "replay");
+  for (const char* name : {"demo0.dat", "demo.dat", "demo2.dat"}) {
+    Replay replay;
+    ASSERT_TRUE(replay.Save((dir.path() / "replay" / name).string(),
+                            platform::LocalTime{2024, 1, 2, 3, 4, 5, 0}));
+  }
+}
+
 TEST(RunRoutes, ALostGameContinuedOnceThenLostAgainEndsOnGameOverAndTheTitle) {
   const RunDir dir;
   // The player stands still and loses the first stage's lives (the continue
@@ -274,6 +286,7 @@ TEST(RunRoutes, TheExtraGameClearedEndsOnTheClosingScreenAndTheTitle) {
 
 TEST(RunRoutes, TheIdleTitlePlaysDemonstrationsThatComeBackToTheTitle) {
   const RunDir dir;
+  WriteFreeDemonstrations(dir);
   // No key at all: 1200 idle frames after the menu shows (frame 119) the
   // tutorial's demonstration starts at 1319; the free input plays it to its
   // clear and the title comes back at 2241; 1200 frames later the first
@@ -292,6 +305,7 @@ TEST(RunRoutes, AnIdleDemonstrationEndsOnTheTitleAtItsFrameLimit) {
   // A tutorial that outlasts its demonstration (tests/fixtures/runs/
   // long_tutorial): the demonstration from frame 1319 stops at its limit.
   const RunDir dir("long_tutorial");
+  WriteFreeDemonstrations(dir);
   const std::vector<int32_t> captures = {4000, 7000};
   const ProgramRun run = RunProgram(dir, "demo_limit", 7100, "", captures);
   ExpectCleanRun(run);
@@ -305,6 +319,7 @@ TEST(RunRoutes, AnIdleDemonstrationEndsOnTheTitleAtItsFrameLimit) {
 
 TEST(RunRoutes, TheTutorialItemPlaysItsDemonstrationBackToTheTitle) {
   const RunDir dir;
+  WriteFreeDemonstrations(dir);
   const std::vector<int32_t> captures = {300, 700, 1140, 1250};
   const ProgramRun run = RunProgram(dir, "tutorial", 1300, "200 208\n202\n210 44\n212\n", captures);
   ExpectCleanRun(run);
