@@ -1,0 +1,193 @@
+// The real program on the real content pack, headless, driven by scripted
+// keys: the configuration screen's name entry changes the score name to
+// "ME7" and QUIT saves it; a game is then lost (the continue answered no,
+// game over, back to the title), and the ranking screen opened from the
+// title holds the run's entry under that name, with its area. Captures of
+// the name entry and of the ranking are kept in /tmp for a look.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/hiscore.h"
+#include "core/settings.h"
+#include "program_fixture.h"
+#include "screens/scene_ranking.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Brightness;
+using e2e::ReadFile;
+
+constexpr int kDown = 208, kUp = 200, kLeft = 203, kRight = 205, kZ = 44, kX = 45;
+
+// Scripted keys: each tap holds its key for two frames; taps four frames apart.
+class Keys {
+ public:
+  explicit Keys(int frame) : frame_(frame) {}
+  Keys& Tap(int key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      text_ += std::to_string(frame_) + " " + std::to_string(key) + "\n" +
+               std::to_string(frame_ + 2) + "\n";
+      frame_ += 4;
+    }
+    return *this;
+  }
+  // Holds `key` for `frames` frames from now.
+  Keys& Hold(int key, int frames) {
+    text_ += std::to_string(frame_) + " " + std::to_string(key) + "\n" +
+             std::to_string(frame_ + frames) + "\n";
+    frame_ += frames;
+    return *this;
+  }
+  Keys& Wait(int frames) {
+    frame_ += frames;
+    return *this;
+  }
+  int frame() const { return frame_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  int frame_;
+  std::string text_;
+};
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+  std::vector<std::string> stacks;  // the scene stacks of the state log, "7 8"
+  std::vector<std::string> ends;    // its "end" lines
+};
+
+class RecordsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string pack = std::string(std::getenv("QV_BIN_DIR")) + "/stg0.spb";
+    ASSERT_TRUE(fs::exists(pack)) << "build the pack first";
+    fs::copy_file(pack, dir.path() + "stg0.spb");
+    captures = dir.path() + "captures";
+    fs::create_directory(captures);
+  }
+
+  ProgramRun RunProgram(int maxFrames, const std::vector<int>& captureFrames, const Keys& keys) {
+    const std::string d = dir.path();
+    std::ofstream(d + "keys.txt") << keys.text();
+    std::string frames;
+    for (int f : captureFrames) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+    const std::string command =
+        "cd '" + d +
+        "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 "
+        "QV_UNTHROTTLED=1 QV_MAX_FRAMES=" +
+        std::to_string(maxFrames) + " QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=log.txt" +
+        " QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" + frames + " ./quorveltan >out.txt 2>err.txt";
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.out = ReadFile(d + "out.txt");
+    run.err = ReadFile(d + "err.txt");
+    std::istringstream lines(ReadFile(d + "log.txt"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("scenes", 0) == 0) run.stacks.push_back(line.size() > 7 ? line.substr(7) : "");
+      if (line.rfind("end ", 0) == 0) run.ends.push_back(line);
+    }
+    return run;
+  }
+
+  // The capture of `frame`, also copied to /tmp/qv_records_NAME.png.
+  fs::path Capture(int frame, const std::string& name) const {
+    char file[32];
+    std::snprintf(file, sizeof file, "frame-%06d.png", frame);
+    const fs::path path = fs::path(captures) / file;
+    std::error_code ec;
+    fs::copy_file(path, fs::temp_directory_path() / ("qv_records_" + name + ".png"),
+                  fs::copy_options::overwrite_existing, ec);
+    return path;
+  }
+
+  e2e::ProgramDir dir;
+  std::string captures;
+};
+
+TEST_F(RecordsRun, TheNameEnteredInTheConfigurationIsTheRankingNameOfTheNextLostGame) {
+  // Title: down four times to CONFIG, Z. There: down seven to SCORE NAME, Z
+  // opens the name entry on "AAA" with the cursor on "A".
+  Keys keys(210);
+  keys.Tap(kDown, 4).Wait(8).Tap(kZ).Wait(16).Tap(kDown, 7).Tap(kZ).Wait(8);
+  // Three cancels empty the name; left wraps to "M", right five to "E",
+  // down two and right three to "7", down one and right four to END.
+  keys.Tap(kX, 3).Tap(kLeft).Tap(kZ).Tap(kRight, 5).Tap(kZ).Tap(kDown, 2).Tap(kRight, 3).Tap(kZ);
+  keys.Tap(kDown).Tap(kRight, 4);
+  const int nameOnEnd = keys.frame() - 1;
+  keys.Tap(kZ).Wait(8);
+  // Back on SCORE NAME: down twelve to QUIT, Z saves and leaves.
+  keys.Tap(kDown, 12).Tap(kZ).Wait(20);
+  const int backOnTitle = keys.frame();
+  // Up four to GAME START, Z, TYPE-A: the stage starts 30 frames after the
+  // second Z; the player shoots for 120 frames (a score above 0), then stands
+  // still, and the continue screen opens 1023 frames into the stage. Down to "no" and Z: game over,
+  // left by X at its counter 205, then the title.
+  keys.Tap(kUp, 4).Wait(8).Tap(kZ).Tap(kZ);
+  const int stageStart = keys.frame() - 4 + 30;
+  keys.Wait(stageStart + 6 - keys.frame()).Hold(kZ, 120);
+  keys.Wait(stageStart + 1086 - keys.frame()).Tap(kDown).Wait(3).Tap(kZ);
+  const int gameOver = keys.frame() - 3;
+  keys.Wait(gameOver + 205 - keys.frame()).Tap(kX).Wait(200);
+  // The new title: down three to SCORE RANKING, Z.
+  keys.Tap(kDown, 3).Wait(8).Tap(kZ);
+  const int ranking = keys.frame() + 30;
+  const ProgramRun run =
+      RunProgram(ranking + 10, {nameOnEnd, backOnTitle, gameOver + 50, ranking}, keys);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+  EXPECT_EQ(run.stacks, (std::vector<std::string>{"7", "7 9", "7 9 9", "7 9", "7", "7 8", "2",
+                                                  "2 16", "2", "2 18", "7", "19"}));
+
+  // QUIT saved the name in "config.dat".
+  const std::optional<GameSettings> settings = ParseSettings(ReadFile(dir.path() + "config.dat"));
+  ASSERT_TRUE(settings.has_value());
+  EXPECT_EQ(std::string(settings->name), "ME7");
+
+  // The lost game's entry heads the NORMAL table of "hiscore.dat", under the
+  // new name, with the score and area the stage ended on.
+  ASSERT_EQ(run.ends.size(), 1u);
+  int32_t stage = -1, frames = -1, lives = -1, secret = -1, area = -1;
+  int64_t score = -1;
+  std::istringstream(run.ends[0].substr(4)) >> stage >> frames >> score >> lives >> secret >> area;
+  EXPECT_EQ(stage, 0);
+  EXPECT_EQ(lives, 0);
+  const auto records = ParseHiscore(ReadFile(dir.path() + "hiscore.dat"));
+  ASSERT_TRUE(records.has_value());
+  const HiscoreEntry& first = (*records)[0];
+  EXPECT_EQ(std::string(first.name), "ME7");
+  EXPECT_EQ(first.score, score);
+  EXPECT_GT(first.score, 0);
+  EXPECT_EQ(first.resultState, area);
+  EXPECT_EQ(first.playerType, 0);
+  EXPECT_GT(first.year, 2000);
+  for (size_t i = 1; i < records->size(); ++i) EXPECT_EQ((*records)[i].score, 0) << "record " << i;
+  std::printf("ranking row: %s\n", RankingRowText(0, &first).c_str());
+  EXPECT_NE(RankingRowText(0, &first).find(AreaName(area)), std::string::npos);
+
+  // The captures: the name entry showing "ME7" with the cursor on END, the
+  // title after QUIT, the game over screen and the ranking; each shows
+  // something.
+  for (const auto& [frame, name] :
+       std::vector<std::pair<int, std::string>>{{nameOnEnd, "name_entry"},
+                                                {backOnTitle, "title"},
+                                                {gameOver + 50, "game_over"},
+                                                {ranking, "ranking"}}) {
+    EXPECT_GT(Brightness(Capture(frame, name)), 0.0) << name;
+  }
+}
+
+}  // namespace
