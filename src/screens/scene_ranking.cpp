@@ -18,13 +18,6 @@ namespace {
 constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kButtonDecide = 0, kButtonCancel = 1, kButtonLeft = 18, kButtonRight = 19;
 constexpr int32_t kPlaces = 10;
-constexpr size_t kShownNameBytes = 8;
-
-constexpr const char* kAreaNames[] = {
-    "STAGE1",  "S1BOSS", "S1EX",    "STAGE2", "S2BOSS", "STAGE3", "S3BOSS", "2-1", "2-1BOSS", "2-2",
-    "2-2BOSS", "2-3",    "2-3BOSS", "ALL",    "2-ALL",  "ALL+",   "2-ALL+", "EX",  "EX-ALL",
-};
-static_assert(std::size(kAreaNames) == 19);
 
 // The tab line: the selected tab's text and the others', drawn over each
 // other so that their spaces interleave.
@@ -49,24 +42,6 @@ constexpr Selene::ColorF kPlaceholderGrey{0.8f, 0.8f, 0.8f, 1.0f};
 // The highest tab: EX only once the extra game is unlocked.
 int32_t LastTab(const Game& game) { return game.settings.extra != 0 ? 2 : 1; }
 
-std::string PlaceLabel(int32_t place) {
-  static constexpr const char* kFirstThree[] = {" 1ST", " 2ND", " 3RD"};
-  if (place >= 0 && place < 3) return kFirstThree[place];
-  char label[16];
-  std::snprintf(label, sizeof label, "%2dTH", place + 1);
-  return label;
-}
-
-// The first 8 bytes of the name up to its NUL; bytes of 0x80 or more (the
-// halves of two-byte characters) become spaces.
-std::string ShownName(const char (&name)[16]) {
-  std::string shown;
-  for (size_t i = 0; i < kShownNameBytes && name[i] != '\0'; ++i) {
-    shown += static_cast<unsigned char>(name[i]) >= 0x80 ? ' ' : name[i];
-  }
-  return shown;
-}
-
 Selene::ColorF RowColor(int32_t place, int32_t frame) {
   switch (place) {
     case 0:
@@ -79,25 +54,6 @@ Selene::ColorF RowColor(int32_t place, int32_t frame) {
 }
 
 }  // namespace
-
-const char* AreaName(int32_t resultState) {
-  if (resultState < 0 || resultState >= static_cast<int32_t>(std::size(kAreaNames))) return "?";
-  return kAreaNames[resultState];
-}
-
-std::string RankingRowText(int32_t place, const HiscoreEntry* entry) {
-  const std::string label = PlaceLabel(place);
-  char row[160];
-  if (entry == nullptr || entry->score == 0) {
-    std::snprintf(row, sizeof row, "%s: --------            0  -  -------  --/--/--",
-                  label.c_str());
-    return row;
-  }
-  std::snprintf(row, sizeof row, "%s: %-8s  %11s     %-7s  %02d/%02d/%02d", label.c_str(),
-                ShownName(entry->name).c_str(), FormatScore(entry->score).c_str(),
-                AreaName(entry->resultState), entry->year % 100, entry->month, entry->day);
-  return row;
-}
 
 SceneRanking::SceneRanking() : Scene(SCENE_RANKING) {}
 

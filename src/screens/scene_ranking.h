@@ -9,15 +9,7 @@
 
 #include "core/hiscore.h"
 #include "core/scene.h"
-
-// The short name (at most 7 characters) of a player's result state 0..18, as
-// rankings and replay lists print it; "?" for any other value.
-const char* AreaName(int32_t resultState);
-
-// The text of ranking row `place` (0..9): place label, name (its first 8
-// bytes, bytes of 0x80 or more as spaces), score, area and the date as
-// yy/mm/dd; the placeholder row when `entry` is null or its score is 0.
-std::string RankingRowText(int32_t place, const HiscoreEntry* entry);
+#include "screens/record_rows.h"
 
 class SceneRanking : public Scene {
  public:

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kReplayDir = "replay";
 constexpr const char* kReplayPrefix = "replay_";
 constexpr size_t kReplayPrefixLength = 7;
-constexpr const char* kDamagedText = "DAMAGED REPLAY";
 constexpr const char* kSeparatorText = "-------------------------------------------";
 
 constexpr int32_t kButtonDecide = 0;
@@ -29,23 +28,12 @@ constexpr int32_t kButtonUp = 16, kButtonDown = 17, kButtonLeft = 18, kButtonRig
 constexpr int32_t kSoundDecide = 1;
 constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kRepeatFirst = 20, kRepeatInterval = 2;
-constexpr size_t kShownNameBytes = 8;
 constexpr int32_t kStageFirst = 0, kStageExtra = 6;
 constexpr int32_t kResultEx = 17, kResultExAll = 18;
 
 constexpr Selene::ColorF kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Selene::ColorF kTypeARed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Selene::ColorF kTypeBBlue{0.2f, 0.5f, 1.0f, 1.0f};
-
-// The header name up to its NUL within its 16 bytes, at most 8 of them;
-// bytes of 0x80 or more (halves of two-byte characters) become spaces.
-std::string ShownName(const char (&name)[16]) {
-  std::string shown;
-  for (size_t i = 0; i < kShownNameBytes && name[i] != '\0'; ++i) {
-    shown += static_cast<unsigned char>(name[i]) >= 0x80 ? ' ' : name[i];
-  }
-  return shown;
-}
 
 }  // namespace
 
@@ -63,20 +51,6 @@ std::vector<std::string> ListReplayFiles(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string ReplayRowText(const ReplayRow& row) {
-  if (!row.loaded) return kDamagedText;
-  const ReplayHeader& h = row.header;
-  char text[192];
-  std::snprintf(text, sizeof text, "%-8s  %11lld     %-7s  %02d/%02d/%02d",
-                ShownName(h.name).c_str(), static_cast<long long>(h.score), AreaName(h.resultState),
-                static_cast<int>(h.year % 100), static_cast<int>(h.month), static_cast<int>(h.day));
-  return text;
-}
-
-bool ReplayRowPlayable(const ReplayRow& row) {
-  return row.loaded && row.header.version >= kReplayOldestPlayable;
 }
 
 SceneSelectReplay::SceneSelectReplay() : Scene(SCENE_SELECTREPLAY) {

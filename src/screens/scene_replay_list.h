@@ -15,31 +15,18 @@
 #include "core/menu.h"
 #include "core/replay_header.h"
 #include "core/scene.h"
+#include "screens/record_rows.h"
 
 inline constexpr int32_t kReplayListPageRows = 16;
-// The oldest replay version that plays back (compared unsigned).
-inline constexpr uint32_t kReplayOldestPlayable = 1401121200;
 // Menu ids of the rows after the replays.
 inline constexpr int32_t kReplayListSeparatorId = 1024;
 inline constexpr int32_t kReplayListQuitId = 1025;
-
-// One replay row: whether its file loaded, and then its header.
-struct ReplayRow {
-  bool loaded = false;
-  ReplayHeader header;
-};
 
 // "replay/" followed by `fileName`.
 std::string MakeReplayPath(const std::string& fileName);
 // The names of the replay files in directory `dir`: entries that are not
 // directories whose names begin with "replay_" in any case, sorted by name.
 std::vector<std::string> ListReplayFiles(const std::string& dir);
-// The text of a row: name (up to its NUL, at most 8 bytes, bytes of 0x80 or
-// more as spaces), score, area and date as yy/mm/dd; "DAMAGED REPLAY" for a
-// row whose file did not load.
-std::string ReplayRowText(const ReplayRow& row);
-// Whether a row can be played back: it loaded and its version is recent.
-bool ReplayRowPlayable(const ReplayRow& row);
 
 class SceneSelectReplay : public Scene {
  public:

@@ -1,7 +1,9 @@
 // Decodes arbitrary bytes as a replay file: a refused file leaves the replay
-// as it was, an accepted one encodes back to the same content, and the replay
-// input answers for frames inside and outside the loaded words, for every
-// stage index and for buttons outside the fourteen recorded.
+// as it was, an accepted one encodes back to the same content, the replay
+// list's row for it stays within its field widths ("DAMAGED REPLAY" when
+// refused), and the replay input answers for frames inside and outside the
+// loaded words, for every stage index and for buttons outside the fourteen
+// recorded.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "core/replay.h"
 #include "core/tagged_gzip.h"
+#include "screens/record_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Replay replay;
@@ -18,8 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string reason;
   if (!replay.Decode(file, &reason)) {
     if (reason.empty() || replay.Content() != before) std::abort();
+    if (ReplayRowText(ReplayRow{}) != "DAMAGED REPLAY") std::abort();
     return 0;
   }
+  // Name (8), score (up to 20 digits and a sign), area (7) and date (8)
+  // with their gaps.
+  const ReplayRow row{true, replay.header};
+  if (ReplayRowText(row).size() > 64) std::abort();
+  ReplayRowPlayable(row);
   const TaggedGzipContent decoded = DecodeTaggedGzip(file, kReplayMaxContentBytes);
   if (replay.Content() != decoded.content) std::abort();
   for (int32_t stage = -1; stage <= kReplayStageSlots; ++stage) {
