@@ -5,11 +5,11 @@
 // passes, the scripts' render functions, the map spawns and the shake still
 // run), the dummy audio driver, unthrottled.
 //
-// Only the frame loop is timed, not the start-up. "fps" counts the replay's
-// stage frames over their time; "slowest_fps" is the slowest stage's rate
-// ("slowest_stage" its id); "loop_fps" is every frame the loop ran (result
-// screens between stages and the title after the replay included) over the
-// loop's time. "x60" is "fps" over 60 frames a second.
+// Only the replay's frames are timed, not the start-up nor the title after
+// it. "fps" is the rate over the replay ("frames", its result screens between
+// stages included); "slowest_fps" is the rate of its slowest stage over that
+// stage's own frames ("slowest_stage" its id). "x60" is "fps" over 60 frames
+// a second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/game.h"
+#include "core/scene_list.h"
 #include "stage/scene_stage.h"
 #include "stage_harness.h"
 
@@ -70,14 +72,23 @@ struct StageTime {
   double seconds = 0.0;
 };
 
-// Stage frames are timed from the end of one stage frame to the end of the
-// stage's next frame, so that frames of other scenes in between (a result
-// screen over the stage, the next stage's start) are never counted.
-class StageClock {
+// The replay's frames as the loop runs them, seen at the end of each stage
+// frame's post-update. A stage's own frames are timed from the end of one of
+// them to the end of the next, so that frames of other scenes in between (a
+// result screen over the stage, the next stage's start) are not counted in
+// the stage. The replay's span runs from its first stage frame to its last
+// and counts every frame of the scene list between them. Stages that are not
+// the replay's (a demonstration the title starts afterwards) are left out.
+class ReplayClock {
  public:
   void OnFrame(const SceneActorsTest1& stage) {
+    if (!stage.isReplay || stage.isDemoMode) return;
     const Clock::time_point now = Clock::now();
-    if (last_ == &stage && lastFrame_ + 1 == stage.frame) {
+    const int32_t listFrame = Game::Instance().sceneList->frame;
+    if (last_ == nullptr) {
+      firstTime_ = now;
+      firstListFrame_ = listFrame;
+    } else if (last_ == &stage && lastFrame_ + 1 == stage.frame) {
       StageTime& t = stages_[stage.StageId()];
       ++t.frames;
       t.seconds += std::chrono::duration<double>(now - lastTime_).count();
@@ -85,14 +96,20 @@ class StageClock {
     last_ = &stage;
     lastFrame_ = stage.frame;
     lastTime_ = now;
+    lastListFrame_ = listFrame;
   }
 
   const std::map<int32_t, StageTime>& stages() const { return stages_; }
+  StageTime span() const {
+    return {lastListFrame_ - firstListFrame_,
+            std::chrono::duration<double>(lastTime_ - firstTime_).count()};
+  }
 
  private:
   const SceneActorsTest1* last_ = nullptr;
-  int64_t lastFrame_ = 0;
-  Clock::time_point lastTime_;
+  int32_t lastFrame_ = 0;
+  Clock::time_point lastTime_, firstTime_;
+  int32_t firstListFrame_ = 0, lastListFrame_ = 0;
   std::map<int32_t, StageTime> stages_;
 };
 
@@ -104,8 +121,7 @@ void BM_GoldenReplay(benchmark::State& state, const GoldenReplay& golden) {
   const fs::path replay = source / "tests" / "golden" / (std::string(golden.name) + ".dat");
 
   std::map<int32_t, StageTime> totals;
-  int64_t loopFrames = 0;
-  double loopSeconds = 0.0;
+  StageTime span;
   for (auto _ : state) {
     RunDir dir(bin, replay);
     StageRunHooks hooks;
@@ -117,39 +133,34 @@ void BM_GoldenReplay(benchmark::State& state, const GoldenReplay& golden) {
     if (!harness.PushReplay((dir.path() / "replay.dat").string(), &reason)) {
       return state.SkipWithError(("the replay does not load: " + reason).c_str());
     }
-    StageClock clock;
-    const Clock::time_point start = Clock::now();
+    ReplayClock clock;
     harness.Run([&clock](const SceneActorsTest1& stage) { clock.OnFrame(stage); });
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    loopSeconds += seconds;
-    loopFrames += golden.frames;
+    const StageTime run = clock.span();
+    state.SetIterationTime(run.seconds);
+    span.frames += run.frames;
+    span.seconds += run.seconds;
     for (const auto& [id, t] : clock.stages()) {
       totals[id].frames += t.frames;
       totals[id].seconds += t.seconds;
     }
   }
 
-  StageTime all;
   double slowestFps = 0.0;
   int32_t slowestStage = -1;
   for (const auto& [id, t] : totals) {
-    all.frames += t.frames;
-    all.seconds += t.seconds;
     const double fps = t.frames / t.seconds;
     if (slowestStage < 0 || fps < slowestFps) {
       slowestFps = fps;
       slowestStage = id;
     }
   }
-  if (all.frames == 0) return state.SkipWithError("no stage frame ran");
-  const double fps = all.frames / all.seconds;
+  if (span.frames == 0) return state.SkipWithError("no replay frame ran");
+  const double fps = span.frames / span.seconds;
   state.counters["fps"] = fps;
   state.counters["x60"] = fps / 60.0;
-  state.counters["stage_frames"] = static_cast<double>(all.frames) / state.iterations();
+  state.counters["frames"] = static_cast<double>(span.frames) / state.iterations();
   state.counters["slowest_fps"] = slowestFps;
   state.counters["slowest_stage"] = slowestStage;
-  state.counters["loop_fps"] = loopFrames / loopSeconds;
 }
 
 }  // namespace
