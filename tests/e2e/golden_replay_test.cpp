@@ -27,10 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/player_select.h"
 #include "app/frame_loop.h"
 #include "app/state_hash_log.h"
-#include "core/game.h"
 #include "core/replay.h"
 #include "platform/local_time.h"
 #include "program_fixture.h"
@@ -202,16 +200,6 @@ LiveRun PlayLive(const SampleBinDir& bin, const GoldenRun& run) {
   return live;
 }
 
-// The viewer's decide (Z) tapped every 20 frames: the result screen between
-// stages waits for the live keys even in a replay.
-std::string ViewerKeys(int32_t frames) {
-  std::string keys;
-  for (int32_t f = 20; f < frames; f += 20) {
-    keys += std::to_string(f) + " 44\n" + std::to_string(f + 2) + "\n";
-  }
-  return keys;
-}
-
 // Plays the replay file `replayFile` in process on the sample pack of `bin`
 // for at most `frames` frames; the stage lines of its state-hash log up to
 // the title, or nothing when the file does not load.
@@ -222,32 +210,23 @@ std::vector<std::string> PlayBack(const SampleBinDir& bin, const fs::path& repla
   const fs::path log = bin.path() / "playback.txt";
   StageRunHooks hooks;
   hooks.maxFrames = frames;
-  hooks.inputScript = ViewerKeys(frames);
+  hooks.inputScript = ReplayViewerKeys(frames);
   {
     StageHarness harness(bin.path().string(), hooks);
     if (!harness.started()) {
       ADD_FAILURE() << "the game did not start";
       return {};
     }
-    Game& game = harness.game();
-    Replay& replay = *game.replayData;
     std::string reason;
-    if (!replay.Load(copy.string(), &reason)) {
+    setenv("QV_STATE_HASH", log.c_str(), 1);
+    app::StartStateHashLog();
+    if (!harness.PushReplay(copy.string(), &reason)) {
+      app::StopStateHashLog();
+      unsetenv("QV_STATE_HASH");
       ADD_FAILURE() << replayFile << " does not load: " << reason;
       return {};
     }
-    int32_t first = 0;
-    while (first < kReplayStageSlots - 1 && replay.stageStarts[first].score < 0) ++first;
-    const StageStartRecord record = replay.stageStarts[first];
-    SelectPlayer(game, replay.header.playerType);
-    game.savedMild = game.settings.mild;
-    game.settings.mild = replay.header.mild;
-    game.ClearRunCounters();
-
-    setenv("QV_STATE_HASH", log.c_str(), 1);
-    app::StartStateHashLog();
-    harness.PushStage(first, true, false, copy.c_str(), &record);
-    app::RunFrameLoop(game);
+    app::RunFrameLoop(harness.game());
     app::StopStateHashLog();
     unsetenv("QV_STATE_HASH");
   }

@@ -35,6 +35,14 @@ void CallFrameCallback(const SceneActorsTest1& scene) {
 
 }  // namespace
 
+std::string ReplayViewerKeys(int32_t frames) {
+  std::string keys;
+  for (int32_t f = 20; f < frames; f += 20) {
+    keys += std::to_string(f) + " 44\n" + std::to_string(f + 2) + "\n";
+  }
+  return keys;
+}
+
 StageHarness::StageHarness(const std::string& binDir, const StageRunHooks& hooks)
     : oldDir_(std::filesystem::current_path()) {
   for (const char* name : {"QV_MAX_FRAMES", "QV_UNTHROTTLED", "QV_HEADLESS", "QV_INPUT_SCRIPT",
@@ -96,6 +104,21 @@ SceneActorsTest1& StageHarness::PushStage(int32_t stage, bool replay, bool demo,
   auto scene = std::make_shared<SceneActorsTest1>(stage, replay, demo, replayFile, record);
   game().sceneList->Push(scene);
   return *scene;
+}
+
+bool StageHarness::PushReplay(const std::string& replayFile, std::string* reason) {
+  Game& g = game();
+  Replay& replay = *g.replayData;
+  if (!replay.Load(replayFile, reason)) return false;
+  int32_t first = 0;
+  while (first < kReplayStageSlots - 1 && replay.stageStarts[first].score < 0) ++first;
+  const StageStartRecord record = replay.stageStarts[first];
+  SelectPlayer(g, replay.header.playerType);
+  g.savedMild = g.settings.mild;
+  g.settings.mild = replay.header.mild;
+  g.ClearRunCounters();
+  PushStage(first, true, false, replayFile.c_str(), &record);
+  return true;
 }
 
 void StageHarness::Run(std::function<void(const SceneActorsTest1&)> onFrame) {

@@ -29,6 +29,11 @@ struct StageRunHooks {
   uint32_t seed = 0;
 };
 
+// Input script lines for a replay's viewer: decide (Z) tapped every 20
+// frames up to `frames`, since the result screen between stages waits for the
+// live keys even in a replay.
+std::string ReplayViewerKeys(int32_t frames);
+
 class StageHarness {
  public:
   // Starts the game in `binDir` (made the working directory until the end):
@@ -54,6 +59,10 @@ class StageHarness {
   // Runs the frame loop until the frame limit or an empty scene stack;
   // `onFrame` sees the running stage at the end of each of its post-updates.
   void Run(std::function<void(const SceneActorsTest1&)> onFrame = {});
+  // Loads the replay file `replayFile` and pushes its first stage as the
+  // program starts a chosen replay: its player type and MILD applied, the run
+  // counters cleared. False, with the reason, when the file does not load.
+  bool PushReplay(const std::string& replayFile, std::string* reason);
   // The stage scene on top of the stack, or null.
   SceneActorsTest1* Stage() const;
 
