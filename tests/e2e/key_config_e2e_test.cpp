@@ -21,33 +21,10 @@ namespace {
 using e2e::ReadFile;
 
 namespace fs = std::filesystem;
+using e2e::Keys;
 using e2e::ProgramDir;
 
 constexpr int kDown = 208, kUp = 200, kLeft = 203, kRight = 205, kZ = 44, kSpace = 57;
-
-// Scripted keys: each tap holds its key for two frames; taps four frames apart.
-class Keys {
- public:
-  explicit Keys(int frame) : frame_(frame) {}
-  Keys& Tap(int key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      text_ += std::to_string(frame_) + " " + std::to_string(key) + "\n" +
-               std::to_string(frame_ + 2) + "\n";
-      frame_ += 4;
-    }
-    return *this;
-  }
-  Keys& Wait(int frames) {
-    frame_ += frames;
-    return *this;
-  }
-  int frame() const { return frame_; }
-  const std::string& text() const { return text_; }
-
- private:
-  int frame_;
-  std::string text_;
-};
 
 class KeyConfigRun : public ::testing::Test {
  protected:

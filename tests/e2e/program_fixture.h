@@ -33,6 +33,38 @@ std::string ReadFile(const std::filesystem::path& path);
 // The mean brightness (0..255) of a PNG capture, or -1 when it cannot be read.
 double Brightness(const std::filesystem::path& png);
 
+// A QV_INPUT_SCRIPT built tap by tap from frame `frame`: each tap holds its
+// key for two frames, taps four frames apart.
+class Keys {
+ public:
+  explicit Keys(int frame) : frame_(frame) {}
+  Keys& Tap(int key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      text_ += std::to_string(frame_) + " " + std::to_string(key) + "\n" +
+               std::to_string(frame_ + 2) + "\n";
+      frame_ += 4;
+    }
+    return *this;
+  }
+  // Holds `key` for `frames` frames from now.
+  Keys& Hold(int key, int frames) {
+    text_ += std::to_string(frame_) + " " + std::to_string(key) + "\n" +
+             std::to_string(frame_ + frames) + "\n";
+    frame_ += frames;
+    return *this;
+  }
+  Keys& Wait(int frames) {
+    frame_ += frames;
+    return *this;
+  }
+  int frame() const { return frame_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  int frame_;
+  std::string text_;
+};
+
 // Writes a zip archive of the entries (name -> bytes).
 void WriteZip(const std::string& path, const std::map<std::string, Bytes>& entries);
 
