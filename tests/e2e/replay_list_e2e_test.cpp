@@ -3,8 +3,8 @@
 // continue question, so its game over records the run and leaves a replay;
 // back on the title the replay list lists that file, and deciding on it
 // plays the run back, stage frame for stage frame, with "REPLAY" on the
-// side panel. The captures of the list and of the replay are kept in the
-// temporary directory for a look.
+// side panel; a damaged file beside it is a disabled row below it. The captures of the list and of
+// the replay are kept in the temporary directory for a look.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -105,6 +105,9 @@ TEST(ReplayListProgram, AGameOverLeavesAReplayThatTheListPlaysBack) {
   const fs::path dir = bin.path();
   std::ofstream(dir / "keys.txt") << kKeys;
   fs::create_directory(dir / "captures");
+  // A damaged file that sorts after the run's replay: a disabled second row.
+  fs::create_directory(dir / "replay");
+  std::ofstream(dir / "replay" / "replay_zz_damaged.dat") << "S0RP not a replay";
   const int32_t liveShot = kLiveStageStart + kStageOffset;
   const int32_t replayShot = kReplayStageStart + kStageOffset;
   const std::string command =
@@ -121,7 +124,10 @@ TEST(ReplayListProgram, AGameOverLeavesAReplayThatTheListPlaysBack) {
   // The game over saved one replay of a TYPE-B run with a score.
   std::vector<fs::path> replays;
   for (const fs::directory_entry& e : fs::directory_iterator(dir / "replay")) {
-    if (e.path().filename().string().rfind("replay_", 0) == 0) replays.push_back(e.path());
+    const std::string name = e.path().filename().string();
+    if (name.rfind("replay_", 0) == 0 && name != "replay_zz_damaged.dat") {
+      replays.push_back(e.path());
+    }
   }
   const HashLog log = ReadHashLog(dir / "hashes.txt");
   std::string story;
