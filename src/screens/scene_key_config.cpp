@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "core/input.h"
+#include "core/menu_input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
@@ -171,13 +172,7 @@ void SceneKeyConfig::Update() {
 
   if (joystick != nullptr && IsAction(item.id)) Capture(item);
 
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
-    menu->CursorUp();
-    game.PlaySE(kSoundCursor);
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
-    menu->CursorDown();
-    game.PlaySE(kSoundCursor);
-  }
+  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
 
   if (input.IsPush(kButtonDecide)) {
     if (item.id == kItemScoreName) {

@@ -8,6 +8,7 @@
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/menu_input.h"
 #include "core/replay.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
@@ -24,7 +25,7 @@ constexpr size_t kReplayPrefixLength = 7;
 constexpr const char* kSeparatorText = "-------------------------------------------";
 
 constexpr int32_t kButtonDecide = 0;
-constexpr int32_t kButtonUp = 16, kButtonDown = 17, kButtonLeft = 18, kButtonRight = 19;
+constexpr int32_t kButtonLeft = 18, kButtonRight = 19;
 constexpr int32_t kSoundDecide = 1;
 constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kRepeatFirst = 20, kRepeatInterval = 2;
@@ -95,13 +96,7 @@ void SceneSelectReplay::Update() {
   Input& input = *game.input;
   const MenuItem noted = menu->items[static_cast<size_t>(menu->cursor)];
 
-  if (input.IsPush(kButtonUp)) {
-    menu->CursorUp();
-    game.PlaySE(kSoundCursor);
-  } else if (input.IsPush(kButtonDown)) {
-    menu->CursorDown();
-    game.PlaySE(kSoundCursor);
-  }
+  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
 
   bool pageChanged = false;
   if (input.IsPush(kButtonLeft)) {
