@@ -1,80 +1,14 @@
 #include "art.h"
 
+#include "art_common.h"
+#include "enemy_art.h"
+
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace packgen {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// One palette for the whole pack: dark ink outlines, bright bullet cores,
-// saturated bullet rims, warm items, the player in white with red (type A)
-// or blue (type B).
-const Rgba kInk = rgb(22, 14, 36);
-const Rgba kWhite = rgb(255, 255, 255);
-const Rgba kBulletRim[5] = {rgb(255, 214, 40), rgb(255, 64, 72), rgb(60, 120, 255),
-                            rgb(200, 80, 255), rgb(60, 220, 90)};  // Y R B P G
-const Rgba kSkin = rgb(252, 214, 184);
-const Rgba kItemGold = rgb(255, 190, 60);
-const Rgba kItemBlue = rgb(110, 200, 255);
-
-// ---------------------------------------------------------------- helpers
-
-// A round bullet: white core fading into the rim colour, dark edge.
-void RoundBullet(Image& img, double cx, double cy, double r, Rgba rim) {
-  img.Disc(cx, cy, r, [rim](double d) {
-    if (d > 0.82) return Mix(rim, kInk, 0.35);
-    if (d > 0.45) return rim;
-    return Mix(kWhite, rim, d / 0.45 * 0.6);
-  });
-}
-
-// A soft white blob for additive glows (alpha falls off to the rim).
-void Glow(Image& img, double cx, double cy, double rx, double ry, Rgba c = kWhite) {
-  const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
-  const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-      const double d = std::sqrt(dx * dx + dy * dy);
-      if (d < 1) img.Blend(x, y, Fade(c, std::pow(1 - d, 1.6)));
-    }
-}
-
-void Diamond(Image& img, double cx, double cy, double rx, double ry, Rgba c) {
-  img.FillPolygon({{cx, cy - ry}, {cx + rx, cy}, {cx, cy + ry}, {cx - rx, cy}}, c);
-}
-
-// The 5x7 capital letters used for labels drawn into the art.
-const char* const kLetters[] = {
-    // A..Z, rows top to bottom, 5 bits each
-    "01110100011000111111100011000110001", "11110100011000111110100011000111110",
-    "01110100011000010000100001000101110", "11100100101000110001100011001011100",
-    "11111100001000011110100001000011111", "11111100001000011110100001000010000",
-    "01110100011000010111100011000101111", "10001100011000111111100011000110001",
-    "01110001000010000100001000010001110", "00111000100001000010000101001001100",
-    "10001100101010011000101001001010001", "10000100001000010000100001000011111",
-    "10001110111010110101100011000110001", "10001100011100110101100111000110001",
-    "01110100011000110001100011000101110", "11110100011000111110100001000010000",
-    "01110100011000110001101011001001101", "11110100011000111110101001001010001",
-    "01111100001000001110000010000111110", "11111001000010000100001000010000100",
-    "10001100011000110001100011000101110", "10001100011000110001100010101000100",
-    "10001100011000110101101011010101010", "10001100010101000100010101000110001",
-    "10001100010101000100001000010000100", "11111000010001000100010001000011111"};
-
-void Letter(Image& img, char ch, int x, int y, int scale, Rgba c) {
-  if (ch < 'A' || ch > 'Z') return;
-  const char* bits = kLetters[ch - 'A'];
-  for (int j = 0; j < 7; ++j)
-    for (int i = 0; i < 5; ++i)
-      if (bits[j * 5 + i] == '1') img.FillRect(x + i * scale, y + j * scale, scale, scale, c);
-}
-
-void Label(Image& img, const std::string& s, int x, int y, int scale, Rgba c) {
-  for (size_t k = 0; k < s.size(); ++k)
-    Letter(img, s[k], x + static_cast<int>(k) * 6 * scale, y, scale, c);
-}
 
 // ---------------------------------------------------------------- slot 0
 
@@ -530,7 +464,7 @@ Image Player() {
 // ---------------------------------------------------------------- slot 8
 
 Image BgObjects() {
-  Image img(256, 64);
+  Image img(512, 448);
   // 4096 crystal (0,0); 4097 coin (16,0); 4098 flower (32,0).
   Diamond(img, 8, 8, 5, 7, rgb(140, 230, 255));
   Diamond(img, 7, 6, 2, 3, kWhite);
@@ -802,10 +736,16 @@ Image ChipSheet(const ChipTheme& t) {
 
 std::vector<Texture> BuildArt() {
   std::vector<Texture> out;
-  out.push_back({"img/chars1.png", Chars1()});
+  Image chars1 = Chars1();
+  Image bgobj = BgObjects();
+  DrawStage1Enemies(chars1, bgobj);
+  DrawStage2Enemies(chars1, bgobj);
+  DrawStage3Enemies(chars1, bgobj);
+  DrawExtraAndTutorialEnemies(chars1, bgobj);
+  out.push_back({"img/chars1.png", std::move(chars1)});
   out.push_back({"img/chars2.png", Chars2()});
   out.push_back({"img/explosion.png", Explosion()});
-  out.push_back({"img/bgobj.png", BgObjects()});
+  out.push_back({"img/bgobj.png", std::move(bgobj)});
   out.push_back({"img/player.png", Player()});
   out.push_back({"img/face.png", Faces()});
   out.push_back({"img/bgfx.png", Bgfx()});
