@@ -21,12 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,26 +39,16 @@ using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
-// A temporary directory with the program and a pack: the sample pack as it
-// is built, or the test pack of whole stages with an overlay from
-// tests/fixtures/runs/NAME.
+// A temporary directory with the program and a test pack: the sample pack
+// with the stand-in stages of tests/fixtures/standin/, or with the fixture
+// stage set and an overlay from tests/fixtures/runs/NAME.
 class RunDir {
  public:
-  // The sample pack.
-  RunDir() : program_(std::make_unique<e2e::ProgramDir>()) {
-    const char* bin = std::getenv("QV_BIN_DIR");
-    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-    path_ = program_->path();
-    std::error_code ec;
-    fs::create_hard_link(fs::path(bin) / "stg0.spb", path_ / "stg0.spb", ec);
-    if (ec) fs::copy_file(fs::path(bin) / "stg0.spb", path_ / "stg0.spb");
-  }
-  // The test pack with the overlay of the fixture directory `name`.
+  // The stand-in stages.
+  RunDir() : bin_({}, "", {}, stage_pack::StandinDir()), path_(bin_.path()) {}
+  // The fixture stages with the overlay of the fixture directory `name`.
   explicit RunDir(const std::string& name)
-      : testPack_(std::make_unique<stage_pack::TestBinDir>(
-            std::set<std::string>{}, "", stage_pack::LoadOverlay(FixtureDir(name)))) {
-    path_ = testPack_->path();
-  }
+      : bin_({}, "", stage_pack::LoadOverlay(FixtureDir(name))), path_(bin_.path()) {}
 
   const fs::path& path() const { return path_; }
 
@@ -71,9 +58,8 @@ class RunDir {
     return (fs::path(source != nullptr ? source : ".") / "tests/fixtures/runs" / name).string();
   }
 
-  std::unique_ptr<e2e::ProgramDir> program_;
-  std::unique_ptr<stage_pack::TestBinDir> testPack_;
-  fs::path path_;
+  const stage_pack::TestBinDir bin_;
+  const fs::path path_;
 };
 
 struct ProgramRun {
