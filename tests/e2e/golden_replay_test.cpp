@@ -15,7 +15,6 @@
 // and playback lines over the kept ones instead of comparing with them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -150,15 +149,11 @@ struct LiveRun {
 LiveRun PlayLive(const stage_pack::TestBinDir& bin, const GoldenRun& run) {
   const fs::path dir = bin.path();
   const fs::path keys = GoldenDir() / (std::string(run.name) + ".keys");
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(run.frames) + " QV_INPUT_SCRIPT='" + keys.string() + "' QV_STATE_HASH='" +
-      (dir / "live.txt").string() + "' ./quorveltan >out.txt 2>err.txt";
   LiveRun live;
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) live.exitCode = WEXITSTATUS(status);
+  live.exitCode =
+      e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(run.frames),
+                            "QV_INPUT_SCRIPT=" + keys.string(), "QV_STATE_HASH=live.txt"})
+          .exitCode;
   const std::string log = ReadFile(dir / "live.txt");
   live.lines = StageLines(log, false);
   for (const std::string& line : SplitLines(log)) {

@@ -6,7 +6,6 @@
 // run's entry under that name, with its area. Captures of the name entry and
 // of the ranking are kept in /tmp for a look.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdint>
@@ -53,17 +52,14 @@ class RecordsRun : public ::testing::Test {
     std::ofstream(d + "keys.txt") << keys.text();
     std::string frames;
     for (int f : captureFrames) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-    const std::string command =
-        "cd '" + d +
-        "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 "
-        "QV_UNTHROTTLED=1 QV_MAX_FRAMES=" +
-        std::to_string(maxFrames) + " QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=log.txt" +
-        " QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" + frames + " ./quorveltan >out.txt 2>err.txt";
+    const e2e::Result result =
+        e2e::Run(d, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                     "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt", "QV_CAPTURE_DIR=captures",
+                     "QV_CAPTURE_FRAMES=" + frames});
     ProgramRun run;
-    const int status = std::system(command.c_str());
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.out = ReadFile(d + "out.txt");
-    run.err = ReadFile(d + "err.txt");
+    run.exitCode = result.exitCode;
+    run.out = result.out;
+    run.err = result.err;
     std::istringstream lines(ReadFile(d + "log.txt"));
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("scenes", 0) == 0) run.stacks.push_back(line.size() > 7 ? line.substr(7) : "");

@@ -13,7 +13,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -109,18 +108,13 @@ ProgramRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFra
   fs::create_directories(run.captures);
   std::string frames;
   for (int32_t f : captureFrames) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const std::string command =
-      "cd '" + d.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(maxFrames) + " QV_INPUT_SCRIPT='" + (d / "keys.txt").string() +
-      "' QV_STATE_HASH='" + (d / "log.txt").string() + "' QV_CAPTURE_DIR='" +
-      run.captures.string() + "' QV_CAPTURE_FRAMES=" + (frames.empty() ? "0" : frames) +
-      " ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(d / "out.txt");
-  run.err = ReadFile(d / "err.txt");
+  const e2e::Result result = e2e::Run(
+      d.string(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                   "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt", "QV_CAPTURE_DIR=captures",
+                   "QV_CAPTURE_FRAMES=" + (frames.empty() ? std::string("0") : frames)});
+  run.exitCode = result.exitCode;
+  run.out = result.out;
+  run.err = result.err;
   std::istringstream lines(ReadFile(d / "log.txt"));
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("scenes", 0) == 0) run.sceneLines.push_back(line);
