@@ -1,9 +1,10 @@
 // Frames per second of a golden replay (tests/golden/NAME.dat) played in
 // process through the program's scene stack and frame loop, started as the
 // program starts a chosen replay, on the engine and pack of the build's bin
-// directory: drawing-free headless (no renderer, while the scenes' render
-// passes, the scripts' render functions, the map spawns and the shake still
-// run), the dummy audio driver, unthrottled.
+// directory with the stand-in stages the replays were made on laid over it:
+// drawing-free headless (no renderer, while the scenes' render passes, the
+// scripts' render functions, the map spawns and the shake still run), the
+// dummy audio driver, unthrottled.
 //
 // Only the replay's frames are timed, not the start-up nor the title after
 // it. "fps" is the rate over the replay ("frames", its result screens between
@@ -18,13 +19,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 #include "core/game.h"
 #include "core/scene_list.h"
 #include "stage/scene_stage.h"
 #include "stage_harness.h"
+#include "stage_pack.h"
 
 namespace {
 
@@ -38,33 +39,22 @@ struct GoldenReplay {
 };
 constexpr GoldenReplay kReplays[] = {{"decline", 3000}, {"continue", 2600}};
 
-// A temporary directory with the engine module and sample pack of the bin
-// directory and a copy of the replay: the harness writes its key script
-// there, and the build's bin directory stays as it was.
+// A temporary directory with the engine module of the bin directory, its
+// sample pack with the stand-in stages the replays were made on
+// (tests/fixtures/standin/) and a copy of the replay: the harness writes its
+// key script there, and the build's bin directory stays as it was.
 class RunDir {
  public:
-  RunDir(const fs::path& bin, const fs::path& replay) {
-    char pattern[] = "/tmp/qv_replay_fps_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    for (const char* file : {"Selene.so", "stg0.spb"}) {
-      std::error_code ec;
-      fs::create_hard_link(bin / file, path_ / file, ec);
-      if (ec) fs::copy_file(bin / file, path_ / file);
-    }
+  RunDir(const fs::path& bin, const fs::path& replay)
+      : dir_(stage_pack::StandinBinDir(bin.string())), path_(dir_.path()) {
     fs::copy_file(replay, path_ / "replay.dat");
   }
-  ~RunDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  RunDir(const RunDir&) = delete;
-  RunDir& operator=(const RunDir&) = delete;
 
   const fs::path& path() const { return path_; }
 
  private:
-  fs::path path_;
+  const stage_pack::TestBinDir dir_;
+  const fs::path path_;
 };
 
 struct StageTime {
@@ -116,8 +106,7 @@ class ReplayClock {
 void BM_GoldenReplay(benchmark::State& state, const GoldenReplay& golden) {
   const char* binEnv = std::getenv("QV_BIN_DIR");
   const fs::path bin = binEnv != nullptr ? binEnv : QV_BIN_DIR;
-  const char* sourceEnv = std::getenv("QV_SOURCE_DIR");
-  const fs::path source = sourceEnv != nullptr ? sourceEnv : QV_SOURCE_DIR;
+  const fs::path source = std::getenv("QV_SOURCE_DIR");
   const fs::path replay = source / "tests" / "golden" / (std::string(golden.name) + ".dat");
 
   std::map<int32_t, StageTime> totals;
@@ -169,6 +158,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The golden replays and the stand-in stages are read from the source tree.
+  setenv("QV_SOURCE_DIR", QV_SOURCE_DIR, 0);
   for (const GoldenReplay& golden : kReplays) {
     benchmark::RegisterBenchmark((std::string("BM_GoldenReplay/") + golden.name).c_str(),
                                  BM_GoldenReplay, golden)

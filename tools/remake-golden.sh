@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Remakes the golden replays of tests/golden/ on purpose, after a change of
 # content or rules has changed how the kept runs play: builds, plays each
-# NAME.keys live from the title on the sample pack, and writes the replay the
-# run saved (NAME.dat) and the lines of its playback (NAME.hash) over the kept
-# ones. Check that the live runs still match their replays (the command fails
+# NAME.keys live from the title on the sample pack with the stand-in stages of
+# tests/fixtures/standin/ laid over it, and writes the replay the run saved
+# (NAME.dat) and the lines of its playback (NAME.hash) over the kept ones.
+# Check that the live runs still match their replays (the command fails
 # otherwise), look at the diff, and say in the commit why the runs changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

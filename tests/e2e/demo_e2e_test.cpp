@@ -5,7 +5,6 @@
 // file, the same play); with no demonstration files each one in turn is
 // skipped, one line naming it, and the title stays.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,14 +52,11 @@ IdleOutput IdleRun(int frames, const std::vector<uint32_t>& demo) {
     replay.stageInputs[0] = demo;
     EXPECT_TRUE(replay.Save(dir + "replay/demo0.dat", platform::LocalTime{2024, 1, 2, 3, 4, 5, 0}));
   }
-  const std::string command =
-      "cd '" + dir +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(frames) + " QV_STATE_HASH=hashes.txt ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir + "err.txt");
-  return IdleOutput{ReadFile(dir + "out.txt"), ReadFile(dir + "hashes.txt")};
+  const e2e::Result run = e2e::Run(
+      dir,
+      {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(frames), "QV_STATE_HASH=hashes.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return IdleOutput{run.out, ReadFile(dir + "hashes.txt")};
 }
 
 // Field k of a replay word sits in bits 2k, 2k+1: left is field 2, button 0

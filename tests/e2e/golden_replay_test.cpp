@@ -1,4 +1,5 @@
-// Golden replays: runs played from the title on the sample pack by scripted
+// Golden replays: runs played from the title on the sample pack with the
+// stand-in stages of tests/fixtures/standin/ laid over it, by scripted
 // keys (tests/golden/NAME.keys), the replay each run saved (NAME.dat) and the
 // state-hash lines of its playback (NAME.hash: the stage-frame hashes and the
 // stage-end lines). Every run of the suite plays each kept replay back and
@@ -14,7 +15,6 @@
 // and playback lines over the kept ones instead of comparing with them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +23,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "platform/local_time.h"
 #include "program_fixture.h"
 #include "stage_harness.h"
+#include "stage_pack.h"
 
 namespace {
 
@@ -139,35 +139,6 @@ std::vector<std::string> StageLines(const std::string& text, bool untilTitle) {
   return kept;
 }
 
-// A temporary directory holding the program, its engine module and the
-// sample pack of the build.
-class SampleBinDir {
- public:
-  SampleBinDir() {
-    const char* bin = std::getenv("QV_BIN_DIR");
-    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-    char pattern[] = "/tmp/qv_golden_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    for (const char* file : {"quorveltan", "Selene.so", "stg0.spb"}) {
-      std::error_code ec;
-      fs::create_hard_link(fs::path(bin) / file, path_ / file, ec);
-      if (ec) fs::copy_file(fs::path(bin) / file, path_ / file);
-    }
-  }
-  ~SampleBinDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  SampleBinDir(const SampleBinDir&) = delete;
-  SampleBinDir& operator=(const SampleBinDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 struct LiveRun {
   int exitCode = -1;
   std::vector<std::string> lines;   // stage lines of its state-hash file
@@ -175,18 +146,14 @@ struct LiveRun {
   std::vector<std::string> scenes;  // its scene-change lines
 };
 
-LiveRun PlayLive(const SampleBinDir& bin, const GoldenRun& run) {
+LiveRun PlayLive(const stage_pack::TestBinDir& bin, const GoldenRun& run) {
   const fs::path dir = bin.path();
   const fs::path keys = GoldenDir() / (std::string(run.name) + ".keys");
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(run.frames) + " QV_INPUT_SCRIPT='" + keys.string() + "' QV_STATE_HASH='" +
-      (dir / "live.txt").string() + "' ./quorveltan >out.txt 2>err.txt";
   LiveRun live;
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) live.exitCode = WEXITSTATUS(status);
+  live.exitCode =
+      e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(run.frames),
+                            "QV_INPUT_SCRIPT=" + keys.string(), "QV_STATE_HASH=live.txt"})
+          .exitCode;
   const std::string log = ReadFile(dir / "live.txt");
   live.lines = StageLines(log, false);
   for (const std::string& line : SplitLines(log)) {
@@ -200,19 +167,19 @@ LiveRun PlayLive(const SampleBinDir& bin, const GoldenRun& run) {
   return live;
 }
 
-// Plays the replay file `replayFile` in process on the sample pack of `bin`
+// Plays the replay file `replayFile` in process on the pack of `bin`
 // for at most `frames` frames; the stage lines of its state-hash log up to
 // the title, or nothing when the file does not load.
-std::vector<std::string> PlayBack(const SampleBinDir& bin, const fs::path& replayFile,
+std::vector<std::string> PlayBack(const stage_pack::TestBinDir& bin, const fs::path& replayFile,
                                   int32_t frames) {
-  const fs::path copy = bin.path() / "playback.dat";
+  const fs::path copy = fs::path(bin.path()) / "playback.dat";
   fs::copy_file(replayFile, copy, fs::copy_options::overwrite_existing);
-  const fs::path log = bin.path() / "playback.txt";
+  const fs::path log = fs::path(bin.path()) / "playback.txt";
   StageRunHooks hooks;
   hooks.maxFrames = frames;
   hooks.inputScript = ReplayViewerKeys(frames);
   {
-    StageHarness harness(bin.path().string(), hooks);
+    StageHarness harness(bin.path(), hooks);
     if (!harness.started()) {
       ADD_FAILURE() << "the game did not start";
       return {};
@@ -242,7 +209,7 @@ TEST(GoldenReplay, KeptReplaysPlayBackTheirLines) {
     const std::vector<std::string> expected =
         SplitLines(ReadFile(GoldenDir() / (std::string(run.name) + ".hash")));
     ASSERT_FALSE(expected.empty()) << "no kept lines";
-    SampleBinDir bin;
+    const stage_pack::TestBinDir bin = stage_pack::StandinBinDir();
     const std::vector<std::string> lines = PlayBack(bin, replay, run.frames);
     EXPECT_EQ(Difference(lines, expected), "");
   }
@@ -255,7 +222,7 @@ TEST(GoldenReplay, KeptReplaysPlayBackTheirLines) {
 TEST(GoldenReplay, LiveRunsMatchTheirReplays) {
   for (const GoldenRun& run : kRuns) {
     SCOPED_TRACE(run.name);
-    SampleBinDir bin;
+    const stage_pack::TestBinDir bin = stage_pack::StandinBinDir();
     const LiveRun live = PlayLive(bin, run);
     ASSERT_EQ(live.exitCode, 0);
     ASSERT_EQ(live.replays.size(), 1u) << "the run saved no replay, or more than one";

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -47,18 +46,13 @@ PauseRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames, const 
   PauseRun run;
   run.captures = dir / "captures";
   fs::create_directories(run.captures);
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(maxFrames) + " QV_INPUT_SCRIPT='" + (dir / "keys.txt").string() +
-      "' QV_STATE_HASH='" + (dir / "hashes.txt").string() + "' QV_CAPTURE_DIR='" +
-      run.captures.string() + "' QV_CAPTURE_FRAMES=" + captureFrames +
-      " ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(dir / "out.txt");
-  run.err = ReadFile(dir / "err.txt");
+  const e2e::Result result =
+      e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                            "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=hashes.txt",
+                            "QV_CAPTURE_DIR=captures", "QV_CAPTURE_FRAMES=" + captureFrames});
+  run.exitCode = result.exitCode;
+  run.out = result.out;
+  run.err = result.err;
   // Stage frame lines are "FRAME HASH"; other lines are skipped.
   std::istringstream lines(ReadFile(dir / "hashes.txt"));
   for (std::string line; std::getline(lines, line);) {

@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -65,15 +64,13 @@ TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision
   // 180 cancels; Z at 200 opens the select again and Z at 204 decides.
   std::ofstream(dir + "keys.txt")
       << "130 44\n132\n160 208\n162\n180 45\n182\n200 44\n202\n204 44\n206\n";
-  const std::string command =
-      "cd '" + dir +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=260 QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=150,170,190,232 "
-      "QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=hashes.txt ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  const std::string out = ReadFile(dir + "out.txt"), err = ReadFile(dir + "err.txt");
-  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  const e2e::Result run =
+      e2e::Run(dir, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=260", "QV_CAPTURE_DIR=captures",
+                     "QV_CAPTURE_FRAMES=150,170,190,232", "QV_INPUT_SCRIPT=keys.txt",
+                     "QV_STATE_HASH=hashes.txt"});
+  const std::string& out = run.out;
+  const std::string& err = run.err;
+  EXPECT_EQ(run.exitCode, 0) << err;
   EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
   EXPECT_EQ(err.find("(line "), std::string::npos) << err;
 

@@ -153,20 +153,21 @@ ProgramDir::~ProgramDir() {
 
 bool ProgramDir::Exists(const std::string& name) const { return fs::exists(path_ + name); }
 
-ProgramDir::Result ProgramDir::Run(const std::vector<std::string>& env,
-                                   const std::vector<std::string>& args) const {
+Result Run(const std::string& dir, const std::vector<std::string>& env,
+           const std::vector<std::string>& args) {
+  const std::string home = !dir.empty() && dir.back() != '/' ? dir + "/" : dir;
   std::string command = "cd / && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1";
   for (const std::string& kv : env) command += " '" + kv + "'";
-  command += " '" + path_ + "quorveltan'";
+  command += " '" + home + "quorveltan'";
   for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " >'" + path_ + "stdout.txt' 2>'" + path_ + "stderr.txt'";
+  command += " >'" + home + "stdout.txt' 2>'" + home + "stderr.txt'";
   const int status = std::system(command.c_str());
   Result result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(path_ + "stdout.txt");
-  result.err = ReadFile(path_ + "stderr.txt");
-  fs::remove(path_ + "stdout.txt");
-  fs::remove(path_ + "stderr.txt");
+  result.out = ReadFile(home + "stdout.txt");
+  result.err = ReadFile(home + "stderr.txt");
+  fs::remove(home + "stdout.txt");
+  fs::remove(home + "stderr.txt");
   return result;
 }
 

@@ -1,8 +1,9 @@
 // Material for end-to-end runs of the real program: a temporary directory
 // holding the program and its engine module, a pack made on the fly (Ogg
-// Vorbis music, WAV sounds, PNG font textures), and a run of the program
-// there, to its end or in the background, with its standard output, standard
-// error and exit code.
+// Vorbis music, WAV sounds, PNG font textures), and a headless run of the
+// program in such a directory (or any other, a test pack's included), to its
+// end or in the background, with its standard output, standard error and
+// exit code.
 #pragma once
 
 #include <sys/types.h>
@@ -72,6 +73,22 @@ void WriteZip(const std::string& path, const std::map<std::string, Bytes>& entri
 // texture, by their names in the pack.
 std::map<std::string, Bytes> FixturePack();
 
+// What a run of the program left: its exit code (-1 when it did not exit
+// normally), standard output and standard error.
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program `dir`/quorveltan to its end, headless (offscreen video,
+// dummy audio, QV_HEADLESS=1) and started from "/": the program makes its own
+// directory current, so relative paths in `env` ("NAME=value" pairs) are
+// `dir`'s. Its outputs pass through "stdout.txt" and "stderr.txt" in `dir`,
+// removed afterwards.
+Result Run(const std::string& dir, const std::vector<std::string>& env = {},
+           const std::vector<std::string>& args = {});
+
 // A fresh temporary directory with the program, and the engine module unless
 // `withModule` is false. Removed by the destructor.
 class ProgramDir {
@@ -84,14 +101,12 @@ class ProgramDir {
   const std::string& path() const { return path_; }  // ends in '/'
   bool Exists(const std::string& name) const;
 
-  struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-  };
-  // Runs the program with its headless hooks; `env` adds "NAME=value" pairs.
+  using Result = e2e::Result;
+  // The program run here by e2e::Run.
   Result Run(const std::vector<std::string>& env = {},
-             const std::vector<std::string>& args = {}) const;
+             const std::vector<std::string>& args = {}) const {
+    return e2e::Run(path_, env, args);
+  }
 
   // A run of the program in the background, started like Run. A process still
   // running when the object goes is killed (SIGKILL) and reaped.

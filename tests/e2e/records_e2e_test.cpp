@@ -1,11 +1,11 @@
-// The real program on the real content pack, headless, driven by scripted
-// keys: the configuration screen's name entry changes the score name to
-// "ME7" and QUIT saves it; a game is then lost (the continue answered no,
-// game over, back to the title), and the ranking screen opened from the
-// title holds the run's entry under that name, with its area. Captures of
-// the name entry and of the ranking are kept in /tmp for a look.
+// The real program on the sample pack with the stand-in stages of
+// tests/fixtures/standin/, headless, driven by scripted keys: the
+// configuration screen's name entry changes the score name to "ME7" and QUIT
+// saves it; a game is then lost (the continue answered no, game over, back
+// to the title), and the ranking screen opened from the title holds the
+// run's entry under that name, with its area. Captures of the name entry and
+// of the ranking are kept in /tmp for a look.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "core/settings.h"
 #include "program_fixture.h"
 #include "screens/scene_ranking.h"
+#include "stage_pack.h"
 
 namespace {
 
@@ -42,29 +43,23 @@ struct ProgramRun {
 class RecordsRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string pack = std::string(std::getenv("QV_BIN_DIR")) + "/stg0.spb";
-    ASSERT_TRUE(fs::exists(pack)) << "build the pack first";
-    fs::copy_file(pack, dir.path() + "stg0.spb");
-    captures = dir.path() + "captures";
+    captures = home + "captures";
     fs::create_directory(captures);
   }
 
   ProgramRun RunProgram(int maxFrames, const std::vector<int>& captureFrames, const Keys& keys) {
-    const std::string d = dir.path();
+    const std::string& d = home;
     std::ofstream(d + "keys.txt") << keys.text();
     std::string frames;
     for (int f : captureFrames) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-    const std::string command =
-        "cd '" + d +
-        "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 "
-        "QV_UNTHROTTLED=1 QV_MAX_FRAMES=" +
-        std::to_string(maxFrames) + " QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=log.txt" +
-        " QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" + frames + " ./quorveltan >out.txt 2>err.txt";
+    const e2e::Result result =
+        e2e::Run(d, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                     "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt", "QV_CAPTURE_DIR=captures",
+                     "QV_CAPTURE_FRAMES=" + frames});
     ProgramRun run;
-    const int status = std::system(command.c_str());
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.out = ReadFile(d + "out.txt");
-    run.err = ReadFile(d + "err.txt");
+    run.exitCode = result.exitCode;
+    run.out = result.out;
+    run.err = result.err;
     std::istringstream lines(ReadFile(d + "log.txt"));
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("scenes", 0) == 0) run.stacks.push_back(line.size() > 7 ? line.substr(7) : "");
@@ -84,7 +79,9 @@ class RecordsRun : public ::testing::Test {
     return path;
   }
 
-  e2e::ProgramDir dir;
+  // The program on the sample pack with the stand-in stages.
+  const stage_pack::TestBinDir bin = stage_pack::StandinBinDir();
+  const std::string home = bin.path() + "/";
   std::string captures;
 };
 
@@ -123,7 +120,7 @@ TEST_F(RecordsRun, TheNameEnteredInTheConfigurationIsTheRankingNameOfTheNextLost
                                                   "2 16", "2", "2 18", "7", "19"}));
 
   // QUIT saved the name in "config.dat".
-  const std::optional<GameSettings> settings = ParseSettings(ReadFile(dir.path() + "config.dat"));
+  const std::optional<GameSettings> settings = ParseSettings(ReadFile(home + "config.dat"));
   ASSERT_TRUE(settings.has_value());
   EXPECT_EQ(std::string(settings->name), "ME7");
 
@@ -135,7 +132,7 @@ TEST_F(RecordsRun, TheNameEnteredInTheConfigurationIsTheRankingNameOfTheNextLost
   std::istringstream(run.ends[0].substr(4)) >> stage >> frames >> score >> lives >> secret >> area;
   EXPECT_EQ(stage, 0);
   EXPECT_EQ(lives, 0);
-  const auto records = ParseHiscore(ReadFile(dir.path() + "hiscore.dat"));
+  const auto records = ParseHiscore(ReadFile(home + "hiscore.dat"));
   ASSERT_TRUE(records.has_value());
   const HiscoreEntry& first = (*records)[0];
   EXPECT_EQ(std::string(first.name), "ME7");

@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -110,16 +109,12 @@ TEST(ReplayListProgram, AGameOverLeavesAReplayThatTheListPlaysBack) {
   std::ofstream(dir / "replay" / "replay_zz_damaged.dat") << "S0RP not a replay";
   const int32_t liveShot = kLiveStageStart + kStageOffset;
   const int32_t replayShot = kReplayStageStart + kStageOffset;
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=4000 QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=hashes.txt "
-      "QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" +
-      std::to_string(kListFrame) + "," + std::to_string(liveShot) + "," +
-      std::to_string(replayShot) + " ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "err.txt");
+  const e2e::Result run =
+      e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=4000", "QV_INPUT_SCRIPT=keys.txt",
+                            "QV_STATE_HASH=hashes.txt", "QV_CAPTURE_DIR=captures",
+                            "QV_CAPTURE_FRAMES=" + std::to_string(kListFrame) + "," +
+                                std::to_string(liveShot) + "," + std::to_string(replayShot)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 
   // The game over saved one replay of a TYPE-B run with a score.
   std::vector<fs::path> replays;

@@ -13,7 +13,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,26 +38,16 @@ using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 
-// A temporary directory with the program and a pack: the sample pack as it
-// is built, or the test pack of whole stages with an overlay from
-// tests/fixtures/runs/NAME.
+// A temporary directory with the program and a test pack: the sample pack
+// with the stand-in stages of tests/fixtures/standin/, or with the fixture
+// stage set and an overlay from tests/fixtures/runs/NAME.
 class RunDir {
  public:
-  // The sample pack.
-  RunDir() : program_(std::make_unique<e2e::ProgramDir>()) {
-    const char* bin = std::getenv("QV_BIN_DIR");
-    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-    path_ = program_->path();
-    std::error_code ec;
-    fs::create_hard_link(fs::path(bin) / "stg0.spb", path_ / "stg0.spb", ec);
-    if (ec) fs::copy_file(fs::path(bin) / "stg0.spb", path_ / "stg0.spb");
-  }
-  // The test pack with the overlay of the fixture directory `name`.
+  // The stand-in stages.
+  RunDir() : bin_({}, "", {}, stage_pack::StandinDir()), path_(bin_.path()) {}
+  // The fixture stages with the overlay of the fixture directory `name`.
   explicit RunDir(const std::string& name)
-      : testPack_(std::make_unique<stage_pack::TestBinDir>(
-            std::set<std::string>{}, "", stage_pack::LoadOverlay(FixtureDir(name)))) {
-    path_ = testPack_->path();
-  }
+      : bin_({}, "", stage_pack::LoadOverlay(FixtureDir(name))), path_(bin_.path()) {}
 
   const fs::path& path() const { return path_; }
 
@@ -71,9 +57,8 @@ class RunDir {
     return (fs::path(source != nullptr ? source : ".") / "tests/fixtures/runs" / name).string();
   }
 
-  std::unique_ptr<e2e::ProgramDir> program_;
-  std::unique_ptr<stage_pack::TestBinDir> testPack_;
-  fs::path path_;
+  const stage_pack::TestBinDir bin_;
+  const fs::path path_;
 };
 
 struct ProgramRun {
@@ -123,18 +108,13 @@ ProgramRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFra
   fs::create_directories(run.captures);
   std::string frames;
   for (int32_t f : captureFrames) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const std::string command =
-      "cd '" + d.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(maxFrames) + " QV_INPUT_SCRIPT='" + (d / "keys.txt").string() +
-      "' QV_STATE_HASH='" + (d / "log.txt").string() + "' QV_CAPTURE_DIR='" +
-      run.captures.string() + "' QV_CAPTURE_FRAMES=" + (frames.empty() ? "0" : frames) +
-      " ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(d / "out.txt");
-  run.err = ReadFile(d / "err.txt");
+  const e2e::Result result = e2e::Run(
+      d.string(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                   "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt", "QV_CAPTURE_DIR=captures",
+                   "QV_CAPTURE_FRAMES=" + (frames.empty() ? std::string("0") : frames)});
+  run.exitCode = result.exitCode;
+  run.out = result.out;
+  run.err = result.err;
   std::istringstream lines(ReadFile(d / "log.txt"));
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("scenes", 0) == 0) run.sceneLines.push_back(line);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "core/game.h"
 #include "core/registry.h"
 #include "game_start.h"
+#include "program_fixture.h"
 #include "script/constant_table.h"
 #include "script/script.h"
 #include "stage/map_load.h"
@@ -98,13 +97,8 @@ TEST(StagePackStart, TheProgramStartsWithTheFixtureEnemiesAndReadsEveryStage) {
 
 TEST(StagePackStart, TheProgramRunsFromATestBinDir) {
   const stage_pack::TestBinDir bin;
-  const std::string command =
-      "cd / && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_MAX_FRAMES=30 "
-      "QV_UNTHROTTLED=1 '" +
-      bin.path() + "/quorveltan' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const e2e::Result run = e2e::Run(bin.path(), {"QV_MAX_FRAMES=30", "QV_UNTHROTTLED=1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 // A table {v} in the script state, for an actor's vars.

@@ -5,7 +5,6 @@
 // every run; the tutorial item plays the tutorial until the cancel key; a
 // missing stage file is reported in its box and that stage clears empty.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,17 +51,13 @@ ProgramRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames,
                       const std::string& keys) {
   const fs::path dir = bin.path();
   std::ofstream(dir / "keys.txt") << keys;
-  const std::string command = "cd '" + dir.string() +
-                              "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                              "QV_HEADLESS=1 QV_UNTHROTTLED=1 QV_MAX_FRAMES=" +
-                              std::to_string(maxFrames) + " QV_INPUT_SCRIPT='" +
-                              (dir / "keys.txt").string() + "' QV_STATE_HASH='" +
-                              (dir / "hashes.txt").string() + "' ./quorveltan >out.txt 2>err.txt";
+  const e2e::Result result =
+      e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                            "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=hashes.txt"});
   ProgramRun run;
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(dir / "out.txt");
-  run.err = ReadFile(dir / "err.txt");
+  run.exitCode = result.exitCode;
+  run.out = result.out;
+  run.err = result.err;
   run.hashFile = ReadFile(dir / "hashes.txt");
   std::istringstream lines(run.hashFile);
   for (std::string line; std::getline(lines, line);) {

@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -412,17 +411,11 @@ TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
   for (const auto& c : shots)
     frames += (frames.empty() ? "" : ",") + std::to_string(kStart + c.frame);
   fs::create_directory(dir / "captures");
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(kStart + 1560) +
-      " QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=hashes.txt "
-      "QV_CAPTURE_DIR=captures QV_CAPTURE_FRAMES=" +
-      frames + " ./quorveltan >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir / "err.txt");
+  const e2e::Result run =
+      e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(kStart + 1560),
+                            "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=hashes.txt",
+                            "QV_CAPTURE_DIR=captures", "QV_CAPTURE_FRAMES=" + frames});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 
   // One stage, frame after frame, up to the continue request.
   std::istringstream lines(ReadFile(dir / "hashes.txt"));

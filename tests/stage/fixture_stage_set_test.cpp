@@ -2,12 +2,13 @@
 // from it: the event files read cleanly through the real parser and, between
 // them, use every event the stage runs; the maps read through the real FMF
 // reader and fill the field where their stage scrolls; the pack keeps its
-// base's entries and adds the fixtures.
+// base's entries and adds the fixtures, the maps from the set's own grids.
+// The stand-in set of tests/fixtures/standin/ reads cleanly too and brings
+// the settings of every enemy its stages spawn.
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <lua.hpp>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(stage_pack::FixtureDir() + name, std::ios::binary);
+std::string ReadFixture(const std::string& name,
+                        const std::string& dir = stage_pack::FixtureDir()) {
+  std::ifstream in(dir + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   std::ostringstream text;
   text << in.rdbuf();
@@ -44,12 +46,13 @@ class FixtureStageSet : public ::testing::Test {
     lua_close(L);
   }
 
-  // Every fixture event file through the parser, with what it reported.
-  void ParseAll() {
+  // Every event file of the set in `dir` through the parser, with what it
+  // reported.
+  void ParseAll(const std::string& dir = stage_pack::FixtureDir()) {
     for (const char* name : stage_pack::kStageFiles) {
       testing::internal::CaptureStdout();
       StageEventQueues q =
-          ParseStageEvents(ReadFixture(name), name, script::ConstantTable::Instance(), L);
+          ParseStageEvents(ReadFixture(name, dir), name, script::ConstantTable::Instance(), L);
       reports[name] = testing::internal::GetCapturedStdout();
       parsed[name] = std::move(q);
     }
@@ -65,6 +68,30 @@ TEST_F(FixtureStageSet, EveryEventFileParsesWithoutReports) {
   for (const char* name : stage_pack::kStageFiles) {
     EXPECT_EQ(reports[name], "") << name;
     EXPECT_FALSE(parsed[name].frame.empty()) << name;
+  }
+}
+
+// The stand-in stages are played on top of whatever enemies the sample pack
+// brings: their own Lua must set up every enemy type they spawn.
+TEST_F(FixtureStageSet, TheStandinFilesParseAndTheirLuaSetsUpTheirEnemies) {
+  ParseAll(stage_pack::StandinDir());
+  script::ConstantTable& constants = script::ConstantTable::Instance();
+  const std::string enemies = stage_pack::FixtureEnemyChunk(stage_pack::StandinDir());
+  std::set<std::string> types;
+  for (const char* name : stage_pack::kStageFiles) {
+    EXPECT_EQ(reports[name], "") << name;
+    for (const auto* list : {&parsed[name].frame, &parsed[name].position}) {
+      for (const StageEventEntry& e : *list) {
+        if (e.type == constants["ENEMY"] || e.type == constants["ENEMY2"]) {
+          types.insert(constants.FindBulletName(e.actorType));
+        }
+      }
+    }
+  }
+  EXPECT_GE(types.size(), 4u);
+  for (const std::string& type : types) {
+    EXPECT_NE(enemies.find("Setting(" + type + ","), std::string::npos)
+        << type << " has no setting in the stand-in Lua";
   }
 }
 
@@ -265,7 +292,7 @@ TEST_F(TestPack, FromTheSamplePackHoldsAllOfItWithTheFixtureStagesInPlace) {
   const std::vector<stage_pack::PackEntry> pack = stage_pack::ReadPack(dir + "/stg0.spb");
   const std::map<std::string, std::string> fixtures = stage_pack::FixtureEntries();
   // The sample pack has stages and maps of its own: the fixtures take their
-  // places, and the maps are the pack's own grids.
+  // places.
   ASSERT_EQ(pack.size(), base.size());
   std::set<std::string> replaced;
   for (size_t i = 0; i < base.size(); ++i) {
@@ -286,11 +313,21 @@ TEST_F(TestPack, FromTheSamplePackHoldsAllOfItWithTheFixtureStagesInPlace) {
                                  std::end(stage_pack::kStageFiles));
   expected.insert(std::begin(stage_pack::kMapFiles), std::end(stage_pack::kMapFiles));
   EXPECT_EQ(replaced, expected);
-  for (const char* map : stage_pack::kMapFiles) {
-    const auto it = std::find_if(base.begin(), base.end(),
-                                 [&](const stage_pack::PackEntry& e) { return e.name == map; });
-    ASSERT_NE(it, base.end()) << map;
-    EXPECT_EQ(it->data, fixtures.at(map)) << map;
+}
+
+// A set's maps are written from its own grids, whatever the other sets or
+// the sample content hold.
+TEST_F(TestPack, TakesTheMapsFromTheSetsOwnGrids) {
+  const std::string set = dir + "/set/";
+  fs::copy(stage_pack::FixtureDir(), set);
+  const std::string grid = "layer\n01 02\n03 04\n";
+  std::ofstream(set + "map2.txt", std::ios::binary) << grid;
+  const std::map<std::string, std::string> own = stage_pack::FixtureEntries(set);
+  const std::map<std::string, std::string> common = stage_pack::FixtureEntries();
+  EXPECT_EQ(own.at("map2.fmf"), FmfFromGrid(grid).value_or("(malformed)"));
+  EXPECT_NE(own.at("map2.fmf"), common.at("map2.fmf"));
+  for (const char* map : {"map1.fmf", "map3.fmf", "mapEx.fmf"}) {
+    EXPECT_EQ(own.at(map), common.at(map)) << map;
   }
 }
 

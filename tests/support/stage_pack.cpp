@@ -118,7 +118,7 @@ std::string SourceDir() {
 
 std::string FixtureDir() { return SourceDir() + "/tests/fixtures/stage/pack/"; }
 
-std::string MapSourceDir() { return SourceDir() + "/content/maps/"; }
+std::string StandinDir() { return SourceDir() + "/tests/fixtures/standin/"; }
 
 std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir) {
   const std::string dir = Dir(fixtureDir);
@@ -127,7 +127,7 @@ std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir)
   for (const char* name : kMapFiles) {
     const std::string grid = fs::path(name).replace_extension(".txt").string();
     std::string error;
-    std::optional<std::string> bytes = FmfFromGrid(ReadFile(MapSourceDir() + grid), &error);
+    std::optional<std::string> bytes = FmfFromGrid(ReadFile(dir + grid), &error);
     if (!bytes) throw std::runtime_error(grid + ": " + error);
     out[name] = std::move(*bytes);
   }
@@ -146,26 +146,32 @@ std::string AsciiChunk(const std::string& path) {
   return text;
 }
 
+// Every *.lua file of `dir` in name order, each on a line of its own.
+std::string LuaChunks(const std::string& dir) {
+  std::set<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() == ".lua") files.insert(e.path());
+  }
+  std::string chunk;
+  for (const fs::path& p : files) {
+    if (!chunk.empty() && chunk.back() != '\n') chunk += '\n';
+    chunk += AsciiChunk(p.string());
+  }
+  return chunk;
+}
+
 }  // namespace
 
-std::string FixtureEnemyChunk(const std::string& fixtureDir) {
-  return AsciiChunk(Dir(fixtureDir) + "enemies.lua");
-}
+std::string FixtureEnemyChunk(const std::string& fixtureDir) { return LuaChunks(fixtureDir); }
 
 PackOverlay LoadOverlay(const std::string& dir) {
   PackOverlay overlay;
-  std::set<fs::path> chunks;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     if (e.path().extension() == ".csv") {
       overlay.entries[e.path().filename().string()] = ReadFile(e.path().string());
-    } else if (e.path().extension() == ".lua") {
-      chunks.insert(e.path());
     }
   }
-  for (const fs::path& p : chunks) {
-    if (!overlay.chunk.empty() && overlay.chunk.back() != '\n') overlay.chunk += '\n';
-    overlay.chunk += AsciiChunk(p.string());
-  }
+  overlay.chunk = LuaChunks(dir);
   return overlay;
 }
 
@@ -204,7 +210,7 @@ void WriteTestPack(const std::string& basePack, const std::string& path,
 }
 
 TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& binDir,
-                       const PackOverlay& overlay) {
+                       const PackOverlay& overlay, const std::string& fixtureDir) {
   std::string bin = binDir;
   if (bin.empty()) {
     const char* env = std::getenv("QV_BIN_DIR");
@@ -220,7 +226,7 @@ TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& bin
       fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
       if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
     }
-    WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit, FixtureDir(), overlay);
+    WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit, fixtureDir, overlay);
   } catch (...) {
     std::error_code ec;
     fs::remove_all(path_, ec);
@@ -231,6 +237,10 @@ TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& bin
 TestBinDir::~TestBinDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+}
+
+TestBinDir StandinBinDir(const std::string& binDir) {
+  return TestBinDir({}, binDir, {}, StandinDir());
 }
 
 }  // namespace stage_pack

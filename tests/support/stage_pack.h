@@ -1,13 +1,17 @@
 // A test pack for whole stages: every entry of a base pack (the sample pack)
-// plus the fixture stage set of tests/fixtures/stage/pack/ in its pack form,
-// and a temporary bin directory that runs the real program on it.
+// plus a fixture stage set in its pack form, and a temporary bin directory
+// that runs the real program on it.
 //
-// The fixture set: the stage event files stage1.csv, stage2.csv, stage3.csv,
-// stageEx.csv and stage0.csv (stored as they are), the maps map1.fmf,
-// map2.fmf, map3.fmf and mapEx.fmf (written from the pack's own text grids
-// content/maps/map1.txt .. mapEx.txt, format in fmf_grid.h), and enemies.lua,
-// the fixture enemies' settings and script tables, appended to the last
-// script chunk motion_bin_04.lua. Failures throw std::runtime_error.
+// A fixture stage set is a directory holding the stage event files
+// stage1.csv, stage2.csv, stage3.csv, stageEx.csv and stage0.csv (stored as
+// they are), the text grids map1.txt, map2.txt, map3.txt and mapEx.txt
+// (written as the maps map1.fmf .. mapEx.fmf, format in fmf_grid.h), and its
+// enemies' settings and script tables in *.lua files, appended in name order
+// to the last script chunk motion_bin_04.lua. Two sets are kept:
+// tests/fixtures/stage/pack/ (the fixture stages, their enemies in
+// enemies.lua) and tests/fixtures/standin/ (the stand-in stages the sample
+// pack once shipped, which the whole runs and golden replays play).
+// Failures throw std::runtime_error.
 #pragma once
 
 #include <map>
@@ -19,24 +23,25 @@ namespace stage_pack {
 
 // tests/fixtures/stage/pack/ under QV_SOURCE_DIR (or the working directory).
 std::string FixtureDir();
-// content/maps/ under QV_SOURCE_DIR (or the working directory).
-std::string MapSourceDir();
+// tests/fixtures/standin/ under QV_SOURCE_DIR (or the working directory).
+std::string StandinDir();
 
 // The names of the fixture stage files and maps in the pack, in stage order.
 extern const char* const kStageFiles[5];
 extern const char* const kMapFiles[4];
 
 // The fixture entries in their pack form, by their names in the pack:
-// the stage files and the maps (enemies.lua is not among them).
+// the stage files and the maps (the Lua is not among them).
 std::map<std::string, std::string> FixtureEntries(const std::string& fixtureDir = FixtureDir());
 
-// The text of enemies.lua; ASCII only, since it is appended to a chunk that
-// the pack holds in Shift-JIS.
+// The text of the set's *.lua files in name order, each starting on a line
+// of its own; ASCII only, since it is appended to a chunk that the pack
+// holds in Shift-JIS.
 std::string FixtureEnemyChunk(const std::string& fixtureDir = FixtureDir());
 
 // Fixture files that one test adds to the common set: stage files or maps
 // in their pack form replacing the fixture entries of the same names, and
-// more Lua (ASCII) appended after enemies.lua.
+// more Lua (ASCII) appended after the set's own.
 struct PackOverlay {
   std::map<std::string, std::string> entries;
   std::string chunk;
@@ -68,12 +73,13 @@ void WriteTestPack(const std::string& basePack, const std::string& path,
 
 // A fresh temporary directory for end-to-end runs: the program and its
 // engine module linked (or copied) from `binDir` (by default QV_BIN_DIR) and
-// a test pack "stg0.spb" made from `binDir`'s own, with `overlay` laid over
-// the fixture set. Removed by the destructor.
+// a test pack "stg0.spb" made from `binDir`'s own and the fixture set of
+// `fixtureDir`, with `overlay` laid over it. Removed by the destructor.
 class TestBinDir {
  public:
   explicit TestBinDir(const std::set<std::string>& omit = {}, const std::string& binDir = "",
-                      const PackOverlay& overlay = {});
+                      const PackOverlay& overlay = {},
+                      const std::string& fixtureDir = FixtureDir());
   ~TestBinDir();
   TestBinDir(const TestBinDir&) = delete;
   TestBinDir& operator=(const TestBinDir&) = delete;
@@ -83,5 +89,9 @@ class TestBinDir {
  private:
   std::string path_;
 };
+
+// A TestBinDir on the stand-in stages (StandinDir()): the sample pack as the
+// whole runs and golden replays were made on.
+TestBinDir StandinBinDir(const std::string& binDir = "");
 
 }  // namespace stage_pack
