@@ -6,7 +6,6 @@
 // by a viewer who keeps MILD on, the extra stage still runs with MILD off,
 // and the viewer's setting is back afterwards.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,16 +38,12 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const std::string& dir, int32_t maxFrames, const e2e::Keys& keys) {
   std::ofstream(dir + "/keys.txt") << keys.text();
-  const std::string command =
-      "cd '" + dir +
-      "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_HEADLESS=1 QV_UNTHROTTLED=1 "
-      "QV_MAX_FRAMES=" +
-      std::to_string(maxFrames) +
-      " QV_INPUT_SCRIPT=keys.txt QV_STATE_HASH=log.txt ./quorveltan >out.txt 2>err.txt";
+  const e2e::Result result =
+      e2e::Run(dir, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
+                     "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt"});
   ProgramRun run;
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = ReadFile(dir + "/out.txt");
+  run.exitCode = result.exitCode;
+  run.out = result.out;
   std::istringstream log(ReadFile(dir + "/log.txt"));
   for (std::string line; std::getline(log, line);) {
     if (line.rfind("scenes", 0) == 0) {
