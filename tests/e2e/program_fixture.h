@@ -72,8 +72,9 @@ void WriteZip(const std::string& path, const std::map<std::string, Bytes>& entri
 // texture, by their names in the pack.
 std::map<std::string, Bytes> FixturePack();
 
-// A fresh temporary directory with the program, and the engine module unless
-// `withModule` is false. Removed by the destructor.
+// A fresh temporary directory with the program, the engine module unless
+// `withModule` is false, and the demonstrations the build made in "replay/"
+// (copies). Removed by the destructor.
 class ProgramDir {
  public:
   explicit ProgramDir(bool withModule = true);
