@@ -7,15 +7,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "actors/player.h"
 #include "actors/player_select.h"
 #include "core/game.h"
 #include "core/replay.h"
@@ -146,13 +148,9 @@ TEST_F(DemoFiles, EachHoldsOneFreshTypeARunOfItsStage) {
         EXPECT_TRUE(replay.stageInputs[slot].empty()) << slot;
       }
     }
-    // Recorded to the title's end of the demonstration at most; a shorter
-    // one must end the stage by itself there (the playback test holds it to
-    // that frame).
+    // Recorded up to the title's end of the demonstration at most: the
+    // playback test holds it to the frame where the recording stopped.
     const size_t words = replay.stageInputs[demo.slot].size();
-    EXPECT_EQ(
-        words,
-        RecordedHashes(Dir() / "hashes" / fs::path(demo.file).replace_extension(".hash")).size());
     EXPECT_GT(words, 600u) << "hardly played";
     EXPECT_LE(words, static_cast<size_t>(DemoEndFrame(demo.stage)) + 1);
     // The demonstrations play: every move, the shot, a bomb and the option
@@ -176,9 +174,7 @@ struct PlaybackCase {
   int32_t mild;
 };
 
-void PrintTo(const PlaybackCase& c, std::ostream* os) {
-  *os << c.demo.file << " MILD " << c.mild;
-}
+void PrintTo(const PlaybackCase& c, std::ostream* os) { *os << c.demo.file << " MILD " << c.mild; }
 
 class DemoPlayback : public DemoFiles, public ::testing::WithParamInterface<PlaybackCase> {};
 
@@ -202,8 +198,11 @@ TEST_P(DemoPlayback, PlaysTheRecordingFrameByFrameBackToTheTitle) {
   const SceneActorsTest1& stage = h.PushStage(c.demo.stage, true, true, file.c_str());
 
   std::vector<uint64_t> played;
+  int32_t fewestLives = StageStartRecord{}.life;
   h.Run([&](const SceneActorsTest1& s) {
-    if (&s == &stage) played.push_back(StageStateHash(g, s));
+    if (&s != &stage) return;
+    played.push_back(StageStateHash(g, s));
+    fewestLives = std::min(fewestLives, g.player->life);
   });
   ASSERT_EQ(played.size(), recorded.size()) << "the playback left its stage elsewhere";
   for (size_t i = 0; i < played.size(); ++i) {
@@ -211,6 +210,9 @@ TEST_P(DemoPlayback, PlaysTheRecordingFrameByFrameBackToTheTitle) {
   }
   ASSERT_FALSE(g.sceneList->empty());
   EXPECT_EQ(g.sceneList->Top()->scene, SCENE_TITLE);
+  // It shows play, not a lost life: one that stops before the title's end
+  // frame stops because its stage cleared.
+  EXPECT_EQ(fewestLives, StageStartRecord{}.life) << "the demonstration loses a life";
 }
 
 std::string PlaybackName(const ::testing::TestParamInfo<PlaybackCase>& param) {

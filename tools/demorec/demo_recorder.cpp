@@ -38,13 +38,18 @@ constexpr int64_t kFirstStageEngineFrame = 1;
 constexpr platform::LocalTime kSaveDate{2026, 1, 1, 0, 0, 0, 0};
 constexpr const char* kPlayerName = "DEMO";
 
-std::vector<uint64_t>* collected = nullptr;
+DemoRecording* recording = nullptr;
+int32_t livesBefore = 0;
 
-void CollectHash(const SceneActorsTest1& scene) {
-  collected->push_back(StageStateHash(Game::Instance(), scene));
+void WatchFrame(const SceneActorsTest1& scene) {
+  const Game& game = Game::Instance();
+  recording->hashes.push_back(StageStateHash(game, scene));
+  if (game.player->life < livesBefore) recording->deaths.push_back(scene.frame - 1);
+  livesBefore = game.player->life;
 }
 
-// The input script with its frames moved from stage frames to the engine's.
+// The input script with its frames moved from stage frames to the engine's
+// and its comments (from '#' to the end of a line) left out.
 bool ShiftKeys(const std::string& keysFile, const std::string& shiftedFile, std::string* error) {
   std::ifstream in(keysFile);
   if (!in) {
@@ -56,8 +61,9 @@ bool ShiftKeys(const std::string& keysFile, const std::string& shiftedFile, std:
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    line = line.substr(0, line.find('#'));
     const size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos || line[start] == '#') continue;
+    if (start == std::string::npos) continue;
     char* end = nullptr;
     const long long frame = std::strtoll(line.c_str() + start, &end, 10);
     if (end == line.c_str() + start || frame < 0) {
@@ -70,13 +76,13 @@ bool ShiftKeys(const std::string& keysFile, const std::string& shiftedFile, std:
   return true;
 }
 
-// The hooks of the engine's next start: no window, no sound device, headless, unthrottled, the keys
-// of `keysFile`, at most `frames` frames; no capture and no state log.
-void SetHooks(const std::string& keysFile, int64_t frames) {
-  for (const char* name :
-       {"QV_DRAW_ALL", "QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_STATE_HASH", "QV_REFRESH_RATE"}) {
-    unsetenv(name);
-  }
+// The hooks of the engine's next start: no window, no sound device,
+// headless, unthrottled, the keys of `keysFile`, at most `frames` frames, no
+// state log; captures (QV_CAPTURE_DIR and QV_CAPTURE_FRAMES given to the
+// recorder) in `captureDir`.
+void SetHooks(const std::string& keysFile, int64_t frames, const std::string& captureDir) {
+  for (const char* name : {"QV_DRAW_ALL", "QV_STATE_HASH", "QV_REFRESH_RATE"}) unsetenv(name);
+  if (!captureDir.empty()) setenv("QV_CAPTURE_DIR", captureDir.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("QV_HEADLESS", "1", 1);
@@ -124,14 +130,14 @@ void Finish(Game& game, int32_t slot) {
 
 std::optional<DemoRecording> RecordDemo(int32_t stage, const std::string& workDir,
                                         const std::string& keysFile, const std::string& outFile,
-                                        std::string* error) {
+                                        const std::string& captureDir, std::string* error) {
   const std::string shifted = workDir + "/keys.txt";
   if (!ShiftKeys(keysFile, shifted, error)) return std::nullopt;
   DemoRecording result;
   const int32_t endFrame = DemoEndFrame(stage);
   result.titleFrames = endFrame + 1;
   // Room for the frames that WAIT skips when the field is crowded.
-  SetHooks(shifted, 2 * (endFrame + kFirstStageEngineFrame) + 60);
+  SetHooks(shifted, 2 * (endFrame + kFirstStageEngineFrame) + 60, captureDir);
 
   Game& game = Game::Instance();
   platform::SeedRandom(0);
@@ -154,11 +160,12 @@ std::optional<DemoRecording> RecordDemo(int32_t stage, const std::string& workDi
     auto scene = std::make_shared<SceneActorsTest1>(stage, false, true, "", nullptr);
     game.sceneList->Push(scene);
 
-    collected = &result.hashes;
-    SetStageFrameObserver(&CollectHash);
+    recording = &result;
+    livesBefore = game.player->life;
+    SetStageFrameObserver(&WatchFrame);
     const StageEnd end = PlayStage(game, *scene, endFrame);
     SetStageFrameObserver(nullptr);
-    collected = nullptr;
+    recording = nullptr;
     result.stageLeft = end == StageEnd::kStageLeft;
 
     result.frames = static_cast<int32_t>(game.replayData->frameIndex);

@@ -23,16 +23,20 @@ struct DemoRecording {
   bool stageLeft = false;   // the stage left before the title's end (death or clear)
   int32_t lives = 0;        // the player's lives at the end
   int64_t score = 0;
+  std::vector<int32_t> deaths;   // the stage frames in which a life was lost
   std::vector<uint64_t> hashes;  // the play state's hash after each stage frame
 };
 
 // Records stage `stage` in `workDir` (which holds Selene.so and stg0.spb and
-// becomes the working directory) with the keys of `keysFile`, whose frame 0
-// is the stage's first frame, and saves the replay file `outFile`. Null,
-// with `*error` set, when the game does not start or the file cannot be
-// written.
+// becomes the working directory) with the keys of `keysFile` (QV_INPUT_SCRIPT
+// lines whose frame 0 is the stage's first frame; a '#' anywhere starts a
+// comment), and saves the replay file `outFile`. `stage`
+// is one the title demonstrates (DemoEndFrame above 0). The frames listed in
+// QV_CAPTURE_FRAMES (the engine's count: stage frame + 1) are captured to
+// `captureDir` when it is not empty. Null, with `*error` set, when the game
+// does not start or the file cannot be written.
 std::optional<DemoRecording> RecordDemo(int32_t stage, const std::string& workDir,
                                         const std::string& keysFile, const std::string& outFile,
-                                        std::string* error);
+                                        const std::string& captureDir, std::string* error);
 
 }  // namespace demorec

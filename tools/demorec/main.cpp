@@ -5,12 +5,17 @@
 // them to OUT_DIR (the build: bin/replay/). With HASH_DIR it also writes,
 // for each, NAME.hash: one line "FRAME HASH" per stage frame, the play
 // state's hash as the program's state log gives it. Says for each how long
-// it came out; fails when one cannot be recorded.
+// it came out and where a life was lost; fails when one cannot be recorded.
+//
+// To look at them while tuning a script: QV_CAPTURE_DIR=DIR with
+// QV_CAPTURE_FRAMES=F1,F2,... (stage frame + 1) captures those frames of
+// each demonstration to DIR/NAME/ (NAME: demo0, demo, demo2).
 #include <stdlib.h>
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,7 +67,11 @@ void WriteHashes(const fs::path& file, const demorec::DemoRecording& demo) {
 }
 
 void Report(const Demo& d, const demorec::DemoRecording& demo) {
-  std::printf("demorec: %s: stage %d, %d frames", d.file, d.stage, demo.frames);
+  std::printf("demorec: %s: stage %d, %d frames of input (%zu stage frames)", d.file, d.stage,
+              demo.frames, demo.hashes.size());
+  for (size_t i = 0; i < demo.deaths.size(); ++i) {
+    std::printf("%s%d", i == 0 ? ", lives lost in frames " : ", ", demo.deaths[i]);
+  }
   if (demo.stageLeft) {
     std::printf(" (short of the title's %d: the stage left by itself, %d lives, score %" PRId64
                 "; the title plays all of it)\n",
@@ -87,13 +96,19 @@ int main(int argc, char** argv) {
   fs::create_directories(outDir, ec);
   if (!hashDir.empty()) fs::create_directories(hashDir, ec);
 
+  const char* captureDir = std::getenv("QV_CAPTURE_DIR");
   int status = 0;
   for (const Demo& d : kDemos) {
     const std::string work = MakeWorkDir(binDir);
     if (work.empty()) return 1;
+    std::string captures;
+    if (captureDir != nullptr && *captureDir != '\0') {
+      captures = (fs::path(captureDir) / fs::path(d.file).stem()).string();
+      fs::create_directories(captures, ec);
+    }
     std::string error;
     const std::optional<demorec::DemoRecording> demo = demorec::RecordDemo(
-        d.stage, work, (keysDir / d.keys).string(), (outDir / d.file).string(), &error);
+        d.stage, work, (keysDir / d.keys).string(), (outDir / d.file).string(), captures, &error);
     fs::remove_all(work, ec);
     if (!demo) {
       std::fprintf(stderr, "demorec: %s: %s\n", d.file, error.c_str());
