@@ -5,7 +5,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <utility>
 
 #include "actors/player.h"
 #include "actors/player_select.h"
