@@ -73,11 +73,11 @@ void Report(const Demo& d, const demorec::DemoRecording& demo) {
     std::printf("%s%d", i == 0 ? ", lives lost in frames " : ", ", demo.deaths[i]);
   }
   if (demo.stageLeft) {
-    std::printf(" (short of the title's %d: the stage left by itself, %d lives, score %" PRId64
-                "; the title plays all of it)\n",
+    std::printf(": SHORT of the title's %d, the stage ended first (%d lives left, score %" PRId64
+                ")\n",
                 demo.titleFrames, demo.lives, demo.score);
   } else {
-    std::printf(" (all the title plays)\n");
+    std::printf(": the title's full %d\n", demo.titleFrames);
   }
 }
 
