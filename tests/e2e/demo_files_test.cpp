@@ -76,10 +76,10 @@ class TempDir {
 void Record(const fs::path& out, const fs::path& hashes) {
   const std::string command = std::string(QV_DEMOREC) + " '" + BinDir().string() + "' '" +
                               DemoScripts().string() + "' '" + out.string() + "' '" +
-                              hashes.string() + "' >'" + (out / "log.txt").string() + "' 2>&1";
-  fs::create_directories(out);
+                              hashes.string() + "' >'" + (hashes / "log.txt").string() + "' 2>&1";
+  fs::create_directories(hashes);
   const int status = std::system(command.c_str());
-  ASSERT_EQ(status, 0) << ReadFile(out / "log.txt");
+  ASSERT_EQ(status, 0) << ReadFile(hashes / "log.txt");
 }
 
 // The hashes of a recorder's NAME.hash file, in frame order.
