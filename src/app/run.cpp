@@ -5,27 +5,21 @@
 #include <memory>
 #include <string>
 
-#include "actors/actor_pool.h"
-#include "actors/player.h"
 #include "api/api.h"
 #include "app/frame_loop.h"
 #include "app/scene_factory.h"
+#include "app/session.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "app/state_hash_log.h"
 #include "core/game.h"
-#include "core/input.h"
-#include "core/replay.h"
-#include "core/replay_input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
-#include "core/sprite_text.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/signals.h"
 #include "screens/unlock_notice.h"
 #include "script/script.h"
-#include "stage/stage_event.h"
 
 namespace app {
 
@@ -45,31 +39,8 @@ void Run(Game& game) {
   SetSceneFactory(&MakeProgramScene);
 
   if (Initialize(game)) {
-    game.liveInput = new Input(game.controller);
-    game.liveInput->LoadConfig(game.controller, game.JoystickCount());
-    game.replayData = new Replay();
-    game.replayInput = new ReplayInput(game.replayData);
     platform::CreateDirectory("replay");
-    game.replaying = 0;
-    game.input = game.liveInput;
-    game.RefreshInputDevices();
-    game.liveInput->LoadConfig(game.controller, game.JoystickCount());
-    game.replaying = 0;
-    game.input = game.liveInput;
-    game.spriteText = new SpriteText(8, PRIORITY_DEFAULT, game.spriteRenderer, game.textures);
-    game.stageEvents = new StageEvent(script::Script::Instance().state());
-    game.achievements = std::make_shared<Achievement>();
-    game.achievements->Load();
-    game.player = std::make_shared<PlayerOA>();
-    game.enemyBulletList = new ActorList();
-    game.enemyList = new ActorList();
-    game.itemList = new ActorList();
-    game.effectList = new ActorList();
-    game.shotList = new ActorList();
-    game.optionList = new ActorList();
-    game.bombList = new ActorList();
-    BuildActorPools();
-    game.sceneList = new SceneList();
+    MakeSessionObjects(game);
     game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
     game.sceneList->Push(MakeScene(SCENE_TITLE));
     try {

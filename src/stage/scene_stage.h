@@ -111,6 +111,11 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
   ScrollPosition Scroll() const { return {sceneScrollX, sceneScrollY, sceneScrollSpeed}; }
 };
 
+// The scene frame at which a demonstration of stage `stage` goes back to the
+// title (the input of that frame is still read); 0 for a stage whose
+// demonstration plays to its own end.
+int32_t DemoEndFrame(int32_t stage);
+
 // Called at the end of every stage post-update (a test hook: the program
 // sets one for QV_STATE_HASH). Null removes it.
 using StageFrameObserver = void (*)(const SceneActorsTest1& scene);

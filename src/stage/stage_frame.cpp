@@ -45,9 +45,7 @@ void SceneActorsTest1::Update() {
     if (!isReplay) game.replayData->RecordFrame(*game.liveInput);
     if (game.liveInput->IsPush(kButtonPause) && !isDemoMode) request = SCENE_PAUSEMENU;
     if (isReplay && isDemoMode) {
-      const int32_t end = stageId == kTutorialStageId    ? kTutorialEndFrame
-                          : stageId == 0 || stageId == 1 ? kDemoEndFrame
-                                                         : 0;
+      const int32_t end = DemoEndFrame(stageId);
       if ((end > 0 && frame >= end) || game.liveInput->IsPush(kButtonCancel)) {
         request = SCENE_TITLE;
         ClearActorList(*game.effectList);
@@ -172,6 +170,12 @@ void SceneActorsTest1::PostUpdate() {
     endStageRequested = false;
   }
   if (frameObserver != nullptr) frameObserver(*this);
+}
+
+int32_t DemoEndFrame(int32_t stage) {
+  return stage == kTutorialStageId  ? kTutorialEndFrame
+         : stage == 0 || stage == 1 ? kDemoEndFrame
+                                    : 0;
 }
 
 void SetStageFrameObserver(StageFrameObserver observer) { frameObserver = observer; }

@@ -42,10 +42,11 @@ struct IdleOutput {
 
 // Runs the program idle for `frames` frames; `demo` (when not empty) is the
 // word every tutorial frame of "replay/demo0.dat" holds, otherwise the
-// replay folder is empty.
+// replay folder is empty (the build's demonstrations taken away).
 IdleOutput IdleRun(int frames, const std::vector<uint32_t>& demo) {
   const stage_pack::TestBinDir bin;
   const std::string dir = bin.path() + "/";
+  fs::remove_all(dir + "replay");
   fs::create_directories(dir + "replay");
   if (!demo.empty()) {
     Replay replay;

@@ -144,6 +144,13 @@ ProgramDir::ProgramDir(bool withModule) {
     fs::create_hard_link(fs::path(bin) / file, path_ + file, ec);
     if (ec) fs::copy_file(fs::path(bin) / file, path_ + file);
   }
+  // The title's demonstrations the build recorded, copied: tests write over them.
+  for (const char* demo : {"demo0.dat", "demo.dat", "demo2.dat"}) {
+    const fs::path from = fs::path(bin) / "replay" / demo;
+    if (!fs::exists(from)) continue;
+    fs::create_directories(path_ + "replay");
+    fs::copy_file(from, path_ + "replay/" + demo);
+  }
 }
 
 ProgramDir::~ProgramDir() {

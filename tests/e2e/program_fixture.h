@@ -89,8 +89,9 @@ struct Result {
 Result Run(const std::string& dir, const std::vector<std::string>& env = {},
            const std::vector<std::string>& args = {});
 
-// A fresh temporary directory with the program, and the engine module unless
-// `withModule` is false. Removed by the destructor.
+// A fresh temporary directory with the program, the engine module unless
+// `withModule` is false, and the demonstrations the build made in "replay/"
+// (copies). Removed by the destructor.
 class ProgramDir {
  public:
   explicit ProgramDir(bool withModule = true);

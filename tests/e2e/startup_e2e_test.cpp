@@ -202,6 +202,9 @@ TEST(ProgramRun, RaisingGlobalLookUpsAreReportedAndTheRunEndsNormally) {
 
 ProgramDir::Result ExpectStartupFailure(const ProgramDir& dir, const std::string& caption,
                                         const std::string& text) {
+  // Without the fixture's demonstrations: a failed start makes no record, not
+  // even the replay folder.
+  std::filesystem::remove_all(dir.path() + "replay");
   const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(FirstLine(run.out), dir.path() + "\n");

@@ -227,6 +227,13 @@ TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& bin
       if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
     }
     WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit, fixtureDir, overlay);
+    // The title's demonstrations the build recorded, copied: tests write over them.
+    for (const char* demo : {"demo0.dat", "demo.dat", "demo2.dat"}) {
+      const fs::path from = fs::path(bin) / "replay" / demo;
+      if (!fs::exists(from)) continue;
+      fs::create_directories(fs::path(path_) / "replay");
+      fs::copy_file(from, fs::path(path_) / "replay" / demo);
+    }
   } catch (...) {
     std::error_code ec;
     fs::remove_all(path_, ec);

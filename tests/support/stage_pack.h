@@ -72,8 +72,9 @@ void WriteTestPack(const std::string& basePack, const std::string& path,
                    const std::string& fixtureDir = FixtureDir(), const PackOverlay& overlay = {});
 
 // A fresh temporary directory for end-to-end runs: the program and its
-// engine module linked (or copied) from `binDir` (by default QV_BIN_DIR) and
-// a test pack "stg0.spb" made from `binDir`'s own and the fixture set of
+// engine module linked (or copied) from `binDir` (by default QV_BIN_DIR), the
+// demonstrations of its "replay/" copied (those the build made), and a test
+// pack "stg0.spb" made from `binDir`'s own and the fixture set of
 // `fixtureDir`, with `overlay` laid over it. Removed by the destructor.
 class TestBinDir {
  public:

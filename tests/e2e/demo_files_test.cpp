@@ -1,0 +1,231 @@
+// The title's demonstrations the build records (tools/demorec, from the
+// input scripts of content/demos/) on the sample pack: recording again gives
+// the same bytes; each file holds one TYPE-A, MILD-off run of its stage from
+// a fresh start record; and each plays back on the title's path, whatever
+// the viewer's MILD, with the recording's play state in every frame, to the
+// frame where the recording stopped.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/player.h"
+#include "actors/player_select.h"
+#include "core/game.h"
+#include "core/replay.h"
+#include "core/scene_list.h"
+#include "program_fixture.h"
+#include "stage/scene_stage.h"
+#include "stage/state_hash.h"
+#include "stage_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+
+struct DemoCase {
+  const char* file;
+  int32_t stage;
+  int32_t slot;
+};
+constexpr DemoCase kDemos[] = {
+    {"demo0.dat", 255, 0},
+    {"demo.dat", 0, 0},
+    {"demo2.dat", 1, 1},
+};
+
+fs::path BinDir() {
+  const char* bin = std::getenv("QV_BIN_DIR");
+  return bin != nullptr ? bin : ".";
+}
+
+fs::path DemoScripts() {
+  const char* source = std::getenv("QV_SOURCE_DIR");
+  return fs::path(source != nullptr ? source : ".") / "content" / "demos";
+}
+
+// A temporary directory, removed by the destructor.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/qv_demofiles_XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the recorder into `out` (and its hash lines into `hashes`).
+void Record(const fs::path& out, const fs::path& hashes) {
+  const std::string command = std::string(QV_DEMOREC) + " '" + BinDir().string() + "' '" +
+                              DemoScripts().string() + "' '" + out.string() + "' '" +
+                              hashes.string() + "' >'" + (hashes / "log.txt").string() + "' 2>&1";
+  fs::create_directories(hashes);
+  const int status = std::system(command.c_str());
+  ASSERT_EQ(status, 0) << ReadFile(hashes / "log.txt");
+}
+
+// The hashes of a recorder's NAME.hash file, in frame order.
+std::vector<uint64_t> RecordedHashes(const fs::path& file) {
+  std::vector<uint64_t> hashes;
+  std::istringstream lines(ReadFile(file));
+  int32_t frame = 0;
+  std::string hex;
+  while (lines >> frame >> hex) {
+    EXPECT_EQ(frame, static_cast<int32_t>(hashes.size()) + 1) << file;
+    hashes.push_back(std::stoull(hex, nullptr, 16));
+  }
+  return hashes;
+}
+
+// One recording in a temporary directory, with the sample pack and the engine
+// module beside it, shared by the tests of this file.
+class DemoFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir();
+    Record(dir_->path() / "replay", dir_->path() / "hashes");
+    for (const char* file : {"Selene.so", "stg0.spb"}) {
+      std::error_code ec;
+      fs::create_hard_link(BinDir() / file, dir_->path() / file, ec);
+      if (ec) fs::copy_file(BinDir() / file, dir_->path() / file);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static const fs::path& Dir() { return dir_->path(); }
+
+ private:
+  static TempDir* dir_;
+};
+
+TempDir* DemoFiles::dir_ = nullptr;
+
+TEST_F(DemoFiles, RecordingAgainGivesTheBuildsBytes) {
+  const TempDir again;
+  Record(again.path() / "replay", again.path() / "hashes");
+  for (const DemoCase& demo : kDemos) {
+    SCOPED_TRACE(demo.file);
+    const std::string bytes = ReadFile(Dir() / "replay" / demo.file);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, ReadFile(again.path() / "replay" / demo.file));
+    EXPECT_EQ(bytes, ReadFile(BinDir() / "replay" / demo.file)) << "the build's file is stale";
+  }
+}
+
+TEST_F(DemoFiles, EachHoldsOneFreshTypeARunOfItsStage) {
+  for (const DemoCase& demo : kDemos) {
+    SCOPED_TRACE(demo.file);
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(replay.Load((Dir() / "replay" / demo.file).string(), &reason)) << reason;
+    EXPECT_EQ(replay.header.version, kReplayVersion);
+    EXPECT_EQ(replay.header.playerType, 0);
+    EXPECT_EQ(replay.header.mild, 0);
+    EXPECT_EQ(replay.stageStarts[demo.slot], StageStartRecord{});
+    for (int32_t slot = 0; slot < kReplayStageSlots; ++slot) {
+      EXPECT_EQ(replay.header.stageScores[slot], slot == demo.slot ? 0 : -1) << slot;
+      if (slot != demo.slot) {
+        EXPECT_TRUE(replay.stageInputs[slot].empty()) << slot;
+      }
+    }
+    // Recorded up to the title's end of the demonstration at most: the
+    // playback test holds it to the frame where the recording stopped.
+    const size_t words = replay.stageInputs[demo.slot].size();
+    EXPECT_GT(words, 600u) << "hardly played";
+    EXPECT_LE(words, static_cast<size_t>(DemoEndFrame(demo.stage)) + 1);
+    // The demonstrations play: every move, the shot, a bomb and the option
+    // switch occur in the recorded input (field k of a word in bits 2k, 2k+1;
+    // buttons 3, 4, 5 in fields 7, 8, 9).
+    uint32_t fields = 0;
+    for (uint32_t word : replay.stageInputs[demo.slot]) fields |= word;
+    const struct {
+      int32_t field;
+      const char* what;
+    } used[] = {{0, "up"},   {1, "down"}, {2, "left"},  {3, "right"},
+                {7, "shot"}, {8, "bomb"}, {9, "option"}};
+    for (const auto& u : used) EXPECT_NE(fields & (3u << (2 * u.field)), 0u) << u.what;
+  }
+}
+
+// The tutorial's, the first and the second stage's demonstration, each with
+// the viewer's MILD off and on.
+struct PlaybackCase {
+  DemoCase demo;
+  int32_t mild;
+};
+
+void PrintTo(const PlaybackCase& c, std::ostream* os) { *os << c.demo.file << " MILD " << c.mild; }
+
+class DemoPlayback : public DemoFiles, public ::testing::WithParamInterface<PlaybackCase> {};
+
+TEST_P(DemoPlayback, PlaysTheRecordingFrameByFrameBackToTheTitle) {
+  const PlaybackCase& c = GetParam();
+  const std::vector<uint64_t> recorded =
+      RecordedHashes(Dir() / "hashes" / fs::path(c.demo.file).replace_extension(".hash"));
+  ASSERT_FALSE(recorded.empty());
+
+  StageRunHooks hooks;
+  hooks.maxFrames = static_cast<int32_t>(recorded.size()) + 30;
+  StageHarness h(Dir().string(), hooks);
+  ASSERT_TRUE(h.started());
+  Game& g = h.game();
+  g.settings.mild = c.mild;
+  // As the title starts a demonstration.
+  const std::string file = std::string("replay/") + c.demo.file;
+  ASSERT_TRUE(g.replayData->Load(file));
+  SelectPlayer(g, 0);
+  g.ClearRunCounters();
+  const SceneActorsTest1& stage = h.PushStage(c.demo.stage, true, true, file.c_str());
+
+  std::vector<uint64_t> played;
+  int32_t fewestLives = StageStartRecord{}.life;
+  h.Run([&](const SceneActorsTest1& s) {
+    if (&s != &stage) return;
+    played.push_back(StageStateHash(g, s));
+    fewestLives = std::min(fewestLives, g.player->life);
+  });
+  ASSERT_EQ(played.size(), recorded.size()) << "the playback left its stage elsewhere";
+  for (size_t i = 0; i < played.size(); ++i) {
+    ASSERT_EQ(played[i], recorded[i]) << "first difference in stage frame " << i;
+  }
+  ASSERT_FALSE(g.sceneList->empty());
+  EXPECT_EQ(g.sceneList->Top()->scene, SCENE_TITLE);
+  // It shows play, not a lost life: one that stops before the title's end
+  // frame stops because its stage cleared.
+  EXPECT_EQ(fewestLives, StageStartRecord{}.life) << "the demonstration loses a life";
+}
+
+std::string PlaybackName(const ::testing::TestParamInfo<PlaybackCase>& param) {
+  const std::string name = param.param.demo.stage == 255 ? "Tutorial"
+                           : param.param.demo.stage == 0 ? "Stage1"
+                                                         : "Stage2";
+  return name + (param.param.mild != 0 ? "MildOn" : "MildOff");
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoPlayback,
+                         ::testing::Values(PlaybackCase{kDemos[0], 0}, PlaybackCase{kDemos[0], 1},
+                                           PlaybackCase{kDemos[1], 0}, PlaybackCase{kDemos[1], 1},
+                                           PlaybackCase{kDemos[2], 0}, PlaybackCase{kDemos[2], 1}),
+                         PlaybackName);
+
+}  // namespace
