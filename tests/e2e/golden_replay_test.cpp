@@ -160,8 +160,9 @@ LiveRun PlayLive(const stage_pack::TestBinDir& bin, const GoldenRun& run) {
     if (line.rfind("scenes", 0) == 0) live.scenes.push_back(line);
   }
   if (fs::is_directory(dir / "replay")) {
+    // The run's own replays, not the demonstrations the directory came with.
     for (const fs::directory_entry& e : fs::directory_iterator(dir / "replay")) {
-      live.replays.push_back(e.path());
+      if (e.path().filename().string().rfind("replay_", 0) == 0) live.replays.push_back(e.path());
     }
   }
   return live;
