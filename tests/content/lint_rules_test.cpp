@@ -189,5 +189,190 @@ TEST_F(LintRules, EventFilesParseCleanAndKeepTheirFrames) {
   Expect(cases, Good(), L);
 }
 
+TEST_F(LintRules, SpawnedActorsHaveScriptsAndAnimations) {
+  LintPack base = Good();
+  base.facts.settings[Constant("BULLET_ENEMY_Y2")] = "Plain";
+  base.facts.tables["Plain"] = {"update"};
+  base.facts.settings[Constant("BULLET_ENEMY_Y3")] = "Empty";
+  base.facts.animations[Constant("ANIM_ENEMY_YGL")] = false;
+  const std::vector<Case> cases = {
+      {"a type without setting, told once",
+       "stage1.csv",
+       Stage(2800,
+             "ENEMY,0,BULLET_ENEMY_Y4,ANIM_ENEMY_YGR,1,1,0,0\n"
+             "ENEMY,0,BULLET_ENEMY_Y4,ANIM_ENEMY_YGR,1,1,0,0\n"),
+       {"stage1.csv line 9: BULLET_ENEMY_Y4 has no setting"}},
+      {"a table without update",
+       "stageEx.csv",
+       Stage(2800, "ENEMY,0,BULLET_ENEMY_Y3,ANIM_ENEMY_YGR,1,1,0,0\n"),
+       {"stageEx.csv line 9: BULLET_ENEMY_Y3: Empty has no update"}},
+      {"an enemy of the second loop's stages without updatex",
+       "stage3.csv",
+       "BGM\n" + Stage(5700, "ENEMY2,512,10,BULLET_ENEMY_Y2,ANIM_ENEMY_YGR,1,1,0,0\n") + "BGM\n",
+       {"stage3.csv line 10: BULLET_ENEMY_Y2: Plain has no updatex"}},
+      {"the extra stage needs no updatex",
+       "stageEx.csv",
+       Stage(2800, "ENEMY,0,BULLET_ENEMY_Y2,ANIM_ENEMY_YGR,1,1,0,0\n"),
+       {}},
+      {"an animation nobody registered and one without hit box",
+       "stage2.csv",
+       Stage(2800,
+             "ENEMY,0,BULLET_ENEMY_Y1,ANIM_ENEMY_YBR,1,1,0,0\n"
+             "ENEMY,0,BULLET_ENEMY_Y1,ANIM_ENEMY_YGL,1,1,0,0\n"),
+       {"stage2.csv line 9: animation ANIM_ENEMY_YBR is not registered",
+        "stage2.csv line 10: animation ANIM_ENEMY_YGL has no hit box"}},
+      {"an effect needs no hit box",
+       "stage2.csv",
+       Stage(2800, "EFFECT,0,BULLET_ENEMY_Y1,ANIM_ENEMY_YGL,1,1,0,0\n"),
+       {}},
+  };
+  Expect(cases, base, L);
+}
+
+TEST_F(LintRules, TextsFitTheFontAndTheirPlaces) {
+  const std::vector<Case> cases = {
+      {"a caption in lower case",
+       "stage1.csv",
+       Stage(2800, "TEXT,0,CENTER,0,0,\"Go\"\n"),
+       {"stage1.csv line 9: \"Go\": byte 111 at 1 is no character of the font (upper case, "
+        "digits, punctuation or Shift-JIS)"}},
+      {"a caption of 22 characters",
+       "stage1.csv",
+       Stage(2800, "TEXT,0,CENTER,0,0,\"ABCDEFGHIJKLMNOPQRSTUV\"\n"),
+       {"stage1.csv line 9: \"ABCDEFGHIJKLMNOPQRSTUV\" has 22 characters, more than 21"}},
+      {"a caption of 21 characters fits centred",
+       "stage1.csv",
+       Stage(2800, "TEXT,0,CENTER,0,0,\"ABCDEFGHIJKLMNOPQRSTU\"\n"),
+       {}},
+      {"a caption placed too far right",
+       "stage1.csv",
+       Stage(2800, "TEXT,0,NONE,200,0,\"ABCDE\"\n"),
+       {"stage1.csv line 9: \"ABCDE\" runs off the field"}},
+      {"a face line of 11 characters",
+       "stage2.csv",
+       Stage(2800, "FACESTR,0,1,\"ABCDEFGHIJK\"\n"),
+       {"stage2.csv line 9: \"ABCDEFGHIJK\" is 66 pixels wide, more than the face window's 64"}},
+      {"a face line of 9 two-byte characters",
+       "stage2.csv",
+       Stage(2800,
+             "FACESTR,0,1,\"\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0"
+             "\x82\xA0\x82\xA0\"\n"),
+       {"stage2.csv line 9: \"\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0"
+        "\x82\xA0\" is 72 pixels wide, more than the face window's 64"}},
+      {"8 two-byte characters and a fourth face line",
+       "stage2.csv",
+       Stage(2800,
+             "FACESTR,0,3,\"\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0\x82\xA0"
+             "\x82\xA0\"\n"),
+       {"stage2.csv line 9: face line 3 is not 0..2"}},
+      {"a two-byte character the font lacks",
+       "stage0.csv",
+       Stage(5400, "TEXT,0,CENTER,0,0,\"A\x85\x40\"\n"),
+       {"stage0.csv line 9: \"A\x85\x40\": no glyph for the two-byte character at byte 1"}},
+      {"face 9",
+       "stage3.csv",
+       "BGM\n" + Stage(5700, "FACE,0,9\n") + "BGM\n",
+       {"stage3.csv line 10: face 9 is not 1..8"}},
+  };
+  Expect(cases, Good(), L);
+}
+
+TEST_F(LintRules, MapsMatchTheirHeaderSpawnsAndScroll) {
+  std::string header = Map(18, 26, Secrets(6));
+  header[19] = 4;
+  std::string longer = Map(18, 26, Secrets(6)) + "x";
+  const std::vector<Case> cases = {
+      {"4 bits per cell", "map1.fmf", header, {"map1.fmf: 4 bits per cell, not 8"}},
+      {"a byte past the cells", "map1.fmf", longer, {"map1.fmf: 957 bytes, 956 expected"}},
+      {"a spawn layer alone",
+       "map2.fmf",
+       Map(18, 26, Secrets(6), 8, 1),
+       {"map2.fmf: no drawing layer beside the spawn layer"}},
+      {"a spawn value without registered object",
+       "map2.fmf",
+       Map(18, 26,
+           [] {
+             auto c = Secrets(6);
+             c.push_back({0, 0, 3});
+             c.push_back({0, 1, 3});
+             return c;
+           }()),
+       {"map2.fmf: spawn value 3 (2 cells): animation 4099 is not registered with a hit box"}},
+      {"five secrets", "map3.fmf", Map(50, 26, Secrets(5)), {"map3.fmf: 5 secret cells, 6 wanted"}},
+      {"the extra map may hold secrets", "mapEx.fmf", Map(34, 26, Secrets(2)), {}},
+      {"too narrow for its start",
+       "mapEx.fmf",
+       Map(33, 26, {}),
+       {"mapEx.fmf: 33 columns, 34 drawn"}},
+      {"too short for its scroll",
+       "map1.fmf",
+       Map(18, 24, Secrets(6)),
+       {"map1.fmf: 24 rows, 25 scrolled through"}},
+      {"a scroll turning right",
+       "stage1.csv",
+       "SCROLLANGLE,0,0,90,1\n" + Stage(2800),
+       {"map1.fmf: 18 columns, 26 drawn"}},
+      {"a scroll turning left of the map",
+       "stage1.csv",
+       "SCROLLANGLE,0,0,-90,1\n" + Stage(2800),
+       {"map1.fmf: the scroll goes left of the map"}},
+      {"a scroll that never stops",
+       "stage2.csv",
+       "BGCOLOR,0,0,0,0,1\nSCROLLSPEED,0,0,0.01,1\nWAIT,2800\n",
+       {"map2.fmf: the scroll still moves when stage2.csv has run its last event, so the map "
+        "runs out"}},
+  };
+  Expect(cases, Good(), L);
+}
+
+TEST_F(LintRules, ScriptsUseTheWholeApiAndKeepTheirRules) {
+  const std::string joined = "Vanish = 1\n\n-- motion_bin_04/stage1_foes.lua\n";
+  const auto with = [&](const std::string& more, const char* file = "stage1_foes.lua") {
+    return joined + kScript + "\n-- motion_bin_04/" + file + "\n" + more;
+  };
+  std::string lessForms = joined + kScript;
+  lessForms.replace(lessForms.find("Explode(1, 2) "), 14, "");
+  const std::vector<Case> cases = {
+      {"a form no script uses", "motion_bin_04.lua", lessForms, {"no script calls Explode(x, y)"}},
+      {"unseeded randomness",
+       "motion_bin_04.lua",
+       with("local a = math.random(3) + os.time()"),
+       {"motion_bin_04/stage1_foes.lua line 1: math.random: draw through `random`",
+        "motion_bin_04/stage1_foes.lua line 1: os.time: draw through `random`"}},
+      {"MILD read by stage 1's scripts",
+       "motion_bin_04.lua",
+       with("\nif game.mild then end"),
+       {"motion_bin_04/stage1_foes.lua line 2: .mild: read where the demonstrations must play "
+        "back under either MILD"}},
+      {"MILD read by a system script",
+       "motion_bin_03.lua",
+       "x = game['mild']",
+       {"motion_bin_03.lua line 1: ['mild']: read where the demonstrations must play back "
+        "under either MILD"}},
+      {"MILD read by stage 3's scripts",
+       "motion_bin_04.lua",
+       with("if game.mild then end", "stage3_foes.lua"),
+       {}},
+      {"MILD read where a table stage 1 spawns is written",
+       "motion_bin_04.lua",
+       joined + "\n-- motion_bin_04/zz_shared.lua\nFoe = { mild = game.mild }\n" +
+           "\n-- motion_bin_04/zz_more.lua\n" + kScript,
+       {"motion_bin_04/zz_shared.lua line 1: .mild: read where the demonstrations must play "
+        "back under either MILD"}},
+      {"update functions that do not exist",
+       "motion_bin_04.lua",
+       with("Create(0, 0, 0, \"Foe.phase3\", 1, 2, 3, 4)\nb.nextupdate = 'Gone'"),
+       {"motion_bin_04/stage1_foes.lua line 1: Create names \"Foe.phase3\", which does not "
+        "exist",
+        "motion_bin_04/stage1_foes.lua line 2: nextupdate \"Gone\" does not exist"}},
+      {"a stage script moving the scroll",
+       "motion_bin_04.lua",
+       with("game.scrollSpeed = 2\nif game.scrollSpeed == 2 then end"),
+       {"motion_bin_04/stage1_foes.lua line 1: .scrollSpeed =: the scroll moves only by its "
+        "stage's events"}},
+  };
+  Expect(cases, Good(), L);
+}
+
 }  // namespace
 }  // namespace content_test::lint

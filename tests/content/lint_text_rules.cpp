@@ -1,4 +1,5 @@
 // The rules of the texts the event files show: captions and face talks.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -50,9 +51,14 @@ class Fonts {
   }
 
  private:
+  // Decoded once per distinct sheet: every rule test reads the same fonts.
   static std::optional<Picture> Load(const LintPack& pack, const std::string& name) {
+    static std::map<std::string, std::optional<Picture>> decoded;
     const std::string* bytes = pack.File(name);
-    return bytes ? DecodePng(*bytes) : std::nullopt;
+    if (bytes == nullptr) return std::nullopt;
+    auto it = decoded.find(*bytes);
+    if (it == decoded.end()) it = decoded.emplace(*bytes, DecodePng(*bytes)).first;
+    return it->second;
   }
   static bool Shows(const std::optional<Picture>& p, int x, int y, int w) {
     return p && x >= 0 && y >= 0 && x + w <= p->width && y + 8 <= p->height &&
@@ -128,8 +134,15 @@ void StageTexts(const LintPack& pack, lua_State* L, const Fonts& fonts, const St
 
 }  // namespace
 
-Findings MissingGlyphs(const LintPack& pack, const std::string& text, bool proportional) {
-  return Fonts(pack).Missing(text, proportional);
+Findings MissingGlyphs(const LintPack& pack, const std::vector<std::string>& texts,
+                       bool proportional) {
+  const Fonts fonts(pack);
+  Findings out;
+  for (const std::string& text : texts) {
+    const Findings more = fonts.Missing(text, proportional);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
 }
 
 Findings TextFindings(const LintPack& pack, lua_State* L) {

@@ -65,9 +65,10 @@ Findings ScriptFindings(const LintPack& pack, lua_State* L);
 // Every rule, in this order.
 Findings AllFindings(const LintPack& pack, lua_State* L);
 
-// The glyphs of `text` (Shift-JIS) missing from the pack's fonts: the
+// The glyphs of `texts` (Shift-JIS) missing from the pack's fonts: the
 // single-byte sheet and the two-byte sheet of `Render` or, when
 // `proportional`, of `RenderP`. One finding per missing character.
-Findings MissingGlyphs(const LintPack& pack, const std::string& text, bool proportional);
+Findings MissingGlyphs(const LintPack& pack, const std::vector<std::string>& texts,
+                       bool proportional);
 
 }  // namespace content_test::lint
