@@ -564,20 +564,22 @@ Image Faces() {
 
 Image Bgfx() {
   Image img(512, 512);
-  // Title square (0,0,256,256): a magic circle on a dark field.
+  // Title square (0,0,256,256): a magic circle on a dark field. The title
+  // lays three turning copies of it under the menu, so it stays dark and its
+  // lines faint: the dimmest menu items must read over it.
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const double dx = x + 0.5 - 128, dy = y + 0.5 - 128;
       const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-      double v = 0.25 + 0.15 * std::sin(a * 6 + r * 0.05);
-      if (std::fabs(r - 110) < 2 || std::fabs(r - 90) < 1.2 || std::fabs(r - 50) < 1) v = 0.9;
-      if (r < 110 && r > 90 && std::fmod(a + kPi, kPi / 12) < 0.03) v = 0.8;
-      img.Set(x, y, Mix(rgb(30, 20, 70), rgb(170, 140, 255), v));
+      double v = 0.12 + 0.05 * std::sin(a * 6 + r * 0.05);
+      if (std::fabs(r - 110) < 2 || std::fabs(r - 90) < 1.2 || std::fabs(r - 50) < 1) v = 0.32;
+      if (r < 110 && r > 90 && std::fmod(a + kPi, kPi / 12) < 0.03) v = 0.28;
+      img.Set(x, y, Mix(rgb(6, 4, 20), rgb(110, 95, 180), v));
     }
   for (int k = 0; k < 6; ++k) {
     const double a0 = k * kPi / 3, a1 = a0 + 2 * kPi / 3;
     img.Line(128 + 90 * std::cos(a0), 128 + 90 * std::sin(a0), 128 + 90 * std::cos(a1),
-             128 + 90 * std::sin(a1), rgb(200, 180, 255));
+             128 + 90 * std::sin(a1), rgb(42, 36, 78));
   }
   // Stage background square (256,0,128,128): a stained-glass pattern in
   // light tones (tinted in play).
@@ -591,14 +593,21 @@ Image Bgfx() {
       if ((x + y) % 32 == 0 || (x - y + 128) % 32 == 0) c = rgb(90, 90, 110);
       img.Set(256 + x, y, c);
     }
-  // Band (0,310,320,70): a gradient strip with light edges.
+  // Band (0,310,320,70): a gradient strip with light edges and the game's
+  // name across it, dark-rimmed so it reads over whatever shows through.
   for (int y = 0; y < 70; ++y)
     for (int x = 0; x < 320; ++x) {
       const double d = std::fabs(y + 0.5 - 35) / 35;
-      Rgba c = Mix(rgb(120, 60, 160), rgb(20, 10, 40), d);
+      Rgba c = Mix(rgb(70, 36, 110), rgb(20, 10, 40), d);
       if (y == 2 || y == 67) c = rgb(230, 210, 255);
       img.Set(x, 310 + y, Fade(c, 1 - d * 0.3));
     }
+  const std::string name = "QUORVELTAN";
+  const int scale = 4, nameX = (320 - (6 * 10 - 1) * scale) / 2, nameY = 310 + (70 - 7 * scale) / 2;
+  for (int dy = -1; dy <= 3; ++dy)
+    for (int dx = -1; dx <= 3; ++dx) Label(img, name, nameX + dx, nameY + dy, scale, kInk);
+  Label(img, name, nameX + 1, nameY + 1, scale, rgb(190, 90, 30));
+  Label(img, name, nameX, nameY, scale, rgb(255, 226, 120));
   // Logo: the ten letters of the title in 45x49 cells, first image (gold)
   // at (45i, 382) and second image (white flash) at (45i, 431).
   const std::string title = "QUORVELTAN";
