@@ -62,10 +62,10 @@ std::string Stage(int last, const std::string& more = "") {
 const char* const kScript = R"lua(
 Foe = {}
 function Foe.update(b)
-  Create(1, 0, ANIM_BULLET_M, b.x, b.y, 0, 2)
-  Create(1, 0, ANIM_BULLET_M, b.x, b.y, 0, 2, { 1 })
-  Create(0, 0, ANIM_BULLET_M, "Foe.phase2", b.x, b.y, 0, 2)
-  Create(0, 0, ANIM_BULLET_M, 'Foe.phase2', b.x, b.y, 0, 2, { f(1, 2) })
+  Create(1, 0, ANIM_BULLET_B1, b.x, b.y, 0, 2)
+  Create(1, 0, ANIM_BULLET_B1, b.x, b.y, 0, 2, { 1 })
+  Create(0, 0, ANIM_BULLET_B1, "Foe.phase2", b.x, b.y, 0, 2)
+  Create(0, 0, ANIM_BULLET_B1, 'Foe.phase2', b.x, b.y, 0, 2, { f(1, 2) })
   CreateLaser(1, 0, 1, 2, 3, 4, 5, 6)
   CreateLaser(1, 0, 1, 2, 3, 4, 5, 6, {})
   CreateLaser(1, 0, "Foe.phase2", 1, 2, 3, 4, 5, 6)
@@ -108,8 +108,12 @@ LintPack Good() {
   pack.facts.settings[Constant("BULLET_ENEMY_Y1")] = "Foe";
   pack.facts.tables["Foe"] = {"update", "updatex", "phase2"};
   pack.facts.functions = {"Vanish"};
-  pack.facts.animations = {
-      {Constant("ANIM_ENEMY_YGR"), true}, {4096, true}, {4112, true}, {4128, true}, {4144, true}};
+  pack.facts.animations = {{Constant("ANIM_ENEMY_YGR"), true},
+                           {Constant("ANIM_BULLET_B1"), true},
+                           {4096, true},
+                           {4112, true},
+                           {4128, true},
+                           {4144, true}};
   return pack;
 }
 
@@ -326,6 +330,9 @@ TEST_F(LintRules, MapsMatchTheirHeaderSpawnsAndScroll) {
 }
 
 TEST_F(LintRules, ScriptsUseTheWholeApiAndKeepTheirRules) {
+  LintPack base = Good();
+  base.facts.settings[Constant("BULLET_ENEMY_Y2")] = "Plain";
+  base.facts.tables["Plain"] = {"update"};
   const std::string joined = "Vanish = 1\n\n-- motion_bin_04/stage1_foes.lua\n";
   const auto with = [&](const std::string& more, const char* file = "stage1_foes.lua") {
     return joined + kScript + "\n-- motion_bin_04/" + file + "\n" + more;
@@ -365,13 +372,29 @@ TEST_F(LintRules, ScriptsUseTheWholeApiAndKeepTheirRules) {
        {"motion_bin_04/stage1_foes.lua line 1: Create names \"Foe.phase3\", which does not "
         "exist",
         "motion_bin_04/stage1_foes.lua line 2: nextupdate \"Gone\" does not exist"}},
+      {"a misspelt name and an animation nobody registered",
+       "motion_bin_04.lua",
+       with("Create(1, BULLET_NONAME, ANIM_BULLET_B9, 1, 2, 3, 4)\nlocal a = ANIM_BULLET_B2\n"
+            "local BULLET_SPEED, ANIM_PERIOD = 2, 3"),
+       {"motion_bin_04/stage1_foes.lua line 1: ANIM_BULLET_B9 is not a constant",
+        "motion_bin_04/stage1_foes.lua line 2: animation ANIM_BULLET_B2 is not registered"}},
+      {"enemies a stage 1 script spawns without a setting or updatex",
+       "motion_bin_04.lua",
+       with("Create(0, BULLET_ENEMY_Y9, 0, 1, 2, 3, 4)\nCreate(0, BULLET_ENEMY_Y2, 0, 1, 2, 3, 4)\n"
+            "Create(0, BULLET_ENEMY_Y2, 0, 'Foe.phase2', 1, 2, 3, 4)"),
+       {"motion_bin_04/stage1_foes.lua line 1: BULLET_ENEMY_Y9 has no setting",
+        "motion_bin_04/stage1_foes.lua line 2: BULLET_ENEMY_Y2: Plain has no updatex"}},
+      {"the extra stage's enemies need no updatex",
+       "motion_bin_04.lua",
+       with("Create(0, BULLET_ENEMY_Y2, 0, 1, 2, 3, 4)", "stageex_foes.lua"),
+       {}},
       {"a stage script moving the scroll",
        "motion_bin_04.lua",
        with("game.scrollSpeed = 2\nif game.scrollSpeed == 2 then end"),
        {"motion_bin_04/stage1_foes.lua line 1: .scrollSpeed =: the scroll moves only by its "
         "stage's events"}},
   };
-  Expect(cases, Good(), L);
+  Expect(cases, base, L);
 }
 
 }  // namespace

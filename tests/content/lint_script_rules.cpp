@@ -1,12 +1,14 @@
 // The rules of the pack's scripts, read as text split back into their
 // source files.
 #include <regex>
+#include <set>
 #include <string>
 
 #include "actors/actor_types.h"
 #include "lint_lua_source.h"
 #include "lint_stage_plan.h"
 #include "pack_lint.h"
+#include "script/constant_table.h"
 
 namespace content_test::lint {
 namespace {
@@ -160,6 +162,67 @@ std::vector<bool> PlayedBackMild(const LintPack& pack, lua_State* L,
   return out;
 }
 
+// Whether `src` gives `name` a value of its own.
+bool Assigns(const LuaSource& src, const std::string& name) {
+  return std::regex_search(src.code,
+                           std::regex("\\b" + name + "\\s*=[^=]|local[^\\n=]*\\b" + name + "\\b"));
+}
+
+// Names of constants the scripts write: each must exist (a misspelt one is
+// nil in Lua), and every animation must be registered.
+void Constants(const LuaSource& src, const ScriptFacts& facts, Findings& out) {
+  static const std::regex name(R"(\b(ANIM|BULLET)_[A-Z0-9_]+\b)");
+  const auto& constants = script::ConstantTable::Instance().entries();
+  std::set<std::string> told;
+  for (auto m = std::sregex_iterator(src.code.begin(), src.code.end(), name);
+       m != std::sregex_iterator(); ++m) {
+    const std::string n = m->str();
+    if (!told.insert(n).second) continue;
+    const auto it = constants.find(n);
+    if (it == constants.end() && Assigns(src, n)) continue;  // the script's own name
+    if (it == constants.end()) {
+      out.push_back(At(src, static_cast<size_t>(m->position())) + n + " is not a constant");
+    } else if (n.rfind("ANIM_", 0) == 0 && it->second != -1 &&
+               !facts.animations.count(it->second)) {
+      out.push_back(At(src, static_cast<size_t>(m->position())) + "animation " + n +
+                    " is not registered");
+    }
+  }
+}
+
+// Enemies a script spawns by type (`Create` without a function name): a
+// setting whose table has `update`, and `updatex` in the files of stages 1
+// to 3.
+void SpawnedEnemies(const LuaSource& src, const ScriptFacts& facts, Findings& out) {
+  const std::string file = src.name.substr(src.name.find('/') + 1);
+  bool secondLoop = false;
+  for (const char* prefix : {"stage1_", "stage2_", "stage3_"})
+    secondLoop = secondLoop || file.rfind(prefix, 0) == 0;
+  const auto& constants = script::ConstantTable::Instance().entries();
+  std::set<std::string> told;
+  for (const LuaCall& call : CallsOf(src.code, "Create")) {
+    std::string ignored;
+    if (call.args.size() < 7 || NamedFunction("Create", call, &ignored) || call.args.size() == 9 ||
+        call.args[1].rfind("BULLET_ENEMY_", 0) != 0)
+      continue;
+    const auto type = constants.find(call.args[1]);
+    if (type == constants.end() || !told.insert(call.args[1]).second) continue;
+    const std::string where = At(src, call.offset) + call.args[1];
+    const auto setting = facts.settings.find(type->second);
+    if (setting == facts.settings.end()) {
+      out.push_back(where + " has no setting");
+      continue;
+    }
+    const auto table = facts.tables.find(setting->second);
+    const auto has = [&](const char* field) {
+      return table != facts.tables.end() && table->second.count(field) > 0;
+    };
+    if (!has("update")) out.push_back(where + ": " + setting->second + " has no update");
+    if (secondLoop && !has("updatex"))
+      out.push_back(where + ": " + setting->second + " has no updatex");
+  }
+}
+
 }  // namespace
 
 Findings ScriptFindings(const LintPack& pack, lua_State* L) {
@@ -173,6 +236,8 @@ Findings ScriptFindings(const LintPack& pack, lua_State* L) {
   for (size_t i = 0; i < sources.size(); ++i) {
     const LuaSource& src = sources[i];
     Matches(src, random, ": draw through `random`", out);
+    Constants(src, pack.facts, out);
+    SpawnedEnemies(src, pack.facts, out);
     if (demo[i])
       Matches(src, mild, ": read where the demonstrations must play back under either MILD", out);
     if (!src.system) Matches(src, scroll, ": the scroll moves only by its stage's events", out);
