@@ -48,10 +48,12 @@ void StageFindings(const LintPack& pack, lua_State* L, const StageRules& s, Find
                   std::to_string(plan.lastFrame) + ", outside " + std::to_string(s.firstLast) +
                   ".." + std::to_string(s.lastLast));
   }
-  for (const StageEventEntry* e : plan.neverFired)
-    out.push_back(At(s, plan.LineOf(*e)) + "the scroll never passes its position (" +
-                  std::to_string(static_cast<int>(e->posA)) + ", " +
-                  std::to_string(static_cast<int>(e->posB)) + ")");
+  for (size_t i : plan.neverFired) {
+    const StageEventEntry& e = plan.queues.position[i];
+    out.push_back(At(s, plan.LineOf(e)) + "the scroll never passes its position (" +
+                  std::to_string(static_cast<int>(e.posA)) + ", " +
+                  std::to_string(static_cast<int>(e.posB)) + ")");
+  }
 
   const auto& q = plan.queues.frame;
   bool background = false;

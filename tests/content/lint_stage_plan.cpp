@@ -170,7 +170,7 @@ StagePlan PlanStage(const std::string& text, const std::string& name, float star
     ++delay;
     if (plan.lastFrame >= 0 && frame == plan.lastFrame + kGrace) plan.scrollRunsAtEnd = moving;
   }
-  for (size_t i = nextPlaced; i < placed.size(); ++i) plan.neverFired.push_back(&placed[i]);
+  for (size_t i = nextPlaced; i < placed.size(); ++i) plan.neverFired.push_back(i);
   return plan;
 }
 

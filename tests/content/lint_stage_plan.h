@@ -26,7 +26,7 @@ struct StagePlan {
   int lastFrame = -1;                  // when the frame queue is used up; -1 when never
   float minX = 0, maxX = 0, maxY = 0;  // the scroll's extent until it rests
   bool scrollRunsAtEnd = false;        // still moving long after the queue is used up
-  std::vector<const StageEventEntry*> neverFired;  // position entries the scroll misses
+  std::vector<size_t> neverFired;      // position entries the scroll misses
   // The file line of each entry of the two queues.
   std::vector<int> frameLine, positionLine;
   int LineOf(const StageEventEntry& e) const;
