@@ -37,7 +37,10 @@ ScriptFacts ReadFacts(lua_State* L) {
   ScriptFacts facts;
   for (const auto& [id, info] : AnimationSetting::Instance().all())
     facts.animations[id] = !info.collisions.empty();
-  for (const auto& [type, setting] : GetBulletSettingMap()) facts.settings[type] = setting.name;
+  for (const auto& [type, setting] : GetBulletSettingMap()) {
+    facts.settings[type] = setting.name;
+    if (!setting.dispname.empty()) facts.dispnames[type] = setting.dispname;
+  }
   lua_pushvalue(L, LUA_GLOBALSINDEX);
   lua_pushnil(L);
   while (lua_next(L, -2) != 0) {

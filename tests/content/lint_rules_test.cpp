@@ -281,6 +281,19 @@ TEST_F(LintRules, TextsFitTheFontAndTheirPlaces) {
   Expect(cases, Good(), L);
 }
 
+TEST_F(LintRules, BossNamesFitTheGauge) {
+  LintPack pack = Good();
+  pack.facts.dispnames = {{Constant("BULLET_ENEMY_DWELA"), "DWELA"},
+                          {Constant("BULLET_ENEMY_DWELA2"), "Dwela"},
+                          {Constant("BULLET_ENEMY_TUVRO"), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE"},
+                          {Constant("BULLET_ENEMY_KOLVEN"), "\x83\x52\x83\x8B"}};
+  EXPECT_EQ(AllFindings(pack, L),
+            (Findings{"BULLET_ENEMY_DWELA2: name \"Dwela\": byte 119 at 1 is no character of the "
+                      "font (upper case, digits, punctuation or Shift-JIS)",
+                      "BULLET_ENEMY_TUVRO: name \"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE\" runs off the "
+                      "field"}));
+}
+
 TEST_F(LintRules, MapsMatchTheirHeaderSpawnsAndScroll) {
   std::string header = Map(18, 26, Secrets(6));
   header[19] = 4;

@@ -15,6 +15,7 @@ constexpr int kCaptionChars = 21;  // what fits the field at that size
 constexpr int kFieldWidth = 256;
 constexpr int kFaceWindow = 64;  // the face talk's width in pixels
 constexpr int kFaceLines = 3;
+constexpr int kGaugeNameX = 75;
 
 bool Lead(unsigned char c) { return c > 90; }
 
@@ -149,6 +150,18 @@ Findings TextFindings(const LintPack& pack, lua_State* L) {
   const Fonts fonts(pack);
   Findings out;
   for (const StageRules& s : SampleStages()) StageTexts(pack, L, fonts, s, out);
+  // Boss names go on the gauge at x 75, at the font's size.
+  for (const auto& [type, name] : pack.facts.dispnames) {
+    const std::string at = TypeName(type) + ": name ";
+    const Measure m = Measured(name);
+    if (!m.error.empty()) {
+      out.push_back(at + "\"" + name + "\": " + m.error);
+      continue;
+    }
+    for (const std::string& missing : fonts.Missing(name, false)) out.push_back(at + missing);
+    if (kGaugeNameX + 6 * m.chars > kFieldWidth)
+      out.push_back(at + "\"" + name + "\" runs off the field");
+  }
   return out;
 }
 

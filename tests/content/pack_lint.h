@@ -17,6 +17,7 @@ namespace content_test::lint {
 struct ScriptFacts {
   std::map<int, bool> animations;                       // id -> has hit boxes
   std::map<int, std::string> settings;                  // bullet type -> script table name
+  std::map<int, std::string> dispnames;                 // bullet type -> name on the boss gauge
   std::map<std::string, std::set<std::string>> tables;  // global table -> its function fields
   std::set<std::string> functions;                      // global functions
 };
@@ -52,7 +53,8 @@ Findings EventFileFindings(const LintPack& pack, lua_State* L);
 // Spawned actors: a setting whose table has `update` (and `updatex` in the
 // stages of the second loop), a registered animation, hit boxes for enemies.
 Findings SpawnFindings(const LintPack& pack, lua_State* L);
-// Captions and face talks: font glyphs that exist, widths, face ids 1..8.
+// Captions, face talks and boss names: font glyphs that exist, widths, face
+// ids 1..8.
 Findings TextFindings(const LintPack& pack, lua_State* L);
 // Maps: header, spawn layer values, six secrets, width and height against
 // the scroll of the map's stage.
