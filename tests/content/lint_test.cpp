@@ -4,6 +4,7 @@
 // animations the program applies itself (frames, interval, loop flag, hit
 // boxes, inside their textures), bullet settings and their script tables,
 // the functions the program calls by name, and the texts the scripts draw.
+// Then every rule of the content (pack_lint.h) over the whole pack.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -267,9 +268,9 @@ TEST_F(PackLint, TextsDrawnByScriptsSuitTheBitmapFont) {
   Do("lint_texts = nil");
 }
 
-// Findings of today's pack that wait for content being written: the stages
-// still stand in for the sample game. Each must still occur (remove it from
-// the list once it is gone), and nothing else may.
+// Content not yet written: the findings today's pack still gives, where
+// stand-in stages hold the place of the sample game's. Each must still occur
+// (remove it from the list once it is gone), and nothing else may.
 const std::set<std::string> kPendingContent = {
     "stage1.csv: the last event runs at frame 780, outside 2700..4000",
     "stage2.csv: the last event runs at frame 680, outside 2700..4000",
