@@ -29,44 +29,45 @@ std::string At(const LuaSource& src, size_t offset) {
   return src.name + " line " + std::to_string(src.LineAt(offset)) + ": ";
 }
 
-// A form of a spawning function: its name, its argument count and, for the
-// forms told apart by it, whether argument `named` is a function name.
+// A form of a spawning function: its name, its argument count and, where
+// two forms have that count, whether it names an update function.
+enum class Named { kEither, kWith, kWithout };
 struct Form {
   const char* function;
   int args;
-  int named;  // index of the function-name argument, -1 when no form needs it
-  bool withName;
+  Named named;
   const char* shown;
 };
 const Form kForms[] = {
-    {"Create", 7, -1, false, "Create(kind, type, anim, x, y, angle, speed)"},
-    {"Create", 8, 3, false, "Create(kind, type, anim, x, y, angle, speed, args)"},
-    {"Create", 8, 3, true, "Create(kind, type, anim, func, x, y, angle, speed)"},
-    {"Create", 9, -1, false, "Create(kind, type, anim, func, x, y, angle, speed, args)"},
-    {"CreateLaser", 8, -1, false, "CreateLaser(kind, anim, x, y, angle, speed, width, length)"},
-    {"CreateLaser", 9, 2, false, "CreateLaser(..., length, args)"},
-    {"CreateLaser", 9, 2, true, "CreateLaser(kind, anim, func, ...)"},
-    {"CreateLaser", 10, -1, false, "CreateLaser(kind, anim, func, ..., args)"},
-    {"CreateSpriteLaser", 8, -1, false, "CreateSpriteLaser(kind, anim, x, ..., length)"},
-    {"CreateSpriteLaser", 9, 2, false, "CreateSpriteLaser(..., length, args)"},
-    {"CreateSpriteLaser", 9, 2, true, "CreateSpriteLaser(kind, anim, func, ...)"},
-    {"CreateSpriteLaser", 10, -1, false, "CreateSpriteLaser(kind, anim, func, ..., args)"},
-    {"CreateStaticLaser", 8, -1, false, "CreateStaticLaser(kind, anim, x, ..., length)"},
-    {"CreateStaticLaser", 9, 2, false, "CreateStaticLaser(..., length, args)"},
-    {"CreateStaticLaser", 9, 2, true, "CreateStaticLaser(kind, anim, func, ...)"},
-    {"CreateStaticLaser", 10, -1, false, "CreateStaticLaser(kind, anim, func, ..., args)"},
-    {"CreateIcicle", 4, -1, false, "CreateIcicle(x, y, angle, speed)"},
-    {"CreateBlueLaser", 6, -1, false, "CreateBlueLaser(x, y, angle, speed, width, length)"},
-    {"CreateItem", 7, -1, false, "CreateItem(kind, type, anim, x, y, angle, speed)"},
-    {"CreateBulletAim", 4, -1, false, "CreateBulletAim(anim, x, y, speed)"},
-    {"Explode", 2, -1, false, "Explode(x, y)"},
-    {"Explode", 3, -1, false, "Explode(x, y, n)"},
-    {"PutItems", 3, -1, false, "PutItems(x, y, n)"},
-    {"PutSmallItems", 4, -1, false, "PutSmallItems(x, y, n, small)"},
-    {"EraseAllBullet", 0, -1, false, "EraseAllBullet()"},
-    {"EraseAllEnemy", 0, -1, false, "EraseAllEnemy()"},
-    {"CreateScoreText", 4, -1, false, "CreateScoreText(x, y, value, mult)"},
-    {"_bullet", 0, -1, false, "_bullet()"},
+    {"Create", 7, Named::kEither, "Create(kind, type, anim, x, y, angle, speed)"},
+    {"Create", 8, Named::kWithout, "Create(kind, type, anim, x, y, angle, speed, args)"},
+    {"Create", 8, Named::kWith, "Create(kind, type, anim, func, x, y, angle, speed)"},
+    {"Create", 9, Named::kEither, "Create(kind, type, anim, func, x, y, angle, speed, args)"},
+    {"CreateLaser", 8, Named::kEither,
+     "CreateLaser(kind, anim, x, y, angle, speed, width, length)"},
+    {"CreateLaser", 9, Named::kWithout, "CreateLaser(..., length, args)"},
+    {"CreateLaser", 9, Named::kWith, "CreateLaser(kind, anim, func, ...)"},
+    {"CreateLaser", 10, Named::kEither, "CreateLaser(kind, anim, func, ..., args)"},
+    {"CreateSpriteLaser", 8, Named::kEither, "CreateSpriteLaser(kind, anim, x, ..., length)"},
+    {"CreateSpriteLaser", 9, Named::kWithout, "CreateSpriteLaser(..., length, args)"},
+    {"CreateSpriteLaser", 9, Named::kWith, "CreateSpriteLaser(kind, anim, func, ...)"},
+    {"CreateSpriteLaser", 10, Named::kEither, "CreateSpriteLaser(kind, anim, func, ..., args)"},
+    {"CreateStaticLaser", 8, Named::kEither, "CreateStaticLaser(kind, anim, x, ..., length)"},
+    {"CreateStaticLaser", 9, Named::kWithout, "CreateStaticLaser(..., length, args)"},
+    {"CreateStaticLaser", 9, Named::kWith, "CreateStaticLaser(kind, anim, func, ...)"},
+    {"CreateStaticLaser", 10, Named::kEither, "CreateStaticLaser(kind, anim, func, ..., args)"},
+    {"CreateIcicle", 4, Named::kEither, "CreateIcicle(x, y, angle, speed)"},
+    {"CreateBlueLaser", 6, Named::kEither, "CreateBlueLaser(x, y, angle, speed, width, length)"},
+    {"CreateItem", 7, Named::kEither, "CreateItem(kind, type, anim, x, y, angle, speed)"},
+    {"CreateBulletAim", 4, Named::kEither, "CreateBulletAim(anim, x, y, speed)"},
+    {"Explode", 2, Named::kEither, "Explode(x, y)"},
+    {"Explode", 3, Named::kEither, "Explode(x, y, n)"},
+    {"PutItems", 3, Named::kEither, "PutItems(x, y, n)"},
+    {"PutSmallItems", 4, Named::kEither, "PutSmallItems(x, y, n, small)"},
+    {"EraseAllBullet", 0, Named::kEither, "EraseAllBullet()"},
+    {"EraseAllEnemy", 0, Named::kEither, "EraseAllEnemy()"},
+    {"CreateScoreText", 4, Named::kEither, "CreateScoreText(x, y, value, mult)"},
+    {"_bullet", 0, Named::kEither, "_bullet()"},
 };
 
 // The function-name argument of a call, when the call has that form and
@@ -100,7 +101,7 @@ void FormsAndNames(const std::vector<LuaSource>& sources, const ScriptFacts& fac
           if (function != std::string(form.function) ||
               static_cast<int>(call.args.size()) != form.args)
             continue;
-          if (form.named < 0 || named == form.withName) seen[f] = true;
+          if (form.named == Named::kEither || named == (form.named == Named::kWith)) seen[f] = true;
         }
         if (named && !Exists(facts, name))
           out.push_back(At(src, call.offset) + function + " names \"" + name +
