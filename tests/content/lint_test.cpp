@@ -4,6 +4,7 @@
 // animations the program applies itself (frames, interval, loop flag, hit
 // boxes, inside their textures), bullet settings and their script tables,
 // the functions the program calls by name, and the texts the scripts draw.
+// Then every rule of the content (pack_lint.h) over the whole pack.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "api/api.h"
 #include "core/registry.h"
+#include "lint_host.h"
 #include "pack_fixture.h"
+#include "pack_lint.h"
 #include "script/constant_table.h"
 #include "script/script.h"
 #include "stage/stage_event_parse.h"
@@ -29,20 +31,7 @@ constexpr int kSoundCount = 17;
 class PackLint : public ::testing::Test {
  protected:
   // The host and the chunks are process-wide, like the program's: built once.
-  static void SetUpTestSuite() {
-    script::Script& host = script::Script::Instance();
-    host.Init(api::ScriptApi());
-    for (int i = 0; i < 5; ++i) {
-      const std::string name = "motion_bin_0" + std::to_string(i) + ".lua";
-      const std::string* chunk = Find(name);
-      if (chunk == nullptr) {
-        chunkErrors_ += name + " is missing; ";
-        continue;
-      }
-      if (!host.RunChunk(chunk->data(), chunk->size(), "chunknamea"))
-        chunkErrors_ += name + " failed; ";
-    }
-  }
+  static void SetUpTestSuite() { chunkErrors_ = lint::StartHost(); }
 
   void SetUp() override {
     ASSERT_TRUE(chunkErrors_.empty()) << chunkErrors_;
@@ -277,6 +266,70 @@ TEST_F(PackLint, TextsDrawnByScriptsSuitTheBitmapFont) {
     EXPECT_TRUE(ValidText(t, &why)) << "\"" << t << "\": " << why;
   }
   Do("lint_texts = nil");
+}
+
+// Content not yet written: the findings today's pack still gives, where
+// stand-in stages hold the place of the sample game's. Each must still occur
+// (remove it from the list once it is gone), and nothing else may.
+const std::set<std::string> kPendingContent = {
+    "stage1.csv: the last event runs at frame 780, outside 2700..4000",
+    "stage2.csv: the last event runs at frame 680, outside 2700..4000",
+    "stage3.csv: the last event runs at frame 720, outside 5686..7000",
+    "stage3.csv: no BGM from frame 5686",
+    "stageEx.csv: the last event runs at frame 270, outside 2000..4000",
+    "stage0.csv: the last event runs at frame 620, outside 5341..7000",
+    "stage1.csv line 13: BULLET_ENEMY_S2Y1: StandinShooter has no updatex",
+    "stage1.csv line 15: BULLET_ENEMY_S2Y2: StandinDiver has no updatex",
+    "stage1.csv line 17: BULLET_ENEMY_S3Y1: StandinRing has no updatex",
+    "stage2.csv line 14: BULLET_ENEMY_S2Y2: StandinDiver has no updatex",
+    "stage2.csv line 16: BULLET_ENEMY_S3Y1: StandinRing has no updatex",
+    "stage2.csv line 17: BULLET_ENEMY_S2Y1: StandinShooter has no updatex",
+    "stage3.csv line 13: BULLET_ENEMY_S2Y1: StandinShooter has no updatex",
+    "stage3.csv line 15: BULLET_ENEMY_S3Y1: StandinRing has no updatex",
+    "stage3.csv line 17: BULLET_ENEMY_S2Y2: StandinDiver has no updatex",
+    "stage1.csv line 10: \"FOREST ROAD\" is 66 pixels wide, more than the face window's 64",
+    "stage3.csv line 10: \"THE MANSION\" is 66 pixels wide, more than the face window's 64",
+    "map1.fmf: 1 secret cells, 6 wanted",
+    "map2.fmf: 1 secret cells, 6 wanted",
+    "map2.fmf: 16 columns, 18 drawn",
+    "map3.fmf: 1 secret cells, 6 wanted",
+    "map3.fmf: 48 columns, 50 drawn",
+    "mapEx.fmf: 32 columns, 34 drawn",
+    "no script calls Create(kind, type, anim, x, y, angle, speed, args)",
+    "no script calls Create(kind, type, anim, func, x, y, angle, speed)",
+    "no script calls Create(kind, type, anim, func, x, y, angle, speed, args)",
+    "no script calls CreateLaser(kind, anim, x, y, angle, speed, width, length)",
+    "no script calls CreateLaser(..., length, args)",
+    "no script calls CreateLaser(kind, anim, func, ...)",
+    "no script calls CreateLaser(kind, anim, func, ..., args)",
+    "no script calls CreateSpriteLaser(kind, anim, x, ..., length)",
+    "no script calls CreateSpriteLaser(..., length, args)",
+    "no script calls CreateSpriteLaser(kind, anim, func, ...)",
+    "no script calls CreateSpriteLaser(kind, anim, func, ..., args)",
+    "no script calls CreateStaticLaser(kind, anim, x, ..., length)",
+    "no script calls CreateStaticLaser(..., length, args)",
+    "no script calls CreateStaticLaser(kind, anim, func, ...)",
+    "no script calls CreateStaticLaser(kind, anim, func, ..., args)",
+    "no script calls CreateIcicle(x, y, angle, speed)",
+    "no script calls CreateBlueLaser(x, y, angle, speed, width, length)",
+    "no script calls CreateItem(kind, type, anim, x, y, angle, speed)",
+    "no script calls Explode(x, y)",
+    "no script calls Explode(x, y, n)",
+    "no script calls PutItems(x, y, n)",
+    "no script calls PutSmallItems(x, y, n, small)",
+    "no script calls EraseAllBullet()",
+    "no script calls EraseAllEnemy()",
+    "no script calls CreateScoreText(x, y, value, mult)",
+    "no script calls _bullet()",
+};
+
+TEST_F(PackLint, EveryRuleHoldsButForContentNotYetWritten) {
+  const lint::Findings findings = lint::AllFindings(lint::SamplePack(), L);
+  for (const std::string& f : findings)
+    EXPECT_TRUE(kPendingContent.count(f)) << "new finding: " << f;
+  const std::set<std::string> found(findings.begin(), findings.end());
+  for (const std::string& p : kPendingContent)
+    EXPECT_TRUE(found.count(p)) << "no longer found, remove it from kPendingContent: " << p;
 }
 
 }  // namespace

@@ -564,20 +564,22 @@ Image Faces() {
 
 Image Bgfx() {
   Image img(512, 512);
-  // Title square (0,0,256,256): a magic circle on a dark field.
+  // Title square (0,0,256,256): a magic circle on a dark field. The title
+  // lays three turning copies of it under the menu, so it stays dark and its
+  // lines faint: the dimmest menu items must read over it.
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const double dx = x + 0.5 - 128, dy = y + 0.5 - 128;
       const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-      double v = 0.25 + 0.15 * std::sin(a * 6 + r * 0.05);
-      if (std::fabs(r - 110) < 2 || std::fabs(r - 90) < 1.2 || std::fabs(r - 50) < 1) v = 0.9;
-      if (r < 110 && r > 90 && std::fmod(a + kPi, kPi / 12) < 0.03) v = 0.8;
-      img.Set(x, y, Mix(rgb(30, 20, 70), rgb(170, 140, 255), v));
+      double v = 0.12 + 0.05 * std::sin(a * 6 + r * 0.05);
+      if (std::fabs(r - 110) < 2 || std::fabs(r - 90) < 1.2 || std::fabs(r - 50) < 1) v = 0.32;
+      if (r < 110 && r > 90 && std::fmod(a + kPi, kPi / 12) < 0.03) v = 0.28;
+      img.Set(x, y, Mix(rgb(6, 4, 20), rgb(110, 95, 180), v));
     }
   for (int k = 0; k < 6; ++k) {
     const double a0 = k * kPi / 3, a1 = a0 + 2 * kPi / 3;
     img.Line(128 + 90 * std::cos(a0), 128 + 90 * std::sin(a0), 128 + 90 * std::cos(a1),
-             128 + 90 * std::sin(a1), rgb(200, 180, 255));
+             128 + 90 * std::sin(a1), rgb(42, 36, 78));
   }
   // Stage background square (256,0,128,128): a stained-glass pattern in
   // light tones (tinted in play).
@@ -591,14 +593,21 @@ Image Bgfx() {
       if ((x + y) % 32 == 0 || (x - y + 128) % 32 == 0) c = rgb(90, 90, 110);
       img.Set(256 + x, y, c);
     }
-  // Band (0,310,320,70): a gradient strip with light edges.
+  // Band (0,310,320,70): a gradient strip with light edges and the game's
+  // name across it, dark-rimmed so it reads over whatever shows through.
   for (int y = 0; y < 70; ++y)
     for (int x = 0; x < 320; ++x) {
       const double d = std::fabs(y + 0.5 - 35) / 35;
-      Rgba c = Mix(rgb(120, 60, 160), rgb(20, 10, 40), d);
+      Rgba c = Mix(rgb(70, 36, 110), rgb(20, 10, 40), d);
       if (y == 2 || y == 67) c = rgb(230, 210, 255);
       img.Set(x, 310 + y, Fade(c, 1 - d * 0.3));
     }
+  const std::string name = "QUORVELTAN";
+  const int scale = 4, nameX = (320 - (6 * 10 - 1) * scale) / 2, nameY = 310 + (70 - 7 * scale) / 2;
+  for (int dy = -1; dy <= 3; ++dy)
+    for (int dx = -1; dx <= 3; ++dx) Label(img, name, nameX + dx, nameY + dy, scale, kInk);
+  Label(img, name, nameX + 1, nameY + 1, scale, rgb(190, 90, 30));
+  Label(img, name, nameX, nameY, scale, rgb(255, 226, 120));
   // Logo: the ten letters of the title in 45x49 cells, first image (gold)
   // at (45i, 382) and second image (white flash) at (45i, 431).
   const std::string title = "QUORVELTAN";
@@ -621,35 +630,63 @@ void Sky(Image& img, int x, int y, Rgba top, Rgba bottom) {
   for (int j = 0; j < 96; ++j) img.FillRect(x, y + j, 128, 1, Mix(top, bottom, j / 95.0));
 }
 
+// Four 128x96 pictures: route B on the top row, route A on the bottom one,
+// each story's first picture on the left.
 Image Epilogue() {
   Image img(256, 192);
-  // Route B, first: the mansion at dusk.
+  // The two girls of the story, small, feet at (x, y): Orlix in red, Kolven
+  // in purple with her pointed hat.
+  const auto orlix = [&img](double x, double y, Rgba dress, Rgba skin) {
+    img.FillCircle(x, y - 42, 9, skin);
+    img.FillPolygon({{x - 10, y}, {x - 6, y - 32}, {x + 6, y - 32}, {x + 10, y}}, dress);
+  };
+  const auto kolven = [&img](double x, double y) {
+    img.FillCircle(x, y - 44, 9, kSkin);
+    img.FillPolygon({{x - 10, y}, {x - 6, y - 34}, {x + 6, y - 34}, {x + 10, y}},
+                    rgb(120, 80, 200));
+    img.FillPolygon({{x - 10, y - 46}, {x, y - 64}, {x + 10, y - 46}}, rgb(60, 40, 90));
+  };
+  // Route B, first: Orlix reaches the mansion at dusk; its windows are dark
+  // and its door stands open on nobody.
   Sky(img, 0, 0, rgb(60, 30, 90), rgb(240, 140, 90));
-  img.FillRect(30, 40, 68, 56, rgb(40, 20, 40));
+  img.FillRect(30, 40, 68, 50, rgb(40, 20, 40));
   img.FillPolygon({{26, 40.0}, {64, 18.0}, {102, 40.0}}, rgb(30, 14, 30));
-  for (int w = 0; w < 4; ++w) img.FillRect(38 + 16 * w, 52, 6, 8, rgb(255, 210, 120));
+  for (int w = 0; w < 4; ++w) img.FillRect(38 + 16 * w, 50, 6, 8, rgb(70, 50, 80));
+  img.FillRect(58, 70, 12, 20, rgb(12, 6, 14));
   img.FillRect(0, 88, 128, 8, rgb(30, 20, 30));
-  // Route B, second: a girl looking at the evening sky.
+  orlix(104, 92, rgb(150, 40, 60), rgb(200, 160, 140));
+  img.FillRect(110, 66, 4, 4, rgb(255, 230, 120));  // the lost thing she came to give back
+  // Route B, second: years later, Orlix under the night sky, where Kolven's
+  // face shows faintly among the stars.
   Sky(img, 128, 0, rgb(20, 20, 60), rgb(200, 110, 120));
   for (int s = 0; s < 20; ++s) img.Set(128 + (s * 53) % 128, (s * 29) % 50, kWhite);
-  img.FillCircle(190, 60, 10, rgb(40, 24, 40));
-  img.FillPolygon({{178, 96.0}, {184, 68.0}, {196, 68.0}, {202, 96.0}}, rgb(40, 24, 40));
-  // Route A, first: two girls meet.
+  img.FillCircle(214, 30, 12, rgb(252, 214, 184, 50));
+  img.FillPolygon({{200.0, 26}, {214.0, 2}, {228.0, 26}}, rgb(160, 130, 230, 60));
+  img.FillCircle(176, 58, 9, rgb(40, 24, 40));
+  img.FillPolygon({{166, 96.0}, {170, 66.0}, {182, 66.0}, {186, 96.0}}, rgb(40, 24, 40));
+  // Route A, first: Orlix finds Kolven, who shows off a new fan of bullets.
   Sky(img, 0, 96, rgb(90, 60, 120), rgb(250, 200, 150));
-  img.FillCircle(44, 150, 9, kSkin);
-  img.FillPolygon({{34, 192.0}, {38, 160.0}, {50, 160.0}, {54, 192.0}}, rgb(225, 60, 75));
-  img.FillCircle(84, 148, 9, kSkin);
-  img.FillPolygon({{74, 192.0}, {78, 158.0}, {90, 158.0}, {94, 192.0}}, rgb(120, 80, 200));
-  img.FillPolygon({{74, 146.0}, {84, 128.0}, {94, 146.0}}, rgb(60, 40, 90));
-  // Route A, second: the lights of the arcade.
+  orlix(40, 192, rgb(225, 60, 75), kSkin);
+  kolven(86, 192);
+  for (int k = 0; k < 7; ++k) {
+    const double a = kPi * (0.15 + 0.7 * k / 6.0);
+    img.FillCircle(86 + 30 * std::cos(a), 148 - 30 * std::sin(a), 3.5, kBulletRim[k % 5]);
+    img.FillCircle(86 + 30 * std::cos(a), 148 - 30 * std::sin(a), 1.5, kWhite);
+  }
+  // Route A, second: the arcade's lights beside the shrine gate at dusk.
   Sky(img, 128, 96, rgb(10, 10, 30), rgb(60, 30, 80));
-  img.FillRect(150, 140, 84, 52, rgb(40, 30, 50));
+  const Rgba gate = rgb(200, 50, 40);
+  img.FillRect(130, 124, 22, 3, gate);
+  img.FillRect(132, 130, 18, 2, gate);
+  img.FillRect(134, 124, 3, 68, gate);
+  img.FillRect(145, 124, 3, 68, gate);
+  img.FillRect(160, 140, 84, 52, rgb(40, 30, 50));
   Rng rng(5);
   for (int k = 0; k < 12; ++k) {
     const Rgba c = kBulletRim[rng.Below(5)];
-    img.FillRect(156 + (k % 6) * 12, 148 + (k / 6) * 16, 8, 10, c);
+    img.FillRect(166 + (k % 6) * 12, 148 + (k / 6) * 16, 8, 10, c);
   }
-  Label(img, "GAME", 168, 118, 2, rgb(255, 220, 120));
+  Label(img, "GAME", 178, 118, 2, rgb(255, 220, 120));
   return img;
 }
 
