@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "actors/actor_pool.h"
 #include "actors/player.h"
@@ -29,8 +31,25 @@
 
 namespace app {
 
+namespace {
+
+// The actor pools hold only memory (their actors touch no script, engine or
+// game state until spawned), so they are built on a thread of their own
+// while the engine starts and loads; without a thread, BuildActorPools
+// builds them where it is called.
+std::jthread StartBuildingActorPools() {
+  try {
+    return std::jthread(&BuildActorPools);
+  } catch (const std::system_error&) {
+    return std::jthread();
+  }
+}
+
+}  // namespace
+
 void Run(Game& game) {
   platform::InstallStopHandlers();
+  std::jthread pools = StartBuildingActorPools();
   platform::SeedRandom(0);
   // A file size limit then fails a record write (reported, the old file
   // kept) instead of ending the program.
@@ -68,6 +87,7 @@ void Run(Game& game) {
     game.shotList = new ActorList();
     game.optionList = new ActorList();
     game.bombList = new ActorList();
+    if (pools.joinable()) pools.join();
     BuildActorPools();
     game.sceneList = new SceneList();
     game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
