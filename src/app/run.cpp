@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
+#include "actors/actor_pool.h"
 #include "api/api.h"
 #include "app/frame_loop.h"
 #include "app/scene_factory.h"
@@ -23,8 +26,25 @@
 
 namespace app {
 
+namespace {
+
+// The actor pools hold only memory (their actors touch no script, engine or
+// game state until spawned), so they are built on a thread of their own
+// while the engine starts and loads; without a thread, BuildActorPools
+// builds them where it is called.
+std::jthread StartBuildingActorPools() {
+  try {
+    return std::jthread(&BuildActorPools);
+  } catch (const std::system_error&) {
+    return std::jthread();
+  }
+}
+
+}  // namespace
+
 void Run(Game& game) {
   platform::InstallStopHandlers();
+  std::jthread pools = StartBuildingActorPools();
   platform::SeedRandom(0);
   // A file size limit then fails a record write (reported, the old file
   // kept) instead of ending the program.
@@ -40,6 +60,8 @@ void Run(Game& game) {
 
   if (Initialize(game)) {
     platform::CreateDirectory("replay");
+    // The pools the session's lists draw from: built by now, or built here.
+    if (pools.joinable()) pools.join();
     MakeSessionObjects(game);
     game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
     game.sceneList->Push(MakeScene(SCENE_TITLE));
