@@ -5,8 +5,8 @@
 
 -- Life, score, point items, small-item divisor, ground flag, script table
 -- and the name on the boss gauge.
-local kMidbossLife = 15000
-local kBossLife = 40000
+local kMidbossLife = 24000
+local kBossLife = 28000
 RegisterBulletSetting(BULLET_ENEMY_DWELA,
                       BulletSetting(kMidbossLife, 20000, 12, 100, false, "Stage1Dwela", "DWELA"))
 RegisterBulletSetting(BULLET_ENEMY_DWELA2,
@@ -102,9 +102,9 @@ end
 ----------------------------------------------------------------- midboss
 
 -- Dwela leaves after 900 frames on the field. Shot down within its first
--- 600 frames it counts as a quick kill.
+-- 540 frames it counts as a quick kill.
 local kMidbossStay = 900
-local kQuickKill = 500
+local kQuickKill = 540
 
 local function DwelaFans(b, volleys, n, step)
   local xs = { 80, 176 }
@@ -122,7 +122,10 @@ local function DwelaFans(b, volleys, n, step)
   return false
 end
 
+-- Calls two sprouts to her sides, then opens rings until she leaves.
 local function DwelaRings(b, n, pause)
+  Create(ENEMY, BULLET_ENEMY_Y1, ANIM_ENEMY_YGL, b.x - 40, b.y, 180, 0, { -15 })
+  Create(ENEMY, BULLET_ENEMY_Y1, ANIM_ENEMY_YGR, b.x + 40, b.y, 180, 0, { 15 })
   local turn = 0
   while Age(b) < kMidbossStay do
     turn = turn + 1
