@@ -1,7 +1,8 @@
-// Stage 1 of the sample pack played in process with its route input
-// (tests/routes/stage1_clear.keys): the stage ends by its boss and routes on
-// to stage 2, with the route's deaths only, the stage's achievements, the
-// boss area in the result, and no script error.
+// Stage 1 of the sample pack played in process with its route inputs
+// (tests/routes/stage1_*.keys), in the first loop and as the second loop's
+// first stage: the stage ends by its boss and routes on to the next stage,
+// with the route's deaths only, the stage's achievements, the boss area in
+// the result, and no script error.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -86,15 +87,14 @@ struct Played {
   int32_t bossFrame = -1;             // stage frame the boss arrived
   int32_t resultFrame = -1;           // stage frame the clear timer reached 299
   int32_t resultstate = -1;           // the player's area at the clear
-  int32_t secrets = -1;               // secret items found in the stage, at the clear
   int32_t nextStage = -1;             // the stage that followed
   std::vector<int32_t> achievements;  // unlocked in the run, in id order
   std::string output;                 // what the run wrote to standard output
 };
 
-Played PlayStage(int32_t stage, uint32_t seed) {
+Played PlayStage(int32_t stage, const std::string& route, uint32_t seed) {
   const SampleBinDir bin;
-  std::ifstream file(SourceDir() + "/tests/routes/stage1_clear.keys");
+  std::ifstream file(SourceDir() + "/tests/routes/" + route);
   std::stringstream keys;
   keys << file.rdbuf();
   StageRunHooks hooks;
@@ -133,7 +133,6 @@ Played PlayStage(int32_t stage, uint32_t seed) {
       if (s.stageClearTimer >= 299) {
         p.resultFrame = s.frame;
         p.resultstate = g.player->resultstate;
-        p.secrets = s.secretCount;
       }
     });
     for (const AchievementEntry& a : h.game().achievements->entries) {
@@ -150,28 +149,40 @@ std::string Frames(const std::vector<int32_t>& frames) {
   return s.empty() ? "none" : s;
 }
 
-TEST(Stage1Content, TheRouteClearsTheStageByItsBossAndGoesOnToStageTwo) {
-  // The route must not lean on one draw of the start-up's generator.
-  for (uint32_t seed : {0u, 1u, 2026u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const Played p = PlayStage(0, seed);
-    if (p.deaths.size() > kRouteDeaths) {
-      ADD_FAILURE() << "first unexpected death at stage frame " << p.deaths[kRouteDeaths]
-                    << " (all deaths: " << Frames(p.deaths) << ")";
+// A route and the stage it plays.
+struct Route {
+  int32_t stage;
+  const char* keys;
+  const char* bossArea;  // the result area the boss sets
+  int32_t next;          // the stage that follows
+};
+
+TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
+  const Route routes[] = {{0, "stage1_clear.keys", "RS_STAGE1BOSS", 1},
+                          {3, "stage1_loop2_clear.keys", "RS_STAGE2_1BOSS", 4}};
+  for (const Route& r : routes) {
+    // The route must not lean on one draw of the start-up's generator.
+    for (uint32_t seed : {0u, 1u, 2026u}) {
+      SCOPED_TRACE(std::string(r.keys) + ", seed " + std::to_string(seed));
+      const Played p = PlayStage(r.stage, r.keys, seed);
+      if (p.deaths.size() > kRouteDeaths) {
+        ADD_FAILURE() << "first unexpected death at stage frame " << p.deaths[kRouteDeaths]
+                      << " (all deaths: " << Frames(p.deaths) << ")";
+      }
+      ASSERT_GT(p.bossFrame, 2700) << "the boss must come after the demonstration's 2700 frames";
+      ASSERT_GT(p.resultFrame, p.bossFrame)
+          << "the stage did not clear; deaths at " << Frames(p.deaths);
+      EXPECT_LT(p.resultFrame, kResultTapsFrom) << "the boss took too long";
+      EXPECT_EQ(p.nextStage, r.next);
+      EXPECT_EQ(p.resultstate, script::ConstantTable::Instance()[r.bossArea]);
+      // Both Dwelas shot down, the midboss quickly: 21, 22 and 28 (and the
+      // program's own for what the route did, which this test does not pin).
+      for (int32_t id : {21, 22, 28}) {
+        EXPECT_NE(std::find(p.achievements.begin(), p.achievements.end(), id), p.achievements.end())
+            << "achievement " << id;
+      }
+      EXPECT_EQ(p.output.find("ERROR"), std::string::npos) << p.output;
     }
-    ASSERT_GT(p.bossFrame, 2700) << "the boss must come after the demonstration's 2700 frames";
-    ASSERT_GT(p.resultFrame, p.bossFrame)
-        << "the stage did not clear; deaths at " << Frames(p.deaths);
-    EXPECT_LT(p.resultFrame, kResultTapsFrom) << "the boss took too long";
-    EXPECT_EQ(p.nextStage, 1);
-    EXPECT_EQ(p.resultstate, script::ConstantTable::Instance()["RS_STAGE1BOSS"]);
-    // Both Dwelas shot down, the midboss quickly: 21, 22 and 28 (and the
-    // program's own for what the route did, which this test does not pin).
-    for (int32_t id : {21, 22, 28}) {
-      EXPECT_NE(std::find(p.achievements.begin(), p.achievements.end(), id), p.achievements.end())
-          << "achievement " << id;
-    }
-    EXPECT_EQ(p.output.find("ERROR"), std::string::npos) << p.output;
   }
 }
 
