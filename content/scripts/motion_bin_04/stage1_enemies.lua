@@ -169,11 +169,16 @@ Stage1Bloomer = {
 
 -- Y4, the stump: a ground turret riding the scroll. While on the upper part
 -- of the field it fires short streams down the line to the player; it fires
--- nothing once it is close to the player's side of the field.
+-- nothing once it is close to the player's side of the field. Should the
+-- scroll stop with it still on the field, it sinks on out of the bottom.
 local function Stump(b, streak, pause)
   while true do
     if Wait(pause) then
       return 1
+    end
+    if game.scrollSpeed == 0 and b.speed == 0 then
+      b.angle = 180
+      b:SpeedChange(0.5, 30)
     end
     if b.y > 20 and b.y < 150 then
       local aim = AimFrom(b.x, b.y)
