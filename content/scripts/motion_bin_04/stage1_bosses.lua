@@ -79,8 +79,8 @@ local function Glide(b, x, n, still, left, right)
   return false
 end
 
--- Comes down to y 64 from the top and shows its gauge; remembers when it
--- arrived. True when it died meanwhile.
+-- Comes down from the top, stops near it and shows its gauge; remembers
+-- when it arrived. True when it died meanwhile.
 local function Arrive(b)
   b.angle = 180
   b:SpeedChange(3, 0, 50)
@@ -92,8 +92,8 @@ local function Arrive(b)
   return false
 end
 
+-- Climbs out of the top of the field, where it goes unbeaten.
 local function Flee(b)
-  b.noosdead = false
   b.angle = 0
   b:SpeedChange(0, 2.5, 40)
   return Hold()

@@ -61,7 +61,7 @@ local function Ring(anim, x, y, n, offset, speed)
   end
 end
 
--- Slows to a stop and flies off the field at `angle`, then goes.
+-- Turns to `angle` and speeds up to `speed`: off the field, where it goes.
 local function Leave(b, angle, speed)
   b.angle = angle
   b:SpeedChange(speed, 40)
@@ -163,7 +163,9 @@ Stage1Bloomer = {
   end,
   -- Shot down, it shakes the ground a little.
   dead = function(b)
-    game.quake = 12
+    if b.hit then
+      game.quake = 12
+    end
   end,
 }
 
