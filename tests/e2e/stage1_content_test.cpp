@@ -95,6 +95,7 @@ struct Played {
 Played PlayStage(int32_t stage, const std::string& route, uint32_t seed) {
   const SampleBinDir bin;
   std::ifstream file(SourceDir() + "/tests/routes/" + route);
+  if (!file) ADD_FAILURE() << "cannot read the route " << route;
   std::stringstream keys;
   keys << file.rdbuf();
   StageRunHooks hooks;
