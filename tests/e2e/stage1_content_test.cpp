@@ -1,0 +1,190 @@
+// Stage 1 of the sample pack played in process with its route inputs
+// (tests/routes/stage1_*.keys), in the first loop and as the second loop's
+// first stage: the stage ends by its boss and routes on to the next stage,
+// with the route's deaths only, the stage's achievements, the boss area in
+// the result, and no script error.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/player.h"
+#include "core/achievement.h"
+#include "core/game.h"
+#include "script/constant_table.h"
+#include "stage_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program, its engine module and the sample pack as the build made them,
+// linked into a temporary directory (the run writes its records there).
+class SampleBinDir {
+ public:
+  SampleBinDir() {
+    const char* bin = std::getenv("QV_BIN_DIR");
+    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
+    char pattern[] = "/tmp/qv_stage1_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+    for (const char* file : {"quorveltan", "Selene.so", "stg0.spb"}) {
+      std::error_code ec;
+      fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
+      if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
+    }
+  }
+  ~SampleBinDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  SampleBinDir(const SampleBinDir&) = delete;
+  SampleBinDir& operator=(const SampleBinDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string SourceDir() {
+  const char* dir = std::getenv("QV_SOURCE_DIR");
+  return dir != nullptr ? dir : ".";
+}
+
+// The route's input script with every frame moved `by` frames later: the
+// route counts from the stage's first frame.
+std::string Shifted(const std::string& keys, int32_t by) {
+  std::istringstream in(keys);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    const int32_t frame = std::stoi(line.substr(0, space));
+    out +=
+        std::to_string(frame + by) + (space == std::string::npos ? "" : line.substr(space)) + "\n";
+  }
+  return out;
+}
+
+// The engine runs the pushed stage's first frame as its own frame 0.
+constexpr int32_t kFirstStageFrame = 0;
+// The deaths the route takes on its way (a route may take one).
+constexpr size_t kRouteDeaths = 0;
+// After the route: Z tapped every 20 frames from here, for the result
+// screen, which waits for a push of the live keys.
+constexpr int32_t kResultTapsFrom = 3900;
+constexpr int32_t kMaxFrames = 4800;
+
+// What a run of one stage showed.
+struct Played {
+  std::vector<int32_t> deaths;        // stage frames at which the player went down
+  int32_t bossFrame = -1;             // stage frame the boss arrived
+  int32_t resultFrame = -1;           // stage frame the clear timer reached 299
+  int32_t resultstate = -1;           // the player's area at the clear
+  int32_t nextStage = -1;             // the stage that followed
+  std::vector<int32_t> achievements;  // unlocked in the run, in id order
+  std::string output;                 // what the run wrote to standard output
+};
+
+Played PlayStage(int32_t stage, const std::string& route, uint32_t seed) {
+  const SampleBinDir bin;
+  std::ifstream file(SourceDir() + "/tests/routes/" + route);
+  if (!file) ADD_FAILURE() << "cannot read the route " << route;
+  std::stringstream keys;
+  keys << file.rdbuf();
+  StageRunHooks hooks;
+  hooks.maxFrames = kMaxFrames;
+  hooks.seed = seed;
+  hooks.inputScript = Shifted(keys.str(), kFirstStageFrame);
+  for (int32_t f = kResultTapsFrom; f < kMaxFrames; f += 20) {
+    hooks.inputScript += std::to_string(f) + " 44\n" + std::to_string(f + 2) + "\n";
+  }
+  Played p;
+  testing::internal::CaptureStdout();
+  {
+    StageHarness h(bin.path(), hooks);
+    if (!h.started()) {
+      p.output = testing::internal::GetCapturedStdout();
+      ADD_FAILURE() << "the game did not start: " << p.output;
+      return p;
+    }
+    auto& constants = script::ConstantTable::Instance();
+    const int32_t boss = constants["BULLET_ENEMY_DWELA2"];
+    bool dying = false;
+    h.PushStage(stage);
+    h.Run([&](const SceneActorsTest1& s) {
+      if (s.stageId != stage) {
+        if (p.nextStage < 0) p.nextStage = s.stageId;
+        return;
+      }
+      if (p.resultFrame >= 0) return;
+      const Game& g = h.game();
+      const bool now = g.player->IsDying();
+      if (now && !dying) p.deaths.push_back(s.frame);
+      dying = now;
+      for (const auto& e : *g.enemyList) {
+        if (e->type == boss && p.bossFrame < 0) p.bossFrame = s.frame;
+      }
+      if (s.stageClearTimer >= 299) {
+        p.resultFrame = s.frame;
+        p.resultstate = g.player->resultstate;
+      }
+    });
+    for (const AchievementEntry& a : h.game().achievements->entries) {
+      if (a.state != 0) p.achievements.push_back(a.id);
+    }
+  }
+  p.output = testing::internal::GetCapturedStdout();
+  return p;
+}
+
+std::string Frames(const std::vector<int32_t>& frames) {
+  std::string s;
+  for (int32_t f : frames) s += (s.empty() ? "" : ", ") + std::to_string(f);
+  return s.empty() ? "none" : s;
+}
+
+// A route and the stage it plays.
+struct Route {
+  int32_t stage;
+  const char* keys;
+  const char* bossArea;  // the result area the boss sets
+  int32_t next;          // the stage that follows
+};
+
+TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
+  const Route routes[] = {{0, "stage1_clear.keys", "RS_STAGE1BOSS", 1},
+                          {3, "stage1_loop2_clear.keys", "RS_STAGE2_1BOSS", 4}};
+  for (const Route& r : routes) {
+    // The route must not lean on one draw of the start-up's generator.
+    for (uint32_t seed : {0u, 1u, 2026u}) {
+      SCOPED_TRACE(std::string(r.keys) + ", seed " + std::to_string(seed));
+      const Played p = PlayStage(r.stage, r.keys, seed);
+      if (p.deaths.size() > kRouteDeaths) {
+        ADD_FAILURE() << "first unexpected death at stage frame " << p.deaths[kRouteDeaths]
+                      << " (all deaths: " << Frames(p.deaths) << ")";
+      }
+      ASSERT_GT(p.bossFrame, 2700) << "the boss must come after the demonstration's 2700 frames";
+      ASSERT_GT(p.resultFrame, p.bossFrame)
+          << "the stage did not clear; deaths at " << Frames(p.deaths);
+      EXPECT_LT(p.resultFrame, kResultTapsFrom) << "the boss took too long";
+      EXPECT_EQ(p.nextStage, r.next);
+      EXPECT_EQ(p.resultstate, script::ConstantTable::Instance()[r.bossArea]);
+      // Both Dwelas shot down, the midboss quickly: 21, 22 and 28 (and the
+      // program's own for what the route did, which this test does not pin).
+      for (int32_t id : {21, 22, 28}) {
+        EXPECT_NE(std::find(p.achievements.begin(), p.achievements.end(), id), p.achievements.end())
+            << "achievement " << id;
+      }
+      EXPECT_EQ(p.output.find("ERROR"), std::string::npos) << p.output;
+    }
+  }
+}
+
+}  // namespace
