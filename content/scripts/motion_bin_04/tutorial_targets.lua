@@ -11,9 +11,9 @@ end
 Setting(BULLET_ENEMY_S0_1, 30, 100, 1, "TutorialTarget")
 Setting(BULLET_ENEMY_S0_2, 240, 300, 2, "TutorialDropper")
 Setting(BULLET_ENEMY_S0_3, 50, 200, 1, "TutorialSwayer")
-Setting(BULLET_ENEMY_S0_4, 500, 1000, 4, "TutorialSprayer")
+Setting(BULLET_ENEMY_S0_4, 6000, 1000, 4, "TutorialSprayer")
 Setting(BULLET_ENEMY_S0_5, 20, 300, 6, "TutorialTarget")
-Setting(BULLET_ENEMY_S0_6, 500, 1000, 4, "TutorialSprayer")
+Setting(BULLET_ENEMY_S0_6, 6000, 1000, 4, "TutorialSprayer")
 Setting(BULLET_ENEMY_S0_7, 30, 200, 2, "TutorialParade")
 Setting(BULLET_ENEMY_S0_8, 3000, 5000, 10, "TutorialKeeper")
 
