@@ -47,6 +47,44 @@ local function Fan(anim, x, y, n, aim, step, speed)
   end
 end
 
+-- A beam of the boss (the lanes start at y 40, below the swaying boss):
+-- grows down its warned lane, holds vars[1] frames
+-- after it reached the bottom of the field, then fades.
+function ExBeam(b)
+  if Wait(34 + Arg(b, 1, 30)) then
+    return 1
+  end
+  GetBulletLaser(b):FadeOut()
+  return Hold()
+end
+
+-- An orbiter: a lantern circling its parent (SYNC_RT at radius 44) and
+-- dropping a slow aimed shot every vars[2] frames; it flies off when the
+-- parent is gone or calls it back.
+function ExOrbiter(b)
+  b.syncParentPos = SYNC_RT
+  b.relr = 44
+  b.angle = Arg(b, 1, 0)
+  b:StopAnimation()
+  b.animFrame = 2
+  local every = Arg(b, 2, 80)
+  local i = 0
+  while b.parent do
+    i = i + 1
+    b.angle = b.angle + 1.2
+    if i % every == 0 then
+      CreateBulletAim(ANIM_BULLET_Y1, b.x, b.y, 1.6)
+    end
+    if coyield(0) then
+      return 1
+    end
+  end
+  b.syncParentPos = SYNC_FALSE
+  b.angle = b.x < 128 and 270 or 90
+  b:SpeedChange(0, 2.5, 30)
+  return Hold()
+end
+
 -- The boss gauge: a child of its boss, shown while the boss lives.
 function ExGauge(b)
   while b.parent do
@@ -121,9 +159,10 @@ ExBrellis = {
         Fan(ANIM_BULLET_BL, b.x, b.y + 10, Mild() and 3 or 5, AimFrom(b.x, b.y), 16, Pace(2))
       end
       if i % 12 == 0 and not Mild() then
+        -- Needles down both flanks: short sprite lasers.
         for side = -1, 1, 2 do
-          Create(BULLET, BULLET_NONAME, ANIM_BULLET_P1, b.x + 20 * side, b.y, 180 + 25 * side,
-                 1.6)
+          CreateSpriteLaser(BULLET, ANIM_BULLET_PA0, b.x + 20 * side, b.y, 180 + 25 * side, 1.6,
+                            3, 14)
         end
       end
       b.x = 128 + 50 * math.sin(b.frame / 60)
@@ -203,13 +242,14 @@ ExOstrave = {
         b.vars.warn = { px - 64, px, px + 64 }
       elseif t == 56 then
         for _, x in ipairs(b.vars.warn) do
-          CreateLaser(BULLET, ANIM_BULLET_SLASERB, x, b.y + 16, 180, Pace(8), 6, 260)
+          CreateLaser(BULLET, ANIM_BULLET_SLASERB, "ExBeam", x, 40, 180, Pace(8), 6, 260, { 50 })
         end
         b.vars.warn = {}
       end
       if t % 50 == 25 then
         Ring(ANIM_BULLET_B2, b.x, b.y + 10, Mild() and 10 or 16, i, Pace(1.1))
       end
+      b.x = 128 + 44 * math.sin(i / 60)
       if coyield(0) then
         return 1
       end
@@ -220,6 +260,16 @@ ExOstrave = {
     return 1
   end,
   phase3 = function(b)
+    -- Two orbiting lanterns join in (one in MILD).
+    for k = 0, Mild() and 0 or 1 do
+      Create(ENEMY, BULLET_ENEMY_S4B2, ANIM_ENEMY_QUILMET_L, "ExOrbiter", b.x, b.y, 0, 0,
+             { 180 * k, Mild() and 120 or 80 })
+      local o = _bullet()
+      if o then
+        o.tag = "ExOrbiter"
+        b:SetChild(o)
+      end
+    end
     local turn = 0
     local every = Mild() and 9 or 6
     local i = 0
@@ -249,12 +299,13 @@ ExOstrave = {
     if type(v) == "table" and type(v.warn) == "table" then
       local a = 0.2 + 0.25 * (math.floor(b.frame / 4) % 2)
       for _, x in ipairs(v.warn) do
-        SquareRequest(x - 1, b.y + 16, 2, 240, 12, ColorF(0.6, 0.8, 1, a))
+        SquareRequest(x - 1, 40, 2, 240, 12, ColorF(0.6, 0.8, 1, a))
       end
     end
     b:RenderActor(1)
   end,
   dead = function(b)
+    b:RemoveChildByTag("ExOrbiter")
     EraseAllBullet()
     if b.hit then
       game.quake = 60

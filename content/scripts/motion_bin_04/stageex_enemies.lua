@@ -19,6 +19,8 @@ end
 Setting(BULLET_ENEMY_S4Y1, 24, 200, 1, "ExBat")
 Setting(BULLET_ENEMY_S4Y2, 60, 500, 2, "ExKnight")
 Setting(BULLET_ENEMY_S4B1, 110, 900, 3, "ExLantern")
+-- The boss's orbiting lanterns (their update function is given by name).
+Setting(BULLET_ENEMY_S4B2, 240, 1500, 2, "")
 Setting(BULLET_ENEMY_S4YM1, 140, 1200, 3, "ExLancer")
 Setting(BULLET_ENEMY_CIRCLE, 320, 3000, 5, "ExWheel")
 Setting(BULLET_ENEMY_HARD, 700, 6000, 8, "ExBulwark")
