@@ -25,9 +25,9 @@ struct ExPlay {
   std::vector<int32_t> deaths;  // stage frames of the player's deaths
   int32_t midbossIn = -1, midbossOut = -1;
   int32_t bossIn = -1, bossOut = -1;
-  bool midbossShot = false;  // gone before its time ran out
-  std::string faceAtClear;   // the face window's first line at the clear
-  int32_t clearFrame = -1;   // the result screen's frame (timer 299)
+  std::string midbossFace;  // the face window's second line as the midboss went
+  std::string faceAtClear;  // the face window's first line at the clear
+  int32_t clearFrame = -1;  // the result screen's frame (timer 299)
   int32_t lastFrame = 0;
   int32_t areaDuringStage = -1;
   int32_t topSceneAfter = -1;
@@ -72,7 +72,10 @@ ExPlay PlayEx(uint32_t seed) {
         if (e->type == ostrave) boss = true;
       }
       if (midboss && play.midbossIn < 0) play.midbossIn = s.frame;
-      if (!midboss && play.midbossIn >= 0 && play.midbossOut < 0) play.midbossOut = s.frame;
+      if (!midboss && play.midbossIn >= 0 && play.midbossOut < 0) {
+        play.midbossOut = s.frame;
+        play.midbossFace = s.face.lines[1];
+      }
       if (boss && play.bossIn < 0) play.bossIn = s.frame;
       if (!boss && play.bossIn >= 0 && play.bossOut < 0) play.bossOut = s.frame;
       if (s.stageClearTimer == 299 && play.clearFrame < 0) {
@@ -98,7 +101,7 @@ TEST(StageExContent, TheRouteBeatsOstraveAndReachesTheClosingScreen) {
   // Brellis comes and is shot down before its time runs out.
   EXPECT_NEAR(play.midbossIn, 1220, 2);
   ASSERT_GT(play.midbossOut, 0);
-  EXPECT_LT(play.midbossOut, 1220 + 700) << "the midboss flew off instead of falling";
+  EXPECT_EQ(play.midbossFace, "HAS FALLEN") << "the midboss flew off instead of falling";
   // Ostrave comes after the scroll stops, and its fall ends the stage.
   EXPECT_NEAR(play.bossIn, 2550, 2);
   ASSERT_GT(play.bossOut, 0) << "the boss still stands";

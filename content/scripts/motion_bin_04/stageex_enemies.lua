@@ -218,7 +218,7 @@ ExWheel = {
   -- Shot down, it bursts into a last small ring of slow bullets (none in
   -- MILD) that a player below has time to read.
   dead = function(b)
-    if b.hit and not Mild() and b.y < 170 then
+    if b.hit and not Mild() and MayFire(b.x, b.y) then
       Ring(ANIM_BULLET_G1, b.x, b.y, 8, 0, 1)
     end
   end,
