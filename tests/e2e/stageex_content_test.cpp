@@ -26,8 +26,8 @@ struct ExPlay {
   int32_t midbossIn = -1, midbossOut = -1;
   int32_t bossIn = -1, bossOut = -1;
   std::string midbossFace;  // the face window's second line as the midboss went
-  std::string faceAtClear;  // the face window's first line at the clear
-  int32_t clearFrame = -1;  // the result screen's frame (timer 299)
+  std::string faceAtClear;   // the face window's first line at the clear
+  int32_t clearFrame = -1;   // the result screen's frame (timer 299)
   int32_t lastFrame = 0;
   int32_t areaDuringStage = -1;
   int32_t topSceneAfter = -1;

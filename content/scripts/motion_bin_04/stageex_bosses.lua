@@ -10,11 +10,14 @@ RegisterAnimationInfo(ANIM_ENEMY_OSTRAVE, TEXTURE_CHARS1, 1, 1, 352, 240, 80, 80
 SetCollisionRect(ANIM_ENEMY_OSTRAVE, 0, 0, 48, 44)
 
 -- Life, score, point items, small-item divisor, ground flag, script table
--- and the name on the boss gauge.
+-- and the name on the boss gauge. The phases end by the part of the full
+-- life left.
+local kBrellisLife = 18000
+local kOstraveLife = 30000
 RegisterBulletSetting(BULLET_ENEMY_BRELLIS,
-                      BulletSetting(22000, 30000, 20, 60, false, "ExBrellis", "BRELLIS"))
+                      BulletSetting(kBrellisLife, 30000, 20, 60, false, "ExBrellis", "BRELLIS"))
 RegisterBulletSetting(BULLET_ENEMY_OSTRAVE,
-                      BulletSetting(40000, 100000, 40, 60, false, "ExOstrave", "OSTRAVE"))
+                      BulletSetting(kOstraveLife, 100000, 40, 60, false, "ExOstrave", "OSTRAVE"))
 
 local function Mild()
   return game.mild == 1
@@ -47,9 +50,9 @@ local function Fan(anim, x, y, n, aim, step, speed)
   end
 end
 
--- A beam of the boss (the lanes start at y 40, below the swaying boss):
--- grows down its warned lane, holds vars[1] frames
--- after it reached the bottom of the field, then fades.
+-- A beam of the boss: grows down its warned lane (from y 40, below the
+-- swaying boss), holds vars[1] frames once it reached the bottom of the
+-- field, then fades.
 function ExBeam(b)
   if Wait(34 + Arg(b, 1, 30)) then
     return 1
@@ -117,30 +120,35 @@ local function GlideTo(b, x, y, n)
   return false
 end
 
--- The life below which a phase gives way to the next: the part `part` of
--- the full life of the boss's type.
+-- Whether the life left is below the part `part` of the full life.
 local function Below(b, full, part)
   return b.life < full * part
 end
 
--- Brellis, the midboss: a hooded sentinel. It stays up to 660 frames,
--- spinning rings, then aimed fans with side streams, and flies off if it
--- is still there.
-local kBrellisLife = 22000
+-- Sways about the middle of the field: x at step i of a sway of
+-- `reach` pixels and period 2 pi `slow` frames (the middle at step 0).
+local function Sway(b, i, reach, slow)
+  b.x = 128 + reach * math.sin(i / slow)
+end
+
+-- Brellis, the midboss: a hooded sentinel. It stays up to some 700
+-- frames, spinning rings, then aimed fans with needles down its flanks
+-- until half its life is gone, and flies off if it is still there.
 ExBrellis = {
   update = function(b)
     b.noosdead = true
-    b.vars = {}
     if GlideTo(b, 128, 64, 70) then
       return 1
     end
     ShowGauge(b)
     local n = Mild() and 12 or 18
+    local i = 0
     for volley = 0, 9 do
       Ring(ANIM_BULLET_P2, b.x, b.y + 8, n, volley * 7 * (volley % 2 == 0 and 1 or -1),
            Pace(1.3 + 0.1 * (volley % 3)))
       for _ = 1, 30 do
-        b.x = 128 + 40 * math.sin(b.frame / 50)
+        i = i + 1
+        Sway(b, i, 40, 50)
         if coyield(0) then
           return 1
         end
@@ -154,6 +162,9 @@ ExBrellis = {
     return 1
   end,
   phase2 = function(b)
+    if GlideTo(b, 128, 64, 30) then
+      return 1
+    end
     for i = 1, 360 do
       if i % 45 == 0 then
         Fan(ANIM_BULLET_BL, b.x, b.y + 10, Mild() and 3 or 5, AimFrom(b.x, b.y), 16, Pace(2))
@@ -165,7 +176,7 @@ ExBrellis = {
                             3, 14)
         end
       end
-      b.x = 128 + 50 * math.sin(b.frame / 60)
+      Sway(b, i, 50, 60)
       if coyield(0) then
         return 1
       end
@@ -195,7 +206,6 @@ ExBrellis = {
 -- Ostrave, the cellar's keeper. Three phases by its life: rings and aimed
 -- fans, warned lasers with slow rings, then a three-armed spiral with aimed
 -- streams. Its death clears the bullets and ends the stage.
-local kOstraveLife = 40000
 ExOstrave = {
   update = function(b)
     b.noosdead = true
@@ -218,7 +228,7 @@ ExOstrave = {
       if i % 70 == 36 then
         Fan(ANIM_BULLET_YL, b.x, b.y + 10, Mild() and 3 or 5, AimFrom(b.x, b.y), 13, Pace(2.1))
       end
-      b.x = 128 + 36 * math.sin(i / 70)
+      Sway(b, i, 36, 70)
       if coyield(0) then
         return 1
       end
@@ -249,7 +259,7 @@ ExOstrave = {
       if t % 50 == 25 then
         Ring(ANIM_BULLET_B2, b.x, b.y + 10, Mild() and 10 or 16, i, Pace(1.1))
       end
-      b.x = 128 + 44 * math.sin(i / 60)
+      Sway(b, i, 44, 60)
       if coyield(0) then
         return 1
       end
@@ -260,6 +270,9 @@ ExOstrave = {
     return 1
   end,
   phase3 = function(b)
+    if GlideTo(b, 128, 56, 30) then
+      return 1
+    end
     -- Two orbiting lanterns join in (one in MILD).
     for k = 0, Mild() and 0 or 1 do
       Create(ENEMY, BULLET_ENEMY_S4B2, ANIM_ENEMY_QUILMET_L, "ExOrbiter", b.x, b.y, 0, 0,
@@ -287,7 +300,7 @@ ExOstrave = {
           end
         end
       end
-      b.x = 128 + 30 * math.sin(i / 90)
+      Sway(b, i, 30, 90)
       if coyield(0) then
         return 1
       end
