@@ -15,7 +15,7 @@ Setting(BULLET_ENEMY_S0_4, 6000, 1000, 4, "TutorialSprayer")
 Setting(BULLET_ENEMY_S0_5, 20, 300, 6, "TutorialTarget")
 Setting(BULLET_ENEMY_S0_6, 6000, 1000, 4, "TutorialSprayer")
 Setting(BULLET_ENEMY_S0_7, 30, 200, 2, "TutorialParade")
-Setting(BULLET_ENEMY_S0_8, 3000, 5000, 10, "TutorialKeeper")
+Setting(BULLET_ENEMY_S0_8, 9000, 5000, 10, "TutorialKeeper")
 
 local function Look(b, frame)
   b:StopAnimation()
