@@ -1,7 +1,7 @@
 // The sample pack's extra stage played in process with its route
 // (tests/routes/stageex_clear.keys): the boss Ostrave ends the stage, the
 // clear leads to the closing screen with area 18 and achievement 3, and no
-// script reports an error.
+// script reports an error; MILD thins and slows the bullets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,17 +26,19 @@ struct ExPlay {
   int32_t midbossIn = -1, midbossOut = -1;
   int32_t bossIn = -1, bossOut = -1;
   std::string midbossFace;  // the face window's second line as the midboss went
-  std::string faceAtClear;   // the face window's first line at the clear
-  int32_t clearFrame = -1;   // the result screen's frame (timer 299)
+  std::string faceAtClear;  // the face window's first line at the clear
+  int32_t clearFrame = -1;  // the result screen's frame (timer 299)
   int32_t lastFrame = 0;
   int32_t areaDuringStage = -1;
   int32_t topSceneAfter = -1;
   int32_t resultAfter = -1;
   bool achievement3 = false;
-  std::string output;  // standard output: script errors land there
+  int32_t bulletsBeforeBoss = 0;  // enemy bullets spawned before the boss came
+  double speedSum = 0;            // and the sum of their first speeds
+  std::string output;             // standard output: script errors land there
 };
 
-ExPlay PlayEx(uint32_t seed) {
+ExPlay PlayEx(uint32_t seed, int32_t mild = 0) {
   StageRunHooks hooks;
   hooks.seed = seed;
   // The stage's frame 0 is the run's frame 1 (the stage is pushed before
@@ -57,6 +59,7 @@ ExPlay PlayEx(uint32_t seed) {
     const int32_t brellis = table["BULLET_ENEMY_BRELLIS"];
     const int32_t ostrave = table["BULLET_ENEMY_OSTRAVE"];
     bool wasDying = false;
+    h.game().settings.mild = mild;
     h.PushStage(6);
     h.Run([&](const SceneActorsTest1& s) {
       if (s.stageId != 6) return;
@@ -65,6 +68,11 @@ ExPlay PlayEx(uint32_t seed) {
       const bool dying = g.player->IsDying();
       if (dying && !wasDying) play.deaths.push_back(s.frame);
       wasDying = dying;
+      for (const auto& b : *g.enemyBulletList) {
+        if (b->isdead || b->frame != 1 || play.bossIn >= 0) continue;
+        ++play.bulletsBeforeBoss;
+        play.speedSum += b->speed;
+      }
       bool midboss = false, boss = false;
       for (const auto& e : *g.enemyList) {
         if (e->isdead) continue;
@@ -113,6 +121,15 @@ TEST(StageExContent, TheRouteBeatsOstraveAndReachesTheClosingScreen) {
   EXPECT_EQ(play.topSceneAfter, SCENE_FIN);
   EXPECT_EQ(play.resultAfter, 18);
   EXPECT_TRUE(play.achievement3);
+}
+
+TEST(StageExContent, MildFiresFewerAndSlowerBullets) {
+  const ExPlay normal = PlayEx(0);
+  const ExPlay mild = PlayEx(0, 1);
+  ASSERT_GT(normal.bulletsBeforeBoss, 200);
+  EXPECT_LT(mild.bulletsBeforeBoss, normal.bulletsBeforeBoss * 9 / 10);
+  EXPECT_LT(mild.speedSum / mild.bulletsBeforeBoss,
+            0.9 * normal.speedSum / normal.bulletsBeforeBoss);
 }
 
 }  // namespace
