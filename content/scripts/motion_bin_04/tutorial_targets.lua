@@ -105,8 +105,9 @@ TutorialSwayer = {
   end,
 }
 
--- Sits at the top and sprays slow rings of twenty every 40 frames for
--- vars[1] frames (420): a screen to clear with a bomb.
+-- Sits at the top and sprays slow rings of fourteen every 48 frames for
+-- vars[1] frames (420): a screen to clear with a bomb, with gaps wide
+-- enough for a beginner.
 TutorialSprayer = {
   update = function(b)
     Look(b, 3)
@@ -116,9 +117,9 @@ TutorialSprayer = {
       return 1
     end
     for i = 1, Arg(b, 1, 420) do
-      if i % 40 == 0 then
-        for k = 0, 19 do
-          Create(BULLET, BULLET_NONAME, ANIM_BULLET_G2, b.x, b.y + 8, k * 18 + i % 18, 0.9)
+      if i % 48 == 0 then
+        for k = 0, 13 do
+          Create(BULLET, BULLET_NONAME, ANIM_BULLET_G2, b.x, b.y + 8, k * 360 / 14 + i % 25, 0.8)
         end
       end
       if coyield(0) then
