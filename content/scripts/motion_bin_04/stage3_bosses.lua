@@ -29,7 +29,7 @@ end
 Setting(BULLET_ENEMY_TAMBREL1, 42000, 30000, 16, "Stage3Tambrel", "TAMBREL")
 Setting(BULLET_ENEMY_TAMBREL2, 1, 0, 0, "Stage3TambrelHand", "")
 Setting(BULLET_ENEMY_VESPRIN, 52000, 40000, 20, "Stage3Vesprin", "VESPRIN")
-Setting(BULLET_ENEMY_LORVANDEL, 65000, 100000, 30, "Stage3Lorvandel", "LORVANDEL")
+Setting(BULLET_ENEMY_LORVANDEL, 50000, 100000, 30, "Stage3Lorvandel", "LORVANDEL")
 Setting(BULLET_ENEMY_CHANDELIER, 1, 0, 0, "Stage3Chandelier", "")
 Setting(BULLET_ENEMY_KOLVEN, 70000, 200000, 40, "Stage3Kolven", "KOLVEN")
 
@@ -273,11 +273,11 @@ Stage3Tambrel = {
 ------------------------------------------------------------------------------
 -- Vesprin, the second midboss.
 
--- A static beam held by Vesprin: it sweeps by vars[1] degrees a frame from
--- its heading and fades after vars[2] frames.
+-- A static beam held by a boss: it turns by vars[1] degrees a frame (0.25
+-- without args) from its heading and fades after vars[2] frames (180).
 Stage3Beam = {
   update = function(b)
-    local turn = Arg(b, 1, 0)
+    local turn = Arg(b, 1, 0.25)
     b.lifetime = Arg(b, 2, 180)
     while true do
       b.drawAngle = b.drawAngle + turn
@@ -304,9 +304,9 @@ local function VesprinOpen(b, hard)
   end
   ShowGauge(b)
   local full = b.life
-  -- Two beams that sweep in from the sides towards the middle, then two that
-  -- sweep out; aimed fans between.
-  local sweeps = { { 140, 220, 0.35, -0.35 }, { 175, 185, -0.35, 0.35 } }
+  -- Two beams held still either side of a safe lane, then two that sweep in
+  -- from the sides and narrow the lane; aimed fans between.
+  local sweeps = { { 150, 210 }, { 120, 240 } }
   for round = 1, 2 do
     local s = sweeps[round]
     Warn(b, { s[1], s[2] }, ANIM_BULLET_SLASERP, 50)
@@ -314,27 +314,28 @@ local function VesprinOpen(b, hard)
       return 1
     end
     if round == 1 then
-      -- Forms without a script: the beams are held still and fade by time.
+      -- Forms without a script: the beams stay still and fade by time.
       CreateStaticLaser(BULLET, ANIM_BULLET_SLASERP, b.x, b.y, s[1], 6, 6, 400)
       local beam = _bullet()
       if beam then
-        beam.lifetime = 150
+        beam.lifetime = 180
         b:SetChild(beam)
       end
-      CreateStaticLaser(BULLET, ANIM_BULLET_SLASERP, b.x, b.y, s[2], 6, 6, 400, { 0, 150 })
+      CreateStaticLaser(BULLET, ANIM_BULLET_SLASERP, b.x, b.y, s[2], 6, 6, 400, { 0, 180 })
       beam = _bullet()
       if beam then
-        beam.lifetime = 150
+        beam.lifetime = 180
         b:SetChild(beam)
       end
     else
+      -- The left beam turns by the script's default, the right one by args.
       CreateStaticLaser(BULLET, ANIM_BULLET_SLASERP, "Stage3Beam.update", b.x, b.y, s[1], 6, 6, 400)
       local beam = _bullet()
       if beam then
         b:SetChild(beam)
       end
       CreateStaticLaser(BULLET, ANIM_BULLET_SLASERP, "Stage3Beam.update", b.x, b.y, s[2], 6, 6, 400,
-                        { s[4], 150 })
+                        { -0.25, 180 })
       beam = _bullet()
       if beam then
         b:SetChild(beam)
@@ -418,7 +419,7 @@ local function LorvandelOpen(b, hard)
   end
   ShowGauge(b)
   local full = b.life
-  local died = Phase(b, 720, full * 0.72, function(i)
+  local died = Phase(b, 600, full * 0.72, function(i)
     local t = i % 100
     if t == 10 or t == 30 or t == 50 then
       Fan(b, ANIM_BULLET_R2, Count(level, 5), 11, (1.6 + t / 100) * speedBy[level])
@@ -457,11 +458,11 @@ local function LorvandelChandelier(b)
   if chandelier then
     chandelier.syncParentPos = SYNC_XY
     chandelier.relx = 0
-    chandelier.rely = -40
+    chandelier.rely = -50
     b:SetChild(chandelier)
   end
   local full = b.life
-  local died = Phase(b, 840, full * 0.5, function(i)
+  local died = Phase(b, 500, full * 0.5, function(i)
     local t = i % 120
     if t == 30 then
       local aim = AimAt(b)
@@ -504,6 +505,7 @@ Stage3Chandelier = {
         return 1
       end
     end
+    b.syncParentPos = SYNC_FALSE
     b.angle = 180
     b:SpeedChange(1, 5, 60)
     return Hold()
@@ -516,7 +518,7 @@ local function LorvandelSpiral(b)
   Face(6, "ENOUGH!", "")
   MoveTo(b, 128, 70, 40)
   local arms = level == 0 and 2 or (level == 1 and 3 or 4)
-  local died = Phase(b, 1200, 0, function(i)
+  local died = Phase(b, 900, 0, function(i)
     if i > 40 and i % ({ [0] = 10, 7, 5 })[level] == 0 then
       for k = 0, arms - 1 do
         local a = i * 2.3 + k * 360 / arms

@@ -82,8 +82,10 @@ local function Ring(b, anim, n, turn, speed)
 end
 
 -- Bat: waits vars[2] frames (12 without args) off the field, swoops in from
--- the side given by vars[1] (1 from the left, -1 from the right) on a curve,
--- fires one aimed bullet high on the field, and goes out of the other side.
+-- the side given by vars[1] (1 from the left, -1 from the right) on a
+-- shallow curve over the upper field, fires one aimed bullet (two in the
+-- second loop; none in MILD) when the player is not close, and goes out of
+-- the other side.
 local function Bat(b, hard, delay)
   local level = Level(hard)
   local side = Arg(b, 1, 1)
@@ -92,20 +94,17 @@ local function Bat(b, hard, delay)
     return 1
   end
   b.noosdead = false
-  b.angle = 180 - 40 * side
+  b.angle = 180 - 70 * side
   b.speed = 2.2
-  b:AngleChange(180 - 130 * side, 110)
-  if Wait(40) then
-    return 1
-  end
-  if level > 0 and b.y < 150 then
-    CreateBulletAim(ANIM_BULLET_P2, b.x, b.y, 1.5 * speedBy[level])
-  end
-  if level == 2 then
-    if Wait(20) then
+  b:AngleChange(180 - 115 * side, 100)
+  for shot = 1, (level == 2 and 2 or 1) do
+    if Wait(shot == 1 and 40 or 20) then
       return 1
     end
-    CreateBulletAim(ANIM_BULLET_P2, b.x, b.y, 1.8)
+    local p = game.player
+    if level > 0 and p and Distance(b.x, b.y, p.x, p.y) > 80 then
+      CreateBulletAim(ANIM_BULLET_P2, b.x, b.y, 1.5 * speedBy[level])
+    end
   end
   return Hold()
 end
@@ -306,6 +305,7 @@ local function ShelfGunner(b, hard)
       return 1
     end
   end
+  b.syncParentPos = SYNC_FALSE
   b.angle = 180
   b:SpeedChange(0.5, 4, 40)
   return Hold()
@@ -320,8 +320,9 @@ Stage3ShelfGunner = {
   end,
 }
 
--- Gunner: slides in from above to vars[1] (y 60 without args), fires three
--- aimed fans, then slides off to the side it is nearer to.
+-- Gunner: slides in from above to vars[1] (y 60 without args), fires two
+-- aimed fans (three in the second loop), then slides off to the side it is
+-- nearer to.
 local function Gunner(b, hard)
   local level = Level(hard)
   local stop = Arg(b, 1, 60)
@@ -330,9 +331,9 @@ local function Gunner(b, hard)
   if Wait(math.floor(stop / 1.5 + 20)) then
     return 1
   end
-  for v = 1, 3 do
-    Fan(b, ANIM_BULLET_Y2, ({ [0] = 3, 5, 7 })[level], 12, (1.3 + 0.2 * v) * speedBy[level])
-    if Wait(40) then
+  for _ = 1, (level == 2 and 3 or 2) do
+    Fan(b, ANIM_BULLET_Y2, ({ [0] = 1, 3, 5 })[level], 16, 1.5 * speedBy[level])
+    if Wait(45) then
       return 1
     end
   end
