@@ -192,9 +192,9 @@ local function TambrelOpen(b, hard)
   local full = b.life
   local died = Phase(b, 540, full * 0.55, function(i)
     if i % 60 == 20 then
-      Fan(b, ANIM_BULLET_P2, Count(level, 5), 13, 1.7 * speedBy[level])
+      Fan(b, ANIM_BULLET_P2, Count(level, 3), 16, 1.6 * speedBy[level])
     elseif i % 60 == 50 then
-      Ring(b, ANIM_BULLET_B1, Count(level, 16), i, 1.2 * speedBy[level])
+      Ring(b, ANIM_BULLET_B1, Count(level, 12), i, 1.2 * speedBy[level])
     end
     if i % 120 == 1 then
       MoveTo(b, 128 + 50 * math.sin(i / 70), 64, 60)
@@ -240,7 +240,7 @@ Stage3TambrelHand = {
       i = i + 1
       b.angle = b.angle + 1.5
       b.drawAngle = b.angle
-      if i % ({ [0] = 14, 9, 6 })[level] == 0 and i > 40 then
+      if i % ({ [0] = 16, 12, 8 })[level] == 0 and i > 40 then
         Create(BULLET, BULLET_NONAME, ANIM_BULLET_Y1, b.x, b.y, b.angle, 1.6 * speedBy[level])
       end
       if coyield(0) then
@@ -422,9 +422,9 @@ local function LorvandelOpen(b, hard)
   local died = Phase(b, 600, full * 0.72, function(i)
     local t = i % 100
     if t == 10 or t == 30 or t == 50 then
-      Fan(b, ANIM_BULLET_R2, Count(level, 5), 11, (1.6 + t / 100) * speedBy[level])
+      Fan(b, ANIM_BULLET_R2, Count(level, 3), 15, (1.5 + t / 100) * speedBy[level])
     elseif t == 80 then
-      Ring(b, ANIM_BULLET_P2, Count(level, 20), i, 1.1 * speedBy[level])
+      Ring(b, ANIM_BULLET_P2, Count(level, 16), i, 1.1 * speedBy[level])
       MoveTo(b, 128 + 60 * math.sin(i / 90), 60 + 10 * math.cos(i / 50), 40)
     end
   end)
@@ -519,7 +519,7 @@ local function LorvandelSpiral(b)
   MoveTo(b, 128, 70, 40)
   local arms = level == 0 and 2 or (level == 1 and 3 or 4)
   local died = Phase(b, 900, 0, function(i)
-    if i > 40 and i % ({ [0] = 10, 7, 5 })[level] == 0 then
+    if i > 40 and i % ({ [0] = 12, 9, 6 })[level] == 0 then
       for k = 0, arms - 1 do
         local a = i * 2.3 + k * 360 / arms
         Create(BULLET, BULLET_NONAME, ANIM_BULLET_P1, b.x, b.y, a, 1.3 * speedBy[level])
@@ -602,7 +602,7 @@ local function KolvenOpen(b, hard)
       KolvenBeams(b, (i % 600 < 300) and 0.3 or -0.3)
     end
     if i % 45 == 20 then
-      Fan(b, ANIM_BULLET_G2, Count(level, 5), 10, 1.6 * speedBy[level])
+      Fan(b, ANIM_BULLET_G2, Count(level, 3), 14, 1.5 * speedBy[level])
     end
   end)
   if died then
@@ -615,7 +615,7 @@ local function KolvenRings(b)
   local level = State(b).level
   local died = Phase(b, 1000, 0, function(i)
     if i % 40 == 0 then
-      Ring(b, ANIM_BULLET_G1, Count(level, 24), i * 1.7, 1.3 * speedBy[level])
+      Ring(b, ANIM_BULLET_G1, Count(level, 18), i * 1.7, 1.2 * speedBy[level])
     end
     if i % 90 == 45 then
       for _ = 1, Count(level, 3) do

@@ -159,7 +159,7 @@ local function Book(b, hard)
   local volleys = Arg(b, 1, 2) + (level == 2 and 1 or 0)
   local n = level == 0 and 1 or 3
   for _ = 1, volleys do
-    Fan(b, ANIM_BULLET_B2, n, 14, 1.6 * speedBy[level], 6)
+    Fan(b, ANIM_BULLET_B2, n, 16, 1.5 * speedBy[level], 6)
     if Wait(level == 2 and 30 or 45) then
       return 1
     end
@@ -176,7 +176,8 @@ Stage3Book = {
   end,
 }
 
--- Armoured book: drifts down the field and fires a slow ring every second.
+-- Armoured book: drifts down the field and fires a slow ring every 90
+-- frames.
 -- Each frame it is hit it reads what hit it and slides away from that side,
 -- so that a shooter has to follow it.
 local function ArmouredBook(b, hard)
@@ -195,8 +196,8 @@ local function ArmouredBook(b, hard)
     end
     b.x = math.min(math.max(b.x + dx, 16), 240)
     dx = dx * 0.9
-    if i % 60 == 30 and b.y < 170 then
-      Ring(b, ANIM_BULLET_R2, ({ [0] = 8, 12, 16 })[level], i, 1.1 * speedBy[level])
+    if i % 90 == 45 and b.y < 170 then
+      Ring(b, ANIM_BULLET_R2, ({ [0] = 6, 10, 14 })[level], i, 1.1 * speedBy[level])
     end
     if coyield(0) then
       return 1
@@ -223,7 +224,7 @@ local function StreamBook(b, hard)
   if Wait(45) then
     return 1
   end
-  local n = ({ [0] = 3, 6, 9 })[level]
+  local n = ({ [0] = 3, 5, 8 })[level]
   for _ = 1, 2 do
     local aim = AimAt(b)
     for k = 1, n do
