@@ -83,14 +83,17 @@ end
 
 -- Bat: waits vars[2] frames (12 without args) off the field, swoops in from
 -- the side given by vars[1] (1 from the left, -1 from the right) on a
--- shallow curve over the upper field, fires one aimed bullet (two in the
--- second loop; none in MILD) when the player is not close, and goes out of
--- the other side.
+-- shallow curve over the upper field, fires one aimed bullet (every other
+-- bat of a flock; every bat twice in the second loop; none in MILD) when the
+-- player is not close, and goes out of the other side.
 local function Bat(b, hard, delay)
   local level = Level(hard)
   local side = Arg(b, 1, 1)
+  local wait = delay or Arg(b, 2, 12)
+  -- In the first loop every other bat of a flock shoots.
+  local shoots = level == 2 or wait % 24 == 0
   b.noosdead = true
-  if Wait(delay or Arg(b, 2, 12)) then
+  if Wait(wait) then
     return 1
   end
   b.noosdead = false
@@ -102,7 +105,7 @@ local function Bat(b, hard, delay)
       return 1
     end
     local p = game.player
-    if level > 0 and p and Distance(b.x, b.y, p.x, p.y) > 80 then
+    if level > 0 and shoots and p and Distance(b.x, b.y, p.x, p.y) > 80 then
       CreateBulletAim(ANIM_BULLET_P2, b.x, b.y, 1.5 * speedBy[level])
     end
   end
@@ -289,8 +292,8 @@ Stage3Shelf = {
 }
 
 -- The bookcase's gunner: aimed fans every 50 frames while it sits on its
--- bookcase and the player is out from under the roof. Without its bookcase
--- it falls off the field.
+-- bookcase and the player is out from under the roof and not close by.
+-- Without its bookcase it falls off the field.
 local function ShelfGunner(b, hard)
   b.land = true
   b.tr = true
@@ -299,7 +302,8 @@ local function ShelfGunner(b, hard)
   while b.parent do
     i = i + 1
     local p = game.player
-    if i % 50 == 0 and p and not game:IsInRoof(p) and b.y > 0 and b.y < 160 then
+    if i % 50 == 0 and p and not game:IsInRoof(p) and b.y > 0 and b.y < 160
+        and Distance(b.x, b.y, p.x, p.y) > 48 then
       Fan(b, ANIM_BULLET_Y2, level == 0 and 1 or (level + 1), 18, 1.5 * speedBy[level])
     end
     if coyield(0) then
