@@ -288,6 +288,17 @@ Stage3Beam = {
   end,
 }
 
+-- Fades out every beam the boss holds (its children of the plain bullet
+-- type; the gauge and its frame are of their own types).
+local function FadeBeams(b)
+  for i = 0, b:GetChildCount() - 1 do
+    local c = b:GetChild(i)
+    if c and c.type == BULLET_NONAME then
+      GetBulletLaser(c):FadeOut()
+    end
+  end
+end
+
 -- Shows faint lines where beams will lie, for `frames` frames.
 local function Warn(b, angles, anim, frames)
   for _, a in ipairs(angles) do
@@ -353,6 +364,7 @@ local function VesprinOpen(b, hard)
       break
     end
   end
+  FadeBeams(b)
   return Next(b, "Stage3Vesprin.phase2")
 end
 
@@ -608,6 +620,7 @@ local function KolvenOpen(b, hard)
   if died then
     return 1
   end
+  FadeBeams(b)
   return Next(b, "Stage3Kolven.phase2")
 end
 
