@@ -171,6 +171,29 @@ local function Fall(b)
   end
 end
 
+-- The stage's end after its last boss: the field is emptied, and a sweeper
+-- in the effect list (which does not hold the clear back) sends off the wall
+-- lamps that keep coming down, so that the clear follows the boss's fall.
+Stage3Sweeper = {
+  update = function(b)
+    while true do
+      EraseAllEnemy()
+      if coyield(0) then
+        return 1
+      end
+    end
+  end,
+}
+
+local function EndStage()
+  game.gameScene:SetEndStage()
+  Create(EFFECT, BULLET_EFFECT_FLAG, ANIM_NONE, "Stage3Sweeper.update", -32, -32, 0, 0)
+  local sweeper = _bullet()
+  if sweeper then
+    sweeper.noosdead = true
+  end
+end
+
 -- Next phase: chains the boss's update to `name` (the loop level is kept in
 -- vars, so one phase function serves both loops).
 local function Next(b, name)
@@ -575,7 +598,7 @@ Stage3Lorvandel = {
       Create(ENEMY, BULLET_ENEMY_KOLVEN, ANIM_ENEMY_KOLVEN, 128, -40, 180, 0)
     else
       Face(6, "SECRETS: " .. found, "OF SIX...")
-      game.gameScene:SetEndStage()
+      EndStage()
     end
   end,
 }
@@ -656,6 +679,6 @@ Stage3Kolven = {
   dead = function(b)
     Fall(b)
     Face(8, "WELL DONE.", "GO ON.")
-    game.gameScene:SetEndStage()
+    EndStage()
   end,
 }
