@@ -197,14 +197,15 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
     EXPECT_EQ(run.bossSeen[kKolven] >= 0, route.kolven);
     EXPECT_EQ(run.kolvenAppear, route.kolven ? 1 : 0);
     // The stage ends by the last boss's fall: its result screen 300 frames on,
-    // or a little later when a wall lamp came down meanwhile.
+    // or later when the wall lamps that come down at frames 6300, 6900 and
+    // 7200 restarted the count.
     const int last = route.kolven ? kKolven : kLorvandel;
     if (route.kolven) {
       EXPECT_GE(run.bossSeen[kKolven], run.bossGone[kLorvandel]);
     }
     ASSERT_GT(run.clearFrame, 0) << "the stage did not clear; last frame " << run.lastFrame;
     EXPECT_GE(run.clearFrame, run.bossGone[last] + 298);
-    EXPECT_LE(run.clearFrame, run.bossGone[last] + 600);
+    EXPECT_LE(run.clearFrame, run.bossGone[last] + 900);
     EXPECT_EQ(run.unlocked, route.achievements);
     EXPECT_EQ(run.topScene, SCENE_ENDING);
     EXPECT_EQ(run.finalArea, route.finalArea);
@@ -213,7 +214,8 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, Stage3Route,
-    testing::Values(Route{"RouteB", "stage3_clear.keys", false, {25, 26, 27}, kAreaAllB, 7600}),
+    testing::Values(Route{"RouteB", "stage3_clear.keys", false, {25, 26, 27}, kAreaAllB, 7600},
+                    Route{"RouteA", "stage3_kolven.keys", true, {25, 26, 27, 54}, kAreaAllA, 8600}),
     [](const testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
 
 }  // namespace
