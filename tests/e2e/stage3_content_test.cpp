@@ -1,0 +1,221 @@
+// Stage 3 of the sample pack played in process with its route input: the
+// route clears it with at most one death, its bosses unlock their
+// achievements and set the result area, no script reports an error, and the
+// run goes on to the epilogue. A route that breaks names the frame of the
+// first death it did not expect.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "actors/bullet.h"
+#include "actors/player.h"
+#include "core/achievement.h"
+#include "core/game.h"
+#include "core/scene_list.h"
+#include "program_fixture.h"
+#include "script/constant_table.h"
+#include "script/script.h"
+#include "stage_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program with the sample pack as the build made it.
+class SamplePackDir {
+ public:
+  SamplePackDir() {
+    const char* bin = std::getenv("QV_BIN_DIR");
+    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
+    const fs::path to = fs::path(program_.path()) / "stg0.spb";
+    std::error_code ec;
+    fs::create_hard_link(fs::path(bin) / "stg0.spb", to, ec);
+    if (ec) fs::copy_file(fs::path(bin) / "stg0.spb", to);
+  }
+  const std::string& path() const { return program_.path(); }
+
+ private:
+  e2e::ProgramDir program_;
+};
+
+// The route file tests/routes/NAME with its frames (stage frames) moved by
+// `shift` to the engine's, then decide taps every 20 frames from its last
+// line to `until` for the result screen.
+std::string RouteKeys(const std::string& name, int32_t shift, int32_t until) {
+  const char* source = std::getenv("QV_SOURCE_DIR");
+  if (source == nullptr) throw std::runtime_error("QV_SOURCE_DIR not set");
+  std::ifstream in(fs::path(source) / "tests" / "routes" / name);
+  if (!in) throw std::runtime_error("no route " + name);
+  std::ostringstream out;
+  std::string line;
+  int32_t last = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int32_t frame = 0;
+    std::string keys;
+    fields >> frame;
+    std::getline(fields, keys);
+    last = frame + shift;
+    out << last << keys << "\n";
+  }
+  for (int32_t f = last + 20; f < until; f += 20) out << f << " 44\n" << f + 2 << "\n";
+  return out.str();
+}
+
+// The bosses in the order they come.
+constexpr const char* kBosses[] = {"BULLET_ENEMY_TAMBREL1", "BULLET_ENEMY_VESPRIN",
+                                   "BULLET_ENEMY_LORVANDEL", "BULLET_ENEMY_KOLVEN"};
+constexpr int kBossCount = 4;
+constexpr int kLorvandel = 2, kKolven = 3;
+
+// What one run of stage 3 showed.
+struct Run3 {
+  bool started = false;
+  int32_t lastFrame = -1;
+  int32_t clearFrame = -1;                          // stage frame the result screen was asked for
+  std::vector<int32_t> deathFrames;                 // stage frames the player was hit
+  int32_t bossSeen[kBossCount] = {-1, -1, -1, -1};  // first frame on the field
+  int32_t bossGone[kBossCount] = {-1, -1, -1, -1};  // first frame after
+  int32_t areaAtBoss = -1;  // the player's result area while the boss was there
+  int32_t secrets = 0;
+  std::vector<int32_t> unlocked;  // of the stage's achievements
+  int32_t topScene = -1;          // at the end of the run
+  int32_t finalArea = -1;
+  int32_t kolvenAppear = 0;
+  std::string output;  // what the program and its scripts wrote
+};
+
+constexpr int32_t kStage = 2;
+// The engine frame of stage frame 0 when the harness pushes the stage.
+constexpr int32_t kShift = 0;
+constexpr int32_t kStageAcvs[] = {25, 26, 27, 54};
+// Result areas: the stage 3 boss, the all clear of routes B and A.
+constexpr int32_t kAreaStage3Boss = 6, kAreaAllB = 13, kAreaAllA = 15;
+
+Run3 PlayStage3(const std::string& route, uint32_t seed, int32_t maxFrames) {
+  const SamplePackDir dir;
+  StageRunHooks hooks;
+  hooks.maxFrames = maxFrames;
+  hooks.seed = seed;
+  hooks.inputScript = RouteKeys(route, kShift, maxFrames);
+  Run3 run;
+  testing::internal::CaptureStdout();
+  {
+    StageHarness h(dir.path(), hooks);
+    run.started = h.started();
+    if (run.started) {
+      int32_t types[kBossCount];
+      for (int k = 0; k < kBossCount; ++k) types[k] = script::ConstantTable::Instance()[kBosses[k]];
+      bool dying = false;
+      h.PushStage(kStage);
+      h.Run([&](const SceneActorsTest1& s) {
+        if (s.stageId != kStage) return;
+        const Game& g = h.game();
+        run.lastFrame = s.frame;
+        run.secrets = s.GetSecret();
+        const bool nowDying = g.player->IsDying();
+        if (nowDying && !dying) run.deathFrames.push_back(s.frame);
+        dying = nowDying;
+        for (int k = 0; k < kBossCount; ++k) {
+          bool present = false;
+          for (const auto& e : *g.enemyList)
+            present = present || (!e->isdead && e->type == types[k]);
+          if (present && run.bossSeen[k] < 0) run.bossSeen[k] = s.frame;
+          if (!present && run.bossSeen[k] >= 0 && run.bossGone[k] < 0) run.bossGone[k] = s.frame;
+          if (present && k == kLorvandel) run.areaAtBoss = g.player->resultstate;
+        }
+        if (s.stageClearTimer >= 299 && run.clearFrame < 0) run.clearFrame = s.frame;
+      });
+      Game& g = h.game();
+      for (int32_t id : kStageAcvs) {
+        if (g.achievements->entries[id].state != 0) run.unlocked.push_back(id);
+      }
+      if (!g.sceneList->empty()) run.topScene = g.sceneList->Top()->scene;
+      run.finalArea = g.player->resultstate;
+      lua_State* L = script::Script::Instance().state();
+      lua_getglobal(L, "kolven_appear");
+      run.kolvenAppear = static_cast<int32_t>(lua_tointeger(L, -1));
+      lua_pop(L, 1);
+    }
+  }
+  run.output = testing::internal::GetCapturedStdout();
+  return run;
+}
+
+// The frames of the deaths beyond the first `allowed`, for the message.
+std::string Unexpected(const Run3& run, size_t allowed) {
+  std::string s;
+  for (size_t i = allowed; i < run.deathFrames.size(); ++i) {
+    s += (s.empty() ? "" : ", ") + std::to_string(run.deathFrames[i]);
+  }
+  return s;
+}
+
+// The two routes: B ends at the boss, A finds the six secrets and meets
+// Kolven after her.
+struct Route {
+  const char* name;
+  const char* keys;
+  bool kolven;
+  std::vector<int32_t> achievements;
+  int32_t finalArea;
+  int32_t maxFrames;
+};
+
+class Stage3Route : public testing::TestWithParam<Route> {};
+
+TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
+  const Route& route = GetParam();
+  for (uint32_t seed : {0u, 7u, 2024u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Run3 run = PlayStage3(route.keys, seed, route.maxFrames);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    ASSERT_LE(run.deathFrames.size(), 1u)
+        << "first unexpected death at stage frame " << Unexpected(run, 1);
+    // The midbosses and the boss come in order and are shot down.
+    for (int k = 0; k <= kLorvandel; ++k) {
+      EXPECT_GE(run.bossSeen[k], 0) << kBosses[k];
+      EXPECT_GT(run.bossGone[k], run.bossSeen[k]) << kBosses[k];
+    }
+    EXPECT_LT(run.bossSeen[0], run.bossSeen[1]);
+    EXPECT_LT(run.bossSeen[1], run.bossSeen[kLorvandel]);
+    EXPECT_GE(run.bossSeen[kLorvandel], 5700);
+    EXPECT_EQ(run.areaAtBoss, kAreaStage3Boss);
+    // Kolven comes after her only with the six secrets.
+    EXPECT_EQ(run.secrets == 6, route.kolven) << run.secrets << " secrets";
+    EXPECT_EQ(run.bossSeen[kKolven] >= 0, route.kolven);
+    EXPECT_EQ(run.kolvenAppear, route.kolven ? 1 : 0);
+    // The stage ends by the last boss's fall: its result screen 300 frames on,
+    // or later when the wall lamps that come down at frames 6300, 6900 and
+    // 7200 restarted the count.
+    const int last = route.kolven ? kKolven : kLorvandel;
+    if (route.kolven) {
+      EXPECT_GE(run.bossSeen[kKolven], run.bossGone[kLorvandel]);
+    }
+    ASSERT_GT(run.clearFrame, 0) << "the stage did not clear; last frame " << run.lastFrame;
+    EXPECT_GE(run.clearFrame, run.bossGone[last] + 298);
+    EXPECT_LE(run.clearFrame, run.bossGone[last] + 900);
+    EXPECT_EQ(run.unlocked, route.achievements);
+    EXPECT_EQ(run.topScene, SCENE_ENDING);
+    EXPECT_EQ(run.finalArea, route.finalArea);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, Stage3Route,
+    testing::Values(Route{"RouteB", "stage3_clear.keys", false, {25, 26, 27}, kAreaAllB, 7600},
+                    Route{"RouteA", "stage3_kolven.keys", true, {25, 26, 27, 54}, kAreaAllA, 8600}),
+    [](const testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
+
+}  // namespace
