@@ -273,6 +273,8 @@ Stage3TambrelHand = {
     return Vanish(b)
   end,
 }
+-- Its level comes from its boss (args), so the second loop runs the same.
+Stage3TambrelHand.updatex = Stage3TambrelHand.update
 
 Stage3Tambrel = {
   update = function(b)
@@ -546,6 +548,8 @@ Stage3Chandelier = {
     return Hold()
   end,
 }
+-- Its level comes from its owner (args), so the second loop runs the same.
+Stage3Chandelier.updatex = Stage3Chandelier.update
 
 -- Last phase: a double spiral, with a cross of blue lasers every so often.
 local function LorvandelSpiral(b)
