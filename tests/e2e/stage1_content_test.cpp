@@ -72,8 +72,8 @@ std::string Shifted(const std::string& keys, int32_t by) {
   return out;
 }
 
-// The pushed stage's first update runs in the engine's frame 1.
-constexpr int32_t kFirstStageFrame = 1;
+// The pushed stage's first update runs in the engine's frame 0.
+constexpr int32_t kFirstStageFrame = 0;
 // The deaths the route takes on its way (a route may take one).
 constexpr size_t kRouteDeaths = 0;
 // After the route: Z tapped every 20 frames from here, for the result

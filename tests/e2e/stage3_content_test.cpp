@@ -96,8 +96,8 @@ struct Run3 {
 };
 
 constexpr int32_t kStage = 2;
-// The pushed stage's first update runs in the engine's frame 1.
-constexpr int32_t kShift = 1;
+// The pushed stage's first update runs in the engine's frame 0.
+constexpr int32_t kShift = 0;
 constexpr int32_t kStageAcvs[] = {25, 26, 27, 54};
 // Result areas: the stage 3 boss, the all clear of routes B and A.
 constexpr int32_t kAreaStage3Boss = 6, kAreaAllB = 13, kAreaAllA = 15;

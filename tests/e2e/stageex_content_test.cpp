@@ -41,9 +41,9 @@ struct ExPlay {
 ExPlay PlayEx(uint32_t seed, int32_t mild = 0) {
   StageRunHooks hooks;
   hooks.seed = seed;
-  // The stage's frame 0 is the run's frame 1 (the stage is pushed before
+  // The stage's frame 0 is the run's frame 0 (the stage is pushed before
   // the first frame); the result screen's decide key follows the route.
-  hooks.inputScript = stageex_routes::ShiftedKeys("stageex_clear.keys", 1);
+  hooks.inputScript = stageex_routes::ShiftedKeys("stageex_clear.keys", 0);
   hooks.maxFrames = stageex_routes::LastFrame(hooks.inputScript) + 60;
   const stage_pack::TestBinDir bin({}, "", stageex_routes::SampleStagesOverlay());
   ExPlay play;

@@ -40,7 +40,7 @@ struct TutorialPlay {
 
 TutorialPlay PlayTutorial(int32_t mild) {
   StageRunHooks hooks;
-  hooks.inputScript = stageex_routes::ShiftedKeys("tutorial_play.keys", 1);
+  hooks.inputScript = stageex_routes::ShiftedKeys("tutorial_play.keys", 0);
   hooks.maxFrames = kDemoFrames + 1;
   const stage_pack::TestBinDir bin({}, "", stageex_routes::SampleStagesOverlay());
   TutorialPlay play;

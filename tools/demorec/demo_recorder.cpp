@@ -30,8 +30,8 @@
 namespace demorec {
 namespace {
 
-// The stage's first update runs in the engine's frame 1.
-constexpr int64_t kFirstStageEngineFrame = 1;
+// The stage's first update runs in the engine's frame 0.
+constexpr int64_t kFirstStageEngineFrame = 0;
 // Every demonstration is saved as of this date, so that two builds give the
 // same bytes.
 constexpr platform::LocalTime kSaveDate{2026, 1, 1, 0, 0, 0, 0};
