@@ -1,0 +1,323 @@
+// Routes from the title: the real program on the build's sample pack,
+// headless and unthrottled, played by the composed key files of
+// tests/routes/ (made by tools/route-compose from their NAME.route
+// descriptions). Each route is checked by the scene stacks and stage ends of
+// its QV_STATE_HASH log, the achievements its "acv.dat" holds and the ranking
+// entry its "hiscore.dat" holds.
+//
+// Its deaths are counted on the replay the run saved, played back in
+// process with the player watched frame by frame: a route that goes another
+// way after a content change fails first on the stage and frame of its first
+// unexpected death (a continued run's replay ends at the death that asked
+// for the continue, so later deaths show only in the stage ends' lives).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "actors/player.h"
+#include "core/achievement_file.h"
+#include "core/game.h"
+#include "core/hiscore.h"
+#include "core/replay.h"
+#include "platform/local_time.h"
+#include "program_fixture.h"
+#include "stage_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+
+// An "end" line of the state log: the stage, the area the player ended on
+// (after an all clear, the run's) and the lives left.
+struct StageEnd {
+  int32_t stage = -1, area = -1, lives = -1;
+  bool operator==(const StageEnd&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StageEnd& e) {
+  return out << "{stage " << e.stage << ", area " << e.area << ", lives " << e.lives << "}";
+}
+
+// The ranking entry a run records: at a game over or an all clear, with the
+// last stage end's score; or at its first continue, with the score then.
+struct RankingEntry {
+  int32_t table = kTableNormal;
+  int64_t score = -1;  // -1: the last stage end's
+  int32_t area = 0;
+  int32_t playerType = 0;
+};
+
+struct Route {
+  const char* name;  // tests/routes/NAME.keys; its "# frames N" line is the run's length
+  std::vector<std::string> stacks;          // every scene stack of the log, in order
+  std::vector<StageEnd> ends;               // every "end" line
+  int32_t mild;                             // the MILD field of every "end" line
+  std::vector<int32_t> deaths;              // the stage of each death its replay shows
+  std::vector<int32_t> achievements;        // unlocked in "acv.dat", in id order
+  std::optional<RankingEntry> ranking;      // the one entry of "hiscore.dat"
+};
+
+// The stand-in stages of the sample pack: Z held shoots each stage clear
+// (the player still loses lives to what it does not shoot); without a key
+// the player loses every life in the stage.
+const Route kRoutes[] = {
+    {"epilogue_b",
+     {"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2", "2 25", "7"},
+     {{0, 0, 1}, {1, 3, 0}, {2, 13, 0}},
+     0,
+     {0, 1},
+     {0, 1, 2, 4, 7, 9, 10, 11, 49},
+     RankingEntry{kTableNormal, -1, 13, 0}},
+    {"continue_yes",
+     {"7", "7 8", "2", "2 16", "2", "2 15", "2", "2", "2 15", "2", "2", "2 18", "7"},
+     {{0, 0, 2}, {1, 3, 0}, {2, 5, 0}},
+     0,
+     {0, 0, 0},
+     {0, 1, 9, 10, 12, 13, 49, 51},
+     RankingEntry{kTableNormal, 0, 0, 0}},
+    {"continue_no",
+     {"7", "7 8", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 0}},
+     0,
+     {0, 0, 0},
+     {49},
+     RankingEntry{kTableNormal, -1, 0, 0}},
+    {"pause_title", {"7", "7 8", "2", "2 14", "2", "2 14", "7"}, {}, 0, {}, {}, std::nullopt},
+    {"type_b",
+     {"7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 0}, {1, 3, 0}},
+     0,
+     {0, 0, 1},
+     {0, 9, 49},
+     RankingEntry{kTableNormal, -1, 3, 1}},
+    {"mild",
+     {"7", "7 9", "7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 1}, {1, 3, 0}},
+     1,
+     {0, 1, 1},
+     {0, 9, 49},
+     RankingEntry{kTableMild, -1, 3, 0}},
+    {"tutorial", {"7", "2", "7"}, {{255, 0, 2}}, 0, {}, {}, std::nullopt},
+};
+
+fs::path SourceDir() {
+  const char* dir = std::getenv("QV_SOURCE_DIR");
+  return dir != nullptr ? fs::path(dir) : fs::current_path();
+}
+
+fs::path BinDir() { return fs::path(std::getenv("QV_BIN_DIR")); }
+
+// The composed key file of a route and the frames noted in its head.
+struct RouteKeys {
+  fs::path file;
+  int32_t frames = 0;                // "# frames N"
+  std::vector<int32_t> stageStarts;  // "# stage at N", in order
+};
+
+RouteKeys LoadRouteKeys(const std::string& name) {
+  RouteKeys keys;
+  keys.file = SourceDir() / "tests" / "routes" / (name + ".keys");
+  std::istringstream lines(ReadFile(keys.file));
+  for (std::string line; std::getline(lines, line);) {
+    int32_t n = 0;
+    if (std::sscanf(line.c_str(), "# frames %d", &n) == 1) keys.frames = n;
+    if (std::sscanf(line.c_str(), "# stage at %d", &n) == 1) keys.stageStarts.push_back(n);
+  }
+  return keys;
+}
+
+// A run directory: the program, the build's sample pack and demonstrations
+// (when the build made none, ones holding no input: each plays free).
+class RouteDir {
+ public:
+  RouteDir() {
+    fs::copy_file(BinDir() / "stg0.spb", path() / "stg0.spb");
+    fs::create_directories(path() / "replay");
+    for (const char* name : {"demo0.dat", "demo.dat", "demo2.dat"}) {
+      const fs::path built = BinDir() / "replay" / name;
+      if (fs::exists(built)) {
+        fs::copy_file(built, path() / "replay" / name);
+      } else {
+        Replay free;
+        free.Save((path() / "replay" / name).string(), platform::LocalTime{2024, 1, 2, 3, 4, 5, 0});
+      }
+    }
+  }
+  fs::path path() const { return dir_.path(); }
+
+ private:
+  const e2e::ProgramDir dir_;
+};
+
+struct RouteRun {
+  e2e::Result result;
+  std::vector<std::string> stacks;
+  std::vector<StageEnd> ends;
+  std::vector<int32_t> mild;  // the MILD field of each end line
+  int64_t lastScore = -1;
+};
+
+RouteRun PlayRoute(const RouteDir& dir, const RouteKeys& keys) {
+  RouteRun run;
+  run.result = e2e::Run(dir.path().string(),
+                        {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(keys.frames),
+                         "QV_INPUT_SCRIPT=" + keys.file.string(), "QV_STATE_HASH=log.txt"});
+  std::istringstream lines(ReadFile(dir.path() / "log.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("scenes", 0) == 0) run.stacks.push_back(line.size() > 7 ? line.substr(7) : "");
+    if (line.rfind("end ", 0) == 0) {
+      std::istringstream words(line.substr(4));
+      StageEnd e;
+      int32_t frames = 0, secret = 0, mild = 0;
+      words >> e.stage >> frames >> run.lastScore >> e.lives >> secret >> e.area >> mild;
+      run.ends.push_back(e);
+      run.mild.push_back(mild);
+    }
+  }
+  return run;
+}
+
+// A death: the stage and the stage frame (its state log's count) where the
+// player went down, and the program frame of the live run it stands for.
+struct Death {
+  int32_t stage = -1, frame = -1, programFrame = -1;
+};
+
+// The deaths the run's saved replay shows, played back in process on the
+// run directory; nothing when the run saved no replay.
+std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
+  std::vector<fs::path> saved;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path() / "replay")) {
+    if (e.path().filename().string().rfind("replay_", 0) == 0) saved.push_back(e.path());
+  }
+  if (saved.empty()) return {};
+  EXPECT_EQ(saved.size(), 1u) << "the run saved more than one replay";
+  StageRunHooks hooks;
+  hooks.maxFrames = keys.frames;
+  hooks.inputScript = ReplayViewerKeys(keys.frames);
+  StageHarness harness(dir.path().string(), hooks);
+  EXPECT_TRUE(harness.started());
+  std::string reason;
+  if (!harness.started() || !harness.PushReplay(saved[0].string(), &reason)) {
+    ADD_FAILURE() << saved[0] << " does not play: " << reason;
+    return {};
+  }
+  std::vector<Death> deaths;
+  const SceneActorsTest1* stage = nullptr;
+  int32_t stagesSeen = 0;
+  bool dying = false;
+  harness.Run([&](const SceneActorsTest1& s) {
+    if (!s.isReplay || s.isDemoMode) return;  // the title's demonstrations, after the run
+    if (&s != stage) {
+      stage = &s;
+      ++stagesSeen;
+      dying = false;
+    }
+    const bool now = harness.game().player->IsDying();
+    if (now && !dying) {
+      const size_t i = static_cast<size_t>(stagesSeen - 1);
+      const int32_t start = i < keys.stageStarts.size() ? keys.stageStarts[i] : -1;
+      deaths.push_back({s.stageId, s.frame, start < 0 ? -1 : start + s.frame - 1});
+    }
+    dying = now;
+  });
+  return deaths;
+}
+
+// "" when the deaths are the expected ones; else the first unexpected death
+// (or the first expected one missing), named by its frame.
+std::string DeathDifference(const std::vector<Death>& got, const std::vector<int32_t>& want) {
+  std::ostringstream out;
+  for (size_t i = 0; i < got.size() && out.tellp() == 0; ++i) {
+    if (i >= want.size() || got[i].stage != want[i]) {
+      out << "first unexpected death: stage " << got[i].stage << " frame " << got[i].frame
+          << " (program frame " << got[i].programFrame << "; death " << i + 1 << ", "
+          << (i < want.size() ? "expected in stage " + std::to_string(want[i])
+                              : "none more expected")
+          << ")";
+    }
+  }
+  if (out.tellp() == 0 && got.size() < want.size()) {
+    out << "death " << got.size() + 1 << ", expected in stage " << want[got.size()]
+        << ", never came";
+  }
+  if (out.tellp() == 0) return "";
+  out << "; the replay's deaths (stage/frame):";
+  for (const Death& d : got) out << " " << d.stage << "/" << d.frame;
+  return out.str();
+}
+
+std::vector<int32_t> UnlockedAchievements(const fs::path& dir) {
+  const std::string file = ReadFile(dir / "acv.dat");
+  if (file.empty()) return {};
+  const AcvContent content = DecodeAcvFile(file, 4096);
+  EXPECT_EQ(content.damage, "");
+  std::vector<int32_t> ids;
+  const std::vector<int32_t> states = ParseAcvStates(content.content, 55);
+  for (size_t id = 0; id < states.size(); ++id) {
+    if (states[id] != 0) ids.push_back(static_cast<int32_t>(id));
+  }
+  return ids;
+}
+
+class Routes : public ::testing::TestWithParam<Route> {};
+
+TEST_P(Routes, PlayFromTheTitleAsComposed) {
+  const Route& route = GetParam();
+  const RouteKeys keys = LoadRouteKeys(route.name);
+  ASSERT_GT(keys.frames, 0) << keys.file << " has no \"# frames N\" line";
+  const RouteDir dir;
+  const RouteRun run = PlayRoute(dir, keys);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(run.result.out.find("ERROR"), std::string::npos) << run.result.out;
+  EXPECT_EQ(run.result.err.find("(line "), std::string::npos) << run.result.err;
+
+  // Read before the playback, which runs in this directory.
+  const std::vector<int32_t> achievements = UnlockedAchievements(dir.path());
+  const std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> records =
+      ParseHiscore(ReadFile(dir.path() / "hiscore.dat"));
+
+  EXPECT_EQ(DeathDifference(ReplayDeaths(dir, keys), route.deaths), "");
+  EXPECT_EQ(run.stacks, route.stacks);
+  EXPECT_EQ(run.ends, route.ends);
+  for (int32_t mild : run.mild) EXPECT_EQ(mild, route.mild);
+  EXPECT_EQ(achievements, route.achievements);
+
+  std::vector<std::pair<size_t, HiscoreEntry>> entries;
+  if (records) {
+    for (size_t i = 0; i < records->size(); ++i) {
+      if ((*records)[i].year != 0) entries.emplace_back(i, (*records)[i]);
+    }
+  }
+  if (!route.ranking) {
+    EXPECT_TRUE(entries.empty()) << "a ranking entry was recorded";
+    return;
+  }
+  ASSERT_EQ(entries.size(), 1u) << "the run recorded no ranking entry, or more than one";
+  const auto& [record, entry] = entries[0];
+  EXPECT_EQ(static_cast<int32_t>(record / 10), route.ranking->table) << "the ranking table";
+  EXPECT_EQ(entry.score, route.ranking->score < 0 ? run.lastScore : route.ranking->score);
+  EXPECT_EQ(entry.resultState, route.ranking->area);
+  EXPECT_EQ(entry.playerType, route.ranking->playerType);
+}
+
+void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
+
+INSTANTIATE_TEST_SUITE_P(SamplePack, Routes, ::testing::ValuesIn(kRoutes),
+                         [](const ::testing::TestParamInfo<Route>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
