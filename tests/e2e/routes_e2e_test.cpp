@@ -313,6 +313,38 @@ TEST_P(Routes, PlayFromTheTitleAsComposed) {
   EXPECT_EQ(entry.playerType, route.ranking->playerType);
 }
 
+// A route played by the keys of another: the epilogue route's deaths (one
+// in stage 1, one in stage 2) checked on a run that stands still in stage 1.
+// The failure names the second death, the first one not expected there, by
+// its stage frame and by the program frame whose keys that frame reads.
+TEST(RoutesFailure, NameTheFrameOfTheFirstUnexpectedDeath) {
+  const Route& expected = kRoutes[0];
+  ASSERT_EQ(std::string(expected.name), "epilogue_b");
+  const RouteKeys keys = LoadRouteKeys("continue_no");
+  ASSERT_EQ(keys.stageStarts.size(), 1u);
+  const RouteDir dir;
+  ASSERT_EQ(PlayRoute(dir, keys).result.exitCode, 0);
+  const std::vector<Death> deaths = ReplayDeaths(dir, keys);
+  ASSERT_GE(deaths.size(), 2u);
+  const Death& second = deaths[1];
+  EXPECT_EQ(second.stage, 0);
+  // The stage's frame F reads the keys of the program frame named: a run of
+  // that many frames and one more logs F last.
+  RouteKeys upToDeath = keys;
+  upToDeath.frames = second.programFrame + 1;
+  ASSERT_EQ(PlayRoute(dir, upToDeath).result.exitCode, 0);
+  const std::string log = ReadFile(dir.path() / "log.txt");
+  const size_t lastLine = log.rfind('\n', log.size() - 2);
+  EXPECT_EQ(std::stoi(log.substr(lastLine + 1)), second.frame) << log.substr(lastLine + 1);
+  const std::string message = DeathDifference(deaths, expected.deaths);
+  EXPECT_EQ(message.rfind("first unexpected death: stage 0 frame " +
+                              std::to_string(second.frame) + " (program frame " +
+                              std::to_string(second.programFrame) + "; death 2, expected in stage 1)",
+                          0),
+            0u)
+      << message;
+}
+
 void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
 
 INSTANTIATE_TEST_SUITE_P(SamplePack, Routes, ::testing::ValuesIn(kRoutes),
