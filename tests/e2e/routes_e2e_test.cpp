@@ -5,13 +5,14 @@
 // its QV_STATE_HASH log, the achievements its "acv.dat" holds and the ranking
 // entry its "hiscore.dat" holds.
 //
-// Its deaths are counted on the replay the run saved, played back in
+// Its deaths are counted on the replays the run saved, played back in
 // process with the player watched frame by frame: a route that goes another
 // way after a content change fails first on the stage and frame of its first
 // unexpected death (a continued run's replay ends at the death that asked
 // for the continue, so later deaths show only in the stage ends' lives).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -61,12 +62,12 @@ struct RankingEntry {
 
 struct Route {
   const char* name;  // tests/routes/NAME.keys; its "# frames N" line is the run's length
-  std::vector<std::string> stacks;          // every scene stack of the log, in order
-  std::vector<StageEnd> ends;               // every "end" line
-  int32_t mild;                             // the MILD field of every "end" line
-  std::vector<int32_t> deaths;              // the stage of each death its replay shows
-  std::vector<int32_t> achievements;        // unlocked in "acv.dat", in id order
-  std::optional<RankingEntry> ranking;      // the one entry of "hiscore.dat"
+  std::vector<std::string> stacks;    // every scene stack of the log, in order
+  std::vector<StageEnd> ends;         // every "end" line
+  int32_t mild;                       // the MILD field of every "end" line
+  std::vector<int32_t> deaths;        // the stage of each death its replay shows
+  std::vector<int32_t> achievements;  // unlocked in "acv.dat", in id order
+  std::vector<RankingEntry> ranking;  // the entries of "hiscore.dat", in file order
 };
 
 // The stand-in stages of the sample pack: Z held shoots each stage clear
@@ -79,37 +80,45 @@ const Route kRoutes[] = {
      0,
      {0, 1},
      {0, 1, 2, 4, 7, 9, 10, 11, 49},
-     RankingEntry{kTableNormal, -1, 13, 0}},
+     {{kTableNormal, -1, 13, 0}}},
     {"continue_yes",
      {"7", "7 8", "2", "2 16", "2", "2 15", "2", "2", "2 15", "2", "2", "2 18", "7"},
      {{0, 0, 2}, {1, 3, 0}, {2, 5, 0}},
      0,
      {0, 0, 0},
      {0, 1, 9, 10, 12, 13, 49, 51},
-     RankingEntry{kTableNormal, 0, 0, 0}},
+     {{kTableNormal, 0, 0, 0}}},
     {"continue_no",
      {"7", "7 8", "2", "2 16", "2", "2 18", "7"},
      {{0, 0, 0}},
      0,
      {0, 0, 0},
      {49},
-     RankingEntry{kTableNormal, -1, 0, 0}},
-    {"pause_title", {"7", "7 8", "2", "2 14", "2", "2 14", "7"}, {}, 0, {}, {}, std::nullopt},
+     {{kTableNormal, -1, 0, 0}}},
+    {"pause_title", {"7", "7 8", "2", "2 14", "2", "2 14", "7"}, {}, 0, {}, {}, {}},
     {"type_b",
      {"7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
      {{0, 0, 0}, {1, 3, 0}},
      0,
      {0, 0, 1},
      {0, 9, 49},
-     RankingEntry{kTableNormal, -1, 3, 1}},
+     {{kTableNormal, -1, 3, 1}}},
     {"mild",
      {"7", "7 9", "7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
      {{0, 0, 1}, {1, 3, 0}},
      1,
      {0, 1, 1},
      {0, 9, 49},
-     RankingEntry{kTableMild, -1, 3, 0}},
-    {"tutorial", {"7", "2", "7"}, {{255, 0, 2}}, 0, {}, {}, std::nullopt},
+     {{kTableMild, -1, 3, 0}}},
+    {"extra_closing",
+     {"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2", "2 25", "7", "7 8", "2",
+      "2 15", "2", "2 17", "7"},
+     {{0, 0, 1}, {1, 3, 0}, {2, 13, 0}, {6, 18, 2}},
+     0,
+     {0, 1},
+     {0, 1, 2, 3, 4, 7, 9, 10, 11, 49},
+     {{kTableNormal, 120544, 13, 0}, {kTableEx, -1, 18, 0}}},
+    {"tutorial", {"7", "2", "7"}, {{255, 0, 2}}, 0, {}, {}, {}},
 };
 
 fs::path SourceDir() {
@@ -195,44 +204,53 @@ struct Death {
   int32_t stage = -1, frame = -1, programFrame = -1;
 };
 
-// The deaths the run's saved replay shows, played back in process on the
-// run directory; nothing when the run saved no replay.
-std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
+// The replays the run saved, in the order it saved them.
+std::vector<fs::path> SavedReplays(const fs::path& dir) {
   std::vector<fs::path> saved;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir.path() / "replay")) {
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "replay")) {
     if (e.path().filename().string().rfind("replay_", 0) == 0) saved.push_back(e.path());
   }
-  if (saved.empty()) return {};
-  EXPECT_EQ(saved.size(), 1u) << "the run saved more than one replay";
-  StageRunHooks hooks;
-  hooks.maxFrames = keys.frames;
-  hooks.inputScript = ReplayViewerKeys(keys.frames);
-  StageHarness harness(dir.path().string(), hooks);
-  EXPECT_TRUE(harness.started());
-  std::string reason;
-  if (!harness.started() || !harness.PushReplay(saved[0].string(), &reason)) {
-    ADD_FAILURE() << saved[0] << " does not play: " << reason;
-    return {};
-  }
-  std::vector<Death> deaths;
-  const SceneActorsTest1* stage = nullptr;
-  int32_t stagesSeen = 0;
-  bool dying = false;
-  harness.Run([&](const SceneActorsTest1& s) {
-    if (!s.isReplay || s.isDemoMode) return;  // the title's demonstrations, after the run
-    if (&s != stage) {
-      stage = &s;
-      ++stagesSeen;
-      dying = false;
-    }
-    const bool now = harness.game().player->IsDying();
-    if (now && !dying) {
-      const size_t i = static_cast<size_t>(stagesSeen - 1);
-      const int32_t start = i < keys.stageStarts.size() ? keys.stageStarts[i] : -1;
-      deaths.push_back({s.stageId, s.frame, start < 0 ? -1 : start + s.frame - 1});
-    }
-    dying = now;
+  std::sort(saved.begin(), saved.end(), [](const fs::path& a, const fs::path& b) {
+    const auto ta = fs::last_write_time(a), tb = fs::last_write_time(b);
+    return ta != tb ? ta < tb : a < b;
   });
+  return saved;
+}
+
+// The deaths the replays saved by the run show, each played back in
+// process on the run directory.
+std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
+  std::vector<Death> deaths;
+  int32_t stagesSeen = 0;  // over all the replays: the route's stages in order
+  for (const fs::path& replay : SavedReplays(dir.path())) {
+    StageRunHooks hooks;
+    hooks.maxFrames = keys.frames;
+    hooks.inputScript = ReplayViewerKeys(keys.frames);
+    StageHarness harness(dir.path().string(), hooks);
+    EXPECT_TRUE(harness.started());
+    std::string reason;
+    if (!harness.started() || !harness.PushReplay(replay.string(), &reason)) {
+      ADD_FAILURE() << replay << " does not play: " << reason;
+      return deaths;
+    }
+    int32_t lastFrame = 0;
+    bool dying = false;
+    harness.Run([&](const SceneActorsTest1& s) {
+      if (!s.isReplay || s.isDemoMode) return;        // the title's demonstrations, after the run
+      if (s.frame <= lastFrame || stagesSeen == 0) {  // a stage's frames count from 1
+        ++stagesSeen;
+        dying = false;
+      }
+      lastFrame = s.frame;
+      const bool now = harness.game().player->IsDying();
+      if (now && !dying) {
+        const size_t i = static_cast<size_t>(stagesSeen - 1);
+        const int32_t start = i < keys.stageStarts.size() ? keys.stageStarts[i] : -1;
+        deaths.push_back({s.stageId, s.frame, start < 0 ? -1 : start + s.frame - 1});
+      }
+      dying = now;
+    });
+  }
   return deaths;
 }
 
@@ -301,16 +319,16 @@ TEST_P(Routes, PlayFromTheTitleAsComposed) {
       if ((*records)[i].year != 0) entries.emplace_back(i, (*records)[i]);
     }
   }
-  if (!route.ranking) {
-    EXPECT_TRUE(entries.empty()) << "a ranking entry was recorded";
-    return;
+  ASSERT_EQ(entries.size(), route.ranking.size()) << "the ranking entries recorded";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE("ranking entry " + std::to_string(i + 1));
+    const RankingEntry& want = route.ranking[i];
+    const auto& [record, entry] = entries[i];
+    EXPECT_EQ(static_cast<int32_t>(record / 10), want.table) << "the ranking table";
+    EXPECT_EQ(entry.score, want.score < 0 ? run.lastScore : want.score);
+    EXPECT_EQ(entry.resultState, want.area);
+    EXPECT_EQ(entry.playerType, want.playerType);
   }
-  ASSERT_EQ(entries.size(), 1u) << "the run recorded no ranking entry, or more than one";
-  const auto& [record, entry] = entries[0];
-  EXPECT_EQ(static_cast<int32_t>(record / 10), route.ranking->table) << "the ranking table";
-  EXPECT_EQ(entry.score, route.ranking->score < 0 ? run.lastScore : route.ranking->score);
-  EXPECT_EQ(entry.resultState, route.ranking->area);
-  EXPECT_EQ(entry.playerType, route.ranking->playerType);
 }
 
 // A route played by the keys of another: the epilogue route's deaths (one
@@ -337,9 +355,9 @@ TEST(RoutesFailure, NameTheFrameOfTheFirstUnexpectedDeath) {
   const size_t lastLine = log.rfind('\n', log.size() - 2);
   EXPECT_EQ(std::stoi(log.substr(lastLine + 1)), second.frame) << log.substr(lastLine + 1);
   const std::string message = DeathDifference(deaths, expected.deaths);
-  EXPECT_EQ(message.rfind("first unexpected death: stage 0 frame " +
-                              std::to_string(second.frame) + " (program frame " +
-                              std::to_string(second.programFrame) + "; death 2, expected in stage 1)",
+  EXPECT_EQ(message.rfind("first unexpected death: stage 0 frame " + std::to_string(second.frame) +
+                              " (program frame " + std::to_string(second.programFrame) +
+                              "; death 2, expected in stage 1)",
                           0),
             0u)
       << message;
