@@ -65,7 +65,7 @@ struct Route {
   std::vector<std::string> stacks;    // every scene stack of the log, in order
   std::vector<StageEnd> ends;         // every "end" line
   int32_t mild;                       // the MILD field of every "end" line
-  std::vector<int32_t> deaths;        // the stage of each death its replay shows
+  std::vector<int32_t> deaths;        // the stage of each death its replays show
   std::vector<int32_t> achievements;  // unlocked in "acv.dat", in id order
   std::vector<RankingEntry> ranking;  // the entries of "hiscore.dat", in file order
 };
