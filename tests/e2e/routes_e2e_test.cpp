@@ -22,6 +22,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,8 +160,11 @@ class RouteDir {
       if (fs::exists(built)) {
         fs::copy_file(built, path() / "replay" / name);
       } else {
-        Replay free;
-        free.Save((path() / "replay" / name).string(), platform::LocalTime{2024, 1, 2, 3, 4, 5, 0});
+        Replay empty;
+        if (!empty.Save((path() / "replay" / name).string(),
+                        platform::LocalTime{2024, 1, 2, 3, 4, 5, 0})) {
+          throw std::runtime_error(std::string("cannot write the demonstration ") + name);
+        }
       }
     }
   }
