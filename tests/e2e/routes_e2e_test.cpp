@@ -1,0 +1,377 @@
+// Routes from the title: the real program on the build's sample pack,
+// headless and unthrottled, played by the composed key files of
+// tests/routes/ (made by tools/route-compose from their NAME.route
+// descriptions). Each route is checked by the scene stacks and stage ends of
+// its QV_STATE_HASH log, the achievements its "acv.dat" holds and the ranking
+// entry its "hiscore.dat" holds.
+//
+// Its deaths are counted on the replays the run saved, played back in
+// process with the player watched frame by frame: a route that goes another
+// way after a content change fails first on the stage and frame of its first
+// unexpected death (a continued run's replay ends at the death that asked
+// for the continue, so later deaths show only in the stage ends' lives).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "actors/player.h"
+#include "core/achievement_file.h"
+#include "core/game.h"
+#include "core/hiscore.h"
+#include "core/replay.h"
+#include "platform/local_time.h"
+#include "program_fixture.h"
+#include "stage_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadFile;
+
+// An "end" line of the state log: the stage, the area the player ended on
+// (after an all clear, the run's) and the lives left.
+struct StageEnd {
+  int32_t stage = -1, area = -1, lives = -1;
+  bool operator==(const StageEnd&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StageEnd& e) {
+  return out << "{stage " << e.stage << ", area " << e.area << ", lives " << e.lives << "}";
+}
+
+// The ranking entry a run records: at a game over or an all clear, with the
+// last stage end's score; or at its first continue, with the score then.
+struct RankingEntry {
+  int32_t table = kTableNormal;
+  int64_t score = -1;  // -1: the last stage end's
+  int32_t area = 0;
+  int32_t playerType = 0;
+};
+
+struct Route {
+  const char* name;  // tests/routes/NAME.keys; its "# frames N" line is the run's length
+  std::vector<std::string> stacks;    // every scene stack of the log, in order
+  std::vector<StageEnd> ends;         // every "end" line
+  int32_t mild;                       // the MILD field of every "end" line
+  std::vector<int32_t> deaths;        // the stage of each death its replays show
+  std::vector<int32_t> achievements;  // unlocked in "acv.dat", in id order
+  std::vector<RankingEntry> ranking;  // the entries of "hiscore.dat", in file order
+};
+
+// The stand-in stages of the sample pack: Z held shoots each stage clear
+// (the player still loses lives to what it does not shoot); without a key
+// the player loses every life in the stage.
+const Route kRoutes[] = {
+    {"epilogue_b",
+     {"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2", "2 25", "7"},
+     {{0, 0, 1}, {1, 3, 0}, {2, 13, 0}},
+     0,
+     {0, 1},
+     {0, 1, 2, 4, 7, 9, 10, 11, 49},
+     {{kTableNormal, -1, 13, 0}}},
+    {"continue_yes",
+     {"7", "7 8", "2", "2 16", "2", "2 15", "2", "2", "2 15", "2", "2", "2 18", "7"},
+     {{0, 0, 2}, {1, 3, 0}, {2, 5, 0}},
+     0,
+     {0, 0, 0},
+     {0, 1, 9, 10, 12, 13, 49, 51},
+     {{kTableNormal, 0, 0, 0}}},
+    {"continue_no",
+     {"7", "7 8", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 0}},
+     0,
+     {0, 0, 0},
+     {49},
+     {{kTableNormal, -1, 0, 0}}},
+    {"pause_title", {"7", "7 8", "2", "2 14", "2", "2 14", "7"}, {}, 0, {}, {}, {}},
+    {"type_b",
+     {"7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 0}, {1, 3, 0}},
+     0,
+     {0, 0, 1},
+     {0, 9, 49},
+     {{kTableNormal, -1, 3, 1}}},
+    {"mild",
+     {"7", "7 9", "7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 1}, {1, 3, 0}},
+     1,
+     {0, 1, 1},
+     {0, 9, 49},
+     {{kTableMild, -1, 3, 0}}},
+    {"extra_closing",
+     {"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2", "2 25", "7", "7 8", "2",
+      "2 15", "2", "2 17", "7"},
+     {{0, 0, 1}, {1, 3, 0}, {2, 13, 0}, {6, 18, 2}},
+     0,
+     {0, 1},
+     {0, 1, 2, 3, 4, 7, 9, 10, 11, 49},
+     {{kTableNormal, 120544, 13, 0}, {kTableEx, -1, 18, 0}}},
+    {"tutorial", {"7", "2", "7"}, {{255, 0, 2}}, 0, {}, {}, {}},
+};
+
+fs::path SourceDir() {
+  const char* dir = std::getenv("QV_SOURCE_DIR");
+  return dir != nullptr ? fs::path(dir) : fs::current_path();
+}
+
+fs::path BinDir() { return fs::path(std::getenv("QV_BIN_DIR")); }
+
+// The composed key file of a route and the frames noted in its head.
+struct RouteKeys {
+  fs::path file;
+  int32_t frames = 0;                // "# frames N"
+  std::vector<int32_t> stageStarts;  // "# stage at N", in order
+};
+
+RouteKeys LoadRouteKeys(const std::string& name) {
+  RouteKeys keys;
+  keys.file = SourceDir() / "tests" / "routes" / (name + ".keys");
+  std::istringstream lines(ReadFile(keys.file));
+  for (std::string line; std::getline(lines, line);) {
+    int32_t n = 0;
+    if (std::sscanf(line.c_str(), "# frames %d", &n) == 1) keys.frames = n;
+    if (std::sscanf(line.c_str(), "# stage at %d", &n) == 1) keys.stageStarts.push_back(n);
+  }
+  return keys;
+}
+
+// A run directory: the program, the build's sample pack and demonstrations
+// (when the build made none, ones holding no input: each plays free).
+class RouteDir {
+ public:
+  RouteDir() {
+    fs::copy_file(BinDir() / "stg0.spb", path() / "stg0.spb");
+    fs::create_directories(path() / "replay");
+    for (const char* name : {"demo0.dat", "demo.dat", "demo2.dat"}) {
+      const fs::path built = BinDir() / "replay" / name;
+      if (fs::exists(built)) {
+        fs::copy_file(built, path() / "replay" / name);
+      } else {
+        Replay empty;
+        if (!empty.Save((path() / "replay" / name).string(),
+                        platform::LocalTime{2024, 1, 2, 3, 4, 5, 0})) {
+          throw std::runtime_error(std::string("cannot write the demonstration ") + name);
+        }
+      }
+    }
+  }
+  fs::path path() const { return dir_.path(); }
+
+ private:
+  const e2e::ProgramDir dir_;
+};
+
+struct RouteRun {
+  e2e::Result result;
+  std::vector<std::string> stacks;
+  std::vector<StageEnd> ends;
+  std::vector<int32_t> mild;  // the MILD field of each end line
+  int64_t lastScore = -1;
+};
+
+RouteRun PlayRoute(const RouteDir& dir, const RouteKeys& keys) {
+  RouteRun run;
+  run.result = e2e::Run(dir.path().string(),
+                        {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(keys.frames),
+                         "QV_INPUT_SCRIPT=" + keys.file.string(), "QV_STATE_HASH=log.txt"});
+  std::istringstream lines(ReadFile(dir.path() / "log.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("scenes", 0) == 0) run.stacks.push_back(line.size() > 7 ? line.substr(7) : "");
+    if (line.rfind("end ", 0) == 0) {
+      std::istringstream words(line.substr(4));
+      StageEnd e;
+      int32_t frames = 0, secret = 0, mild = 0;
+      words >> e.stage >> frames >> run.lastScore >> e.lives >> secret >> e.area >> mild;
+      run.ends.push_back(e);
+      run.mild.push_back(mild);
+    }
+  }
+  return run;
+}
+
+// A death: the stage and the stage frame (its state log's count) where the
+// player went down, and the program frame of the live run it stands for.
+struct Death {
+  int32_t stage = -1, frame = -1, programFrame = -1;
+};
+
+// The replays the run saved, in the order it saved them.
+std::vector<fs::path> SavedReplays(const fs::path& dir) {
+  std::vector<fs::path> saved;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir / "replay")) {
+    if (e.path().filename().string().rfind("replay_", 0) == 0) saved.push_back(e.path());
+  }
+  std::sort(saved.begin(), saved.end(), [](const fs::path& a, const fs::path& b) {
+    const auto ta = fs::last_write_time(a), tb = fs::last_write_time(b);
+    return ta != tb ? ta < tb : a < b;
+  });
+  return saved;
+}
+
+// The deaths the replays saved by the run show, each played back in
+// process on the run directory.
+std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
+  std::vector<Death> deaths;
+  int32_t stagesSeen = 0;  // over all the replays: the route's stages in order
+  for (const fs::path& replay : SavedReplays(dir.path())) {
+    StageRunHooks hooks;
+    hooks.maxFrames = keys.frames;
+    hooks.inputScript = ReplayViewerKeys(keys.frames);
+    StageHarness harness(dir.path().string(), hooks);
+    EXPECT_TRUE(harness.started());
+    std::string reason;
+    if (!harness.started() || !harness.PushReplay(replay.string(), &reason)) {
+      ADD_FAILURE() << replay << " does not play: " << reason;
+      return deaths;
+    }
+    int32_t lastFrame = 0;
+    bool dying = false;
+    harness.Run([&](const SceneActorsTest1& s) {
+      if (!s.isReplay || s.isDemoMode) return;        // the title's demonstrations, after the run
+      if (s.frame <= lastFrame || stagesSeen == 0) {  // a stage's frames count from 1
+        ++stagesSeen;
+        dying = false;
+      }
+      lastFrame = s.frame;
+      const bool now = harness.game().player->IsDying();
+      if (now && !dying) {
+        const size_t i = static_cast<size_t>(stagesSeen - 1);
+        const int32_t start = i < keys.stageStarts.size() ? keys.stageStarts[i] : -1;
+        deaths.push_back({s.stageId, s.frame, start < 0 ? -1 : start + s.frame - 1});
+      }
+      dying = now;
+    });
+  }
+  return deaths;
+}
+
+// "" when the deaths are the expected ones; else the first unexpected death
+// (or the first expected one missing), named by its frame.
+std::string DeathDifference(const std::vector<Death>& got, const std::vector<int32_t>& want) {
+  std::ostringstream out;
+  for (size_t i = 0; i < got.size() && out.tellp() == 0; ++i) {
+    if (i >= want.size() || got[i].stage != want[i]) {
+      out << "first unexpected death: stage " << got[i].stage << " frame " << got[i].frame
+          << " (program frame " << got[i].programFrame << "; death " << i + 1 << ", "
+          << (i < want.size() ? "expected in stage " + std::to_string(want[i])
+                              : "none more expected")
+          << ")";
+    }
+  }
+  if (out.tellp() == 0 && got.size() < want.size()) {
+    out << "death " << got.size() + 1 << ", expected in stage " << want[got.size()]
+        << ", never came";
+  }
+  if (out.tellp() == 0) return "";
+  out << "; the replay's deaths (stage/frame):";
+  for (const Death& d : got) out << " " << d.stage << "/" << d.frame;
+  return out.str();
+}
+
+std::vector<int32_t> UnlockedAchievements(const fs::path& dir) {
+  const std::string file = ReadFile(dir / "acv.dat");
+  if (file.empty()) return {};
+  const AcvContent content = DecodeAcvFile(file, 4096);
+  EXPECT_EQ(content.damage, "");
+  std::vector<int32_t> ids;
+  const std::vector<int32_t> states = ParseAcvStates(content.content, 55);
+  for (size_t id = 0; id < states.size(); ++id) {
+    if (states[id] != 0) ids.push_back(static_cast<int32_t>(id));
+  }
+  return ids;
+}
+
+class Routes : public ::testing::TestWithParam<Route> {};
+
+TEST_P(Routes, PlayFromTheTitleAsComposed) {
+  const Route& route = GetParam();
+  const RouteKeys keys = LoadRouteKeys(route.name);
+  ASSERT_GT(keys.frames, 0) << keys.file << " has no \"# frames N\" line";
+  const RouteDir dir;
+  const RouteRun run = PlayRoute(dir, keys);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(run.result.out.find("ERROR"), std::string::npos) << run.result.out;
+  EXPECT_EQ(run.result.err.find("(line "), std::string::npos) << run.result.err;
+
+  // Read before the playback, which runs in this directory.
+  const std::vector<int32_t> achievements = UnlockedAchievements(dir.path());
+  const std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> records =
+      ParseHiscore(ReadFile(dir.path() / "hiscore.dat"));
+
+  EXPECT_EQ(DeathDifference(ReplayDeaths(dir, keys), route.deaths), "");
+  EXPECT_EQ(run.stacks, route.stacks);
+  EXPECT_EQ(run.ends, route.ends);
+  for (int32_t mild : run.mild) EXPECT_EQ(mild, route.mild);
+  EXPECT_EQ(achievements, route.achievements);
+
+  std::vector<std::pair<size_t, HiscoreEntry>> entries;
+  if (records) {
+    for (size_t i = 0; i < records->size(); ++i) {
+      if ((*records)[i].year != 0) entries.emplace_back(i, (*records)[i]);
+    }
+  }
+  ASSERT_EQ(entries.size(), route.ranking.size()) << "the ranking entries recorded";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE("ranking entry " + std::to_string(i + 1));
+    const RankingEntry& want = route.ranking[i];
+    const auto& [record, entry] = entries[i];
+    EXPECT_EQ(static_cast<int32_t>(record / 10), want.table) << "the ranking table";
+    EXPECT_EQ(entry.score, want.score < 0 ? run.lastScore : want.score);
+    EXPECT_EQ(entry.resultState, want.area);
+    EXPECT_EQ(entry.playerType, want.playerType);
+  }
+}
+
+// A route played by the keys of another: the epilogue route's deaths (one
+// in stage 1, one in stage 2) checked on a run that stands still in stage 1.
+// The failure names the second death, the first one not expected there, by
+// its stage frame and by the program frame whose keys that frame reads.
+TEST(RoutesFailure, NameTheFrameOfTheFirstUnexpectedDeath) {
+  const Route& expected = kRoutes[0];
+  ASSERT_EQ(std::string(expected.name), "epilogue_b");
+  const RouteKeys keys = LoadRouteKeys("continue_no");
+  ASSERT_EQ(keys.stageStarts.size(), 1u);
+  const RouteDir dir;
+  ASSERT_EQ(PlayRoute(dir, keys).result.exitCode, 0);
+  const std::vector<Death> deaths = ReplayDeaths(dir, keys);
+  ASSERT_GE(deaths.size(), 2u);
+  const Death& second = deaths[1];
+  EXPECT_EQ(second.stage, 0);
+  // The stage's frame F reads the keys of the program frame named: a run of
+  // that many frames and one more logs F last.
+  RouteKeys upToDeath = keys;
+  upToDeath.frames = second.programFrame + 1;
+  ASSERT_EQ(PlayRoute(dir, upToDeath).result.exitCode, 0);
+  const std::string log = ReadFile(dir.path() / "log.txt");
+  const size_t lastLine = log.rfind('\n', log.size() - 2);
+  EXPECT_EQ(std::stoi(log.substr(lastLine + 1)), second.frame) << log.substr(lastLine + 1);
+  const std::string message = DeathDifference(deaths, expected.deaths);
+  EXPECT_EQ(message.rfind("first unexpected death: stage 0 frame " + std::to_string(second.frame) +
+                              " (program frame " + std::to_string(second.programFrame) +
+                              "; death 2, expected in stage 1)",
+                          0),
+            0u)
+      << message;
+}
+
+void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
+
+INSTANTIATE_TEST_SUITE_P(SamplePack, Routes, ::testing::ValuesIn(kRoutes),
+                         [](const ::testing::TestParamInfo<Route>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
