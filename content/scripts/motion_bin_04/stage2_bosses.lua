@@ -9,8 +9,8 @@ RegisterAnimationInfo(ANIM_ENEMY_TUVRO, TEXTURE_BGOBJ, 2, 12, 0, 160, 80, 80, tr
 SetCollisionRect(ANIM_ENEMY_TUVRO, 0, 4, 48, 44)
 
 -- Life of each; the phases change at shares of it.
-local kPelkoLife = 60000
-local kTuvroLife = 130000
+local kPelkoLife = 24000
+local kTuvroLife = 90000
 
 RegisterBulletSetting(BULLET_ENEMY_S2PELKO,
   BulletSetting(kPelkoLife, 30000, 20, 100, false, "S2Pelko", "PELKO"))
@@ -20,7 +20,7 @@ RegisterBulletSetting(BULLET_ENEMY_S2B1, BulletSetting(8000, 1000, 4, 40, false,
 RegisterBulletSetting(BULLET_ENEMY_S2B2, BulletSetting(10000, 1500, 4, 40, false, "S2TuvroWing"))
 
 -- Pelko shot down within this many frames of her coming: achievement 29.
-local kQuickMidboss = 480
+local kQuickMidboss = 360
 
 local function AimFrom(x, y)
   local p = game.player
@@ -73,7 +73,7 @@ local function PelkoGun(b, loop)
   local t = 20 * Arg(b, 1, 0)
   while b.parent ~= nil do
     t = t + 1
-    if t % (70 - 20 * loop) == 0 and not Near(b.x, b.y, 40) then
+    if t % (90 - 30 * loop) == 0 and not Near(b.x, b.y, 40) then
       local aim = AimFrom(b.x, b.y)
       CreateIcicle(b.x, b.y + 8, aim, 1.8 + 0.5 * loop)
       if loop == 1 then
@@ -98,8 +98,8 @@ S2PelkoGun = {
   end,
 }
 
--- Phase 1: two guns, a slow sway and aimed fans, until she has lost two
--- fifths of her life or eight seconds passed.
+-- Phase 1: two guns, a slow sway and aimed fans of three (five), until she
+-- has lost two fifths of her life or eight seconds passed.
 local function PelkoOpen(b, loop)
   if Arrive(b) then
     return 1
@@ -121,8 +121,8 @@ local function PelkoOpen(b, loop)
   while b.life > kPelkoLife * 0.6 and t < 480 do
     t = t + 1
     b.x = 128 + 56 * math.sin(t / 50)
-    if t % (60 - 20 * loop) == 0 then
-      Fan(ANIM_BULLET_R2, b.x, b.y + 12, AimFrom(b.x, b.y), 5, 13, 1.5 + 0.4 * loop)
+    if t % (80 - 20 * loop) == 0 then
+      Fan(ANIM_BULLET_R2, b.x, b.y + 12, AimFrom(b.x, b.y), 3 + 2 * loop, 16, 1.5 + 0.4 * loop)
     end
     if coyield(0) then
       return 1

@@ -28,7 +28,7 @@ end
 Setting(BULLET_ENEMY_S2Y1, 500, 300, 2, 20, "S2Drifter")
 Setting(BULLET_ENEMY_S2Y2, 300, 150, 1, 10, "S2Diver")
 Setting(BULLET_ENEMY_S2Y3, 3000, 1000, 5, 40, "S2Ringer")
-Setting(BULLET_ENEMY_S2YW0, 9000, 5000, 10, 80, "S2Crystal")
+Setting(BULLET_ENEMY_S2YW0, 4000, 5000, 10, 80, "S2Crystal")
 Setting(BULLET_ENEMY_S2ICICLE, 400, 200, 1, 10, "S2Icicle")
 Setting(BULLET_ENEMY_S2BITCORE, 5000, 2000, 6, 60, "EnemyS2BitCore")
 Setting(BULLET_ENEMY_S2YM1, 800, 300, 1, 20, "EnemyS2BitCoreBit")
