@@ -263,7 +263,7 @@ local function TuvroOpen(b, loop)
 end
 
 -- Phase 2: four bits turn around him and fire their beams while he sweeps
--- fans of needles, until he is down to 35% or fourteen seconds passed; the
+-- fans of three needles, until he is down to 35% or fourteen seconds passed; the
 -- bits are then let go.
 local function TuvroBits(b, loop)
   for k = 0, 3 do
@@ -280,9 +280,11 @@ local function TuvroBits(b, loop)
     b.x = b.x + (128 - b.x) * 0.03
     if t % (60 - 20 * loop) == 30 and not Near(b.x, b.y, 60) then
       local sweep = AimFrom(b.x, b.y) + 25 * math.sin(t / 40)
-      for k = -1, 1 do
-        CreateSpriteLaser(BULLET, ANIM_BULLET_SLASERP, b.x, b.y + 20, sweep + 18 * k,
-          2.2 + 0.4 * loop, 3, 40)
+      local speed = 2.2 + 0.4 * loop
+      CreateSpriteLaser(BULLET, ANIM_BULLET_SLASERP, "Tuvro.needle", b.x, b.y + 20, sweep, speed, 3,
+        40)
+      for k = -1, 1, 2 do
+        CreateSpriteLaser(BULLET, ANIM_BULLET_SLASERP, b.x, b.y + 20, sweep + 18 * k, speed, 3, 40)
       end
     end
     if coyield(0) then
@@ -338,6 +340,11 @@ Tuvro = {
   end,
   phase3x = function(b)
     return TuvroRings(b, 1)
+  end,
+  -- The middle needle of a sweep, drawn smoothed to mark the aim.
+  needle = function(b)
+    b.filter = true
+    return Hold()
   end,
   dead = function(b)
     EraseAllBullet()
