@@ -1,0 +1,273 @@
+-- Stage 2, the snow field: the enemies' looks, settings and scripts. Every
+-- script table has an `update` and a denser, faster `updatex` for the
+-- second loop (the same body, told which loop it plays). The midboss and the
+-- boss are in stage2_bosses.lua.
+
+-- Looks: the enemy sheet's stage-2 band (y 80..159), two frames side by
+-- side where a sprite flickers; hit boxes smaller than the sprites.
+local function Look(anim, frames, interval, x, y, w, h, bw, bh)
+  RegisterAnimationInfo(anim, TEXTURE_CHARS1, frames, interval, x, y, w, h, true)
+  SetCollisionRect(anim, 0, 0, bw, bh)
+end
+Look(ANIM_ENEMY_JEWELB, 2, 8, 0, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_JEWELP, 2, 8, 32, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_JEWELG, 2, 8, 64, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_YRBL, 2, 10, 96, 80, 24, 24, 16, 16)
+Look(ANIM_ENEMY_YRBR, 2, 10, 144, 80, 24, 24, 16, 16)
+Look(ANIM_ENEMY_BALL1, 2, 12, 192, 80, 32, 32, 22, 22)
+Look(ANIM_ENEMY_BALL2, 2, 12, 256, 80, 32, 32, 22, 22)
+Look(ANIM_ENEMY_HIDDENBIT, 4, 4, 320, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_ICICLE2, 1, 1, 384, 80, 16, 32, 8, 24)
+Look(ANIM_ENEMY_ICICLEH, 1, 1, 400, 80, 16, 32, 8, 24)
+Look(ANIM_ENEMY_CRYSTAL, 2, 10, 416, 80, 32, 32, 22, 22)
+
+-- Settings: life, score, point items, small-item divisor and script table.
+local function Setting(type, life, score, items, sitem, name)
+  RegisterBulletSetting(type, BulletSetting(life, score, items, sitem, false, name))
+end
+Setting(BULLET_ENEMY_S2Y1, 500, 300, 2, 20, "S2Drifter")
+Setting(BULLET_ENEMY_S2Y2, 300, 150, 1, 10, "S2Diver")
+Setting(BULLET_ENEMY_S2Y3, 3000, 1000, 5, 40, "S2Ringer")
+Setting(BULLET_ENEMY_S2YW0, 4000, 5000, 10, 80, "S2Crystal")
+Setting(BULLET_ENEMY_S2ICICLE, 400, 200, 1, 10, "S2Icicle")
+Setting(BULLET_ENEMY_S2BITCORE, 5000, 2000, 6, 60, "EnemyS2BitCore")
+Setting(BULLET_ENEMY_S2YM1, 800, 300, 1, 20, "EnemyS2BitCoreBit")
+
+-- The icicles of the stage file (all shot down: achievement 30) and the
+-- bits that count as many (achievement 31).
+local kIcicles = 12
+local kManyBits = 10
+
+-- The angle from a point to the player (straight down without a player).
+local function AimFrom(x, y)
+  local p = game.player
+  if p then
+    return Angle(x, y, p.x, p.y)
+  end
+  return 180
+end
+
+-- Whether the player is within r pixels of the point: no bullet starts that
+-- close to it, where it could not be seen coming.
+local function Near(x, y, r)
+  local p = game.player
+  return p ~= nil and Distance(x, y, p.x, p.y) < r
+end
+
+-- n bullets `step` degrees apart around the angle a.
+local function Fan(anim, x, y, a, n, step, speed)
+  if Near(x, y, 40) then
+    return
+  end
+  for k = 1, n do
+    Create(BULLET, BULLET_NONAME, anim, x, y, a + (k - (n + 1) / 2) * step, speed)
+  end
+end
+
+-- Goes off along `angle`, speeding up to `speed`; the field's edge ends it.
+local function Leave(b, angle, speed)
+  b.angle = angle
+  b:SpeedChange(speed, 40)
+  return Hold()
+end
+
+-- A script table whose update and updatex run one body, given the loop
+-- (0 first, 1 second).
+local function Looped(body, extra)
+  local t = extra or {}
+  t.update = function(b)
+    return body(b, 0)
+  end
+  t.updatex = function(b)
+    return body(b, 1)
+  end
+  return t
+end
+
+-- Comes in along its stage line's heading, stops, fires aimed fans of three
+-- (five in the second loop) vars[1] times (two without args), and goes off
+-- to the nearer side.
+S2Drifter = Looped(function(b, loop)
+  b:SpeedChange(0, 50)
+  if Wait(50) then
+    return 1
+  end
+  for _ = 1, Arg(b, 1, 2) do
+    Fan(ANIM_BULLET_B2, b.x, b.y + 6, AimFrom(b.x, b.y), 3 + 2 * loop, 14, 1.5 + 0.4 * loop)
+    if Wait(40 - 10 * loop) then
+      return 1
+    end
+  end
+  return Leave(b, b.x < 128 and -50 or 50, 2.5)
+end)
+
+-- Glides in for half a second, then dives at where the player is, faster
+-- in the second loop. It fires nothing.
+S2Diver = Looped(function(b, loop)
+  if Wait(30) then
+    return 1
+  end
+  b.angle = AimFrom(b.x, b.y)
+  b:SpeedChange(3.2 + loop, 30)
+  return Hold()
+end)
+
+-- Sinks to a stop, fires three rings of twelve (sixteen), each turned half
+-- a step, and climbs out. Shot down, it shakes the screen.
+S2Ringer = Looped(function(b, loop)
+  b:SpeedChange(0, 60)
+  if Wait(60) then
+    return 1
+  end
+  local n = 12 + 4 * loop
+  for ring = 0, 2 do
+    if not Near(b.x, b.y, 40) then
+      for k = 0, n - 1 do
+        Create(BULLET, BULLET_NONAME, ANIM_BULLET_R2, b.x, b.y, (k + ring / 2) * 360 / n,
+          1.2 + 0.4 * loop)
+      end
+    end
+    if Wait(36) then
+      return 1
+    end
+  end
+  return Leave(b, 0, 2)
+end, {
+  dead = function(b)
+    if b.hit then
+      game.quake = 20
+    end
+  end,
+})
+
+-- The ice crystal drifts down the field, firing slow purple fans, and
+-- leaves by the bottom. Shot down, it leaves the stage's one extend.
+S2Crystal = Looped(function(b, loop)
+  b:SpeedChange(0.6, 60)
+  while true do
+    if Wait(60 - 15 * loop) then
+      return 1
+    end
+    if b.y < 200 then
+      Fan(ANIM_BULLET_P2, b.x, b.y, AimFrom(b.x, b.y), 5, 18, 1.3 + 0.4 * loop)
+    end
+  end
+end, {
+  dead = function(b)
+    if b.hit then
+      CreateItem(ITEM, BULLET_ITEM_EXTEND, ANIM_ITEM_EXTEND, b.x, b.y, 0, 1.5)
+    end
+  end,
+})
+
+-- An icicle drifts down with the snow. When the player comes below it (or
+-- after three seconds) it shivers for 20 frames, then falls, shedding two
+-- shards (four) as it goes.
+S2Icicle = Looped(function(b, loop)
+  local x0 = b.x
+  for _ = 1, 180 do
+    local p = game.player
+    if p and not p.isdying and math.abs(p.x - b.x) < 24 and p.y > b.y + 60 then
+      break
+    end
+    if coyield(0) then
+      return 1
+    end
+  end
+  for i = 1, 20 do
+    b.x = x0 + ((math.floor(i / 2) % 2 == 0) and 1 or -1)
+    b.color = ColorF(1, 1, 1, 0.6 + 0.4 * (math.floor(i / 4) % 2))
+    if coyield(0) then
+      return 1
+    end
+  end
+  b.x = x0
+  b.color = ColorF(1, 1, 1, 1)
+  b:SetAnimation(ANIM_ENEMY_ICICLE2)
+  b.angle = 180
+  b:SpeedChange(5 + loop, 40)
+  for k = 1, 1 + loop do
+    CreateIcicle(b.x - 4, b.y + 8, 180 + 18 * k, 1.6)
+    CreateIcicle(b.x + 4, b.y + 8, 180 - 18 * k, 1.6)
+  end
+  return Hold()
+end, {
+  dead = function(b)
+    if b.hit then
+      iciclecnt = iciclecnt + 1
+      if iciclecnt == kIcicles then
+        UnlockAcv(30)
+      end
+    end
+  end,
+})
+
+-- The bit core: sinks to a stop with four bits around it, fires single
+-- aimed bullets while its bits turn and fire, and climbs out after seven
+-- seconds. Its bits' scripts and beams carry tags that start with its
+-- table's name.
+EnemyS2BitCore = Looped(function(b, loop)
+  for k = 0, 3 do
+    Create(ENEMY, BULLET_ENEMY_S2YM1, ANIM_ENEMY_HIDDENBIT, b.x, b.y, 90 * k, 0, { k })
+    local bit = _bullet()
+    if bit then
+      bit.syncParentPos = SYNC_RT
+      b:SetChild(bit)
+    end
+  end
+  b:SpeedChange(0, 60)
+  for i = 1, 420 do
+    if i % (60 - 20 * loop) == 0 and b.y > 0 then
+      Fan(ANIM_BULLET_B1, b.x, b.y, AimFrom(b.x, b.y), 1, 0, 1.6 + 0.4 * loop)
+    end
+    if coyield(0) then
+      return 1
+    end
+  end
+  return Leave(b, 0, 1.5)
+end)
+
+-- A bit turns around its parent at 34 pixels; every two seconds (one and a
+-- half), after a half-second blink, it fires a beam outwards. Without a parent it flies
+-- off. vars[1] is its place 0..3, which staggers the beams.
+local function Bit(b, loop)
+  local k = Arg(b, 1, 0)
+  local t = 30 * k
+  while b.parent ~= nil do
+    b.relr = math.min(b.relr + 1, 34)
+    b.angle = b.angle + 1.2 + 0.8 * loop
+    t = t + 1
+    local phase = t % (120 - 30 * loop)
+    if phase >= 90 - 30 * loop then
+      b.color = ColorF(1, 1, 1, 0.5 + 0.5 * (math.floor(t / 3) % 2))
+    else
+      b.color = ColorF(1, 1, 1, 1)
+    end
+    if phase == 0 and b.relr >= 34 and not Near(b.x, b.y, 40) then
+      CreateSpriteLaser(BULLET, ANIM_BULLET_SLASERB, "EnemyS2BitCoreBit.beam", b.x, b.y, b.angle,
+        0.4, 3, 36, { 2 + 0.5 * loop })
+    end
+    if coyield(0) then
+      return 1
+    end
+  end
+  b.color = ColorF(1, 1, 1, 1)
+  b.syncParentPos = SYNC_FALSE
+  return Leave(b, b.angle, 2)
+end
+
+EnemyS2BitCoreBit = Looped(Bit, {
+  -- A bit's beam leaves slowly and speeds up to vars[1] over 30 frames.
+  beam = function(b)
+    b:SpeedChange(Arg(b, 1, 2), 30)
+    return Hold()
+  end,
+  dead = function(b)
+    if b.hit then
+      s2bitcnt = s2bitcnt + 1
+      if s2bitcnt == kManyBits then
+        UnlockAcv(31)
+      end
+    end
+  end,
+})
