@@ -268,29 +268,9 @@ TEST_F(PackLint, TextsDrawnByScriptsSuitTheBitmapFont) {
   Do("lint_texts = nil");
 }
 
-// Content not yet written: the findings today's pack still gives, where
-// stand-in stages hold the place of the sample game's. Each must still occur
-// (remove it from the list once it is gone), and nothing else may.
-const std::set<std::string> kPendingContent = {
-    "stage2.csv: the last event runs at frame 680, outside 2700..4000",
-    "stage2.csv line 14: BULLET_ENEMY_S2Y2: StandinDiver has no updatex",
-    "stage2.csv line 16: BULLET_ENEMY_S3Y1: StandinRing has no updatex",
-    "stage2.csv line 17: BULLET_ENEMY_S2Y1: StandinShooter has no updatex",
-    "map2.fmf: 1 secret cells, 6 wanted",
-    "map2.fmf: 16 columns, 18 drawn",
-    "no script calls CreateSpriteLaser(..., length, args)",
-    "no script calls CreateSpriteLaser(kind, anim, func, ...)",
-    "no script calls CreateIcicle(x, y, angle, speed)",
-    "no script calls CreateItem(kind, type, anim, x, y, angle, speed)",
-};
-
-TEST_F(PackLint, EveryRuleHoldsButForContentNotYetWritten) {
-  const lint::Findings findings = lint::AllFindings(lint::SamplePack(), L);
-  for (const std::string& f : findings)
-    EXPECT_TRUE(kPendingContent.count(f)) << "new finding: " << f;
-  const std::set<std::string> found(findings.begin(), findings.end());
-  for (const std::string& p : kPendingContent)
-    EXPECT_TRUE(found.count(p)) << "no longer found, remove it from kPendingContent: " << p;
+// Every rule over the sample pack: no finding at all.
+TEST_F(PackLint, EveryRuleHolds) {
+  for (const std::string& f : lint::AllFindings(lint::SamplePack(), L)) ADD_FAILURE() << f;
 }
 
 }  // namespace

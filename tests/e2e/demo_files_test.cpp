@@ -148,11 +148,11 @@ TEST_F(DemoFiles, EachHoldsOneFreshTypeARunOfItsStage) {
         EXPECT_TRUE(replay.stageInputs[slot].empty()) << slot;
       }
     }
-    // Recorded up to the title's end of the demonstration at most: the
-    // playback test holds it to the frame where the recording stopped.
+    // Recorded to the title's end of the demonstration: the stage is still
+    // playing there (the playback test holds it to the recording frame by
+    // frame).
     const size_t words = replay.stageInputs[demo.slot].size();
-    EXPECT_GT(words, 600u) << "hardly played";
-    EXPECT_LE(words, static_cast<size_t>(DemoEndFrame(demo.stage)) + 1);
+    EXPECT_EQ(words, static_cast<size_t>(DemoEndFrame(demo.stage)) + 1) << "cut short";
     // The demonstrations play: every move, the shot, a bomb and the option
     // switch occur in the recorded input (field k of a word in bits 2k, 2k+1;
     // buttons 3, 4, 5 in fields 7, 8, 9).

@@ -148,26 +148,11 @@ RouteKeys LoadRouteKeys(const std::string& name) {
   return keys;
 }
 
-// A run directory: the program, the build's sample pack and demonstrations
-// (when the build made none, ones holding no input: each plays free).
+// A run directory: the program with the build's demonstrations, and the
+// build's sample pack.
 class RouteDir {
  public:
-  RouteDir() {
-    fs::copy_file(BinDir() / "stg0.spb", path() / "stg0.spb");
-    fs::create_directories(path() / "replay");
-    for (const char* name : {"demo0.dat", "demo.dat", "demo2.dat"}) {
-      const fs::path built = BinDir() / "replay" / name;
-      if (fs::exists(built)) {
-        fs::copy_file(built, path() / "replay" / name);
-      } else {
-        Replay empty;
-        if (!empty.Save((path() / "replay" / name).string(),
-                        platform::LocalTime{2024, 1, 2, 3, 4, 5, 0})) {
-          throw std::runtime_error(std::string("cannot write the demonstration ") + name);
-        }
-      }
-    }
-  }
+  RouteDir() { fs::copy_file(BinDir() / "stg0.spb", path() / "stg0.spb"); }
   fs::path path() const { return dir_.path(); }
 
  private:
