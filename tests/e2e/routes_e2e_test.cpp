@@ -71,23 +71,24 @@ struct Route {
   std::vector<RankingEntry> ranking;  // the entries of "hiscore.dat", in file order
 };
 
-// The stand-in stages of the sample pack: Z held shoots each stage clear
-// (the player still loses lives to what it does not shoot); without a key
-// the player loses every life in the stage.
+// The sample game: its stages are cleared by their routes' inputs
+// (tests/routes/STAGE_clear.keys); Z held alone, or no key at all, loses
+// every life in the first stage.
 const Route kRoutes[] = {
     {"epilogue_b",
      {"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2", "2 25", "7"},
-     {{0, 0, 1}, {1, 3, 0}, {2, 13, 0}},
+     {{0, 1, 2}, {1, 4, 3}, {2, 13, 4}},
      0,
-     {0, 1},
-     {0, 1, 2, 4, 7, 9, 10, 11, 49},
+     {},
+     {0,  1,  2,  4,  5,  6,  7,  8,  9,  11, 15, 16, 18, 21, 22, 23, 24,
+      25, 26, 27, 28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 42, 46, 47},
      {{kTableNormal, -1, 13, 0}}},
     {"continue_yes",
-     {"7", "7 8", "2", "2 16", "2", "2 15", "2", "2", "2 15", "2", "2", "2 18", "7"},
-     {{0, 0, 2}, {1, 3, 0}, {2, 5, 0}},
+     {"7", "7 8", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 0}},
      0,
      {0, 0, 0},
-     {0, 1, 9, 10, 12, 13, 49, 51},
+     {49, 51},
      {{kTableNormal, 0, 0, 0}}},
     {"continue_no",
      {"7", "7 8", "2", "2 16", "2", "2 18", "7"},
@@ -98,27 +99,28 @@ const Route kRoutes[] = {
      {{kTableNormal, -1, 0, 0}}},
     {"pause_title", {"7", "7 8", "2", "2 14", "2", "2 14", "7"}, {}, 0, {}, {}, {}},
     {"type_b",
-     {"7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
-     {{0, 0, 0}, {1, 3, 0}},
+     {"7", "7 8", "2", "2 16", "2", "2 18", "7"},
+     {{0, 0, 0}},
      0,
-     {0, 0, 1},
-     {0, 9, 49},
-     {{kTableNormal, -1, 3, 1}}},
+     {0, 0, 0},
+     {49},
+     {{kTableNormal, -1, 0, 1}}},
     {"mild",
      {"7", "7 9", "7", "7 8", "2", "2 15", "2", "2", "2 16", "2", "2 18", "7"},
-     {{0, 0, 1}, {1, 3, 0}},
+     {{0, 1, 2}, {1, 3, 0}},
      1,
-     {0, 1, 1},
-     {0, 9, 49},
+     {1, 1, 1},
+     {0, 5, 9, 15, 21, 22, 28, 36, 37, 39, 49},
      {{kTableMild, -1, 3, 0}}},
     {"extra_closing",
      {"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2", "2 25", "7", "7 8", "2",
       "2 15", "2", "2 17", "7"},
-     {{0, 0, 1}, {1, 3, 0}, {2, 13, 0}, {6, 18, 2}},
+     {{0, 1, 2}, {1, 4, 3}, {2, 13, 4}, {6, 18, 1}},
      0,
-     {0, 1},
-     {0, 1, 2, 3, 4, 7, 9, 10, 11, 49},
-     {{kTableNormal, 120544, 13, 0}, {kTableEx, -1, 18, 0}}},
+     {6},
+     {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 15, 16, 18, 21, 22, 23, 24,
+      25, 26, 27, 28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 42, 46, 47, 49},
+     {{kTableNormal, 35464882, 13, 0}, {kTableEx, -1, 18, 0}}},
     {"tutorial", {"7", "2", "7"}, {{255, 0, 2}}, 0, {}, {}, {}},
 };
 
@@ -300,7 +302,9 @@ TEST_P(Routes, PlayFromTheTitleAsComposed) {
   EXPECT_EQ(run.stacks, route.stacks);
   EXPECT_EQ(run.ends, route.ends);
   for (int32_t mild : run.mild) EXPECT_EQ(mild, route.mild);
-  EXPECT_EQ(achievements, route.achievements);
+  std::string unlocked;  // in full: gtest shortens long vectors
+  for (int32_t id : achievements) unlocked += (unlocked.empty() ? "" : ", ") + std::to_string(id);
+  EXPECT_EQ(achievements, route.achievements) << "unlocked: {" << unlocked << "}";
 
   std::vector<std::pair<size_t, HiscoreEntry>> entries;
   if (records) {
@@ -320,33 +324,37 @@ TEST_P(Routes, PlayFromTheTitleAsComposed) {
   }
 }
 
-// A route played by the keys of another: the epilogue route's deaths (one
-// in stage 1, one in stage 2) checked on a run that stands still in stage 1.
-// The failure names the second death, the first one not expected there, by
-// its stage frame and by the program frame whose keys that frame reads.
+// A route played by the keys of another: the MILD route's deaths (all three
+// in stage 2) checked on a run that stands still in stage 1. The failure
+// names the first death, which is not expected there, by its stage frame and
+// by the program frame whose keys that frame reads.
 TEST(RoutesFailure, NameTheFrameOfTheFirstUnexpectedDeath) {
-  const Route& expected = kRoutes[0];
-  ASSERT_EQ(std::string(expected.name), "epilogue_b");
+  const Route* expected = nullptr;
+  for (const Route& r : kRoutes)
+    if (std::string(r.name) == "mild") expected = &r;
+  ASSERT_NE(expected, nullptr);
+  ASSERT_FALSE(expected->deaths.empty());
+  ASSERT_EQ(expected->deaths[0], 1);
   const RouteKeys keys = LoadRouteKeys("continue_no");
   ASSERT_EQ(keys.stageStarts.size(), 1u);
   const RouteDir dir;
   ASSERT_EQ(PlayRoute(dir, keys).result.exitCode, 0);
   const std::vector<Death> deaths = ReplayDeaths(dir, keys);
-  ASSERT_GE(deaths.size(), 2u);
-  const Death& second = deaths[1];
-  EXPECT_EQ(second.stage, 0);
+  ASSERT_GE(deaths.size(), 1u);
+  const Death& first = deaths[0];
+  EXPECT_EQ(first.stage, 0);
   // The stage's frame F reads the keys of the program frame named: a run of
   // that many frames and one more logs F last.
   RouteKeys upToDeath = keys;
-  upToDeath.frames = second.programFrame + 1;
+  upToDeath.frames = first.programFrame + 1;
   ASSERT_EQ(PlayRoute(dir, upToDeath).result.exitCode, 0);
   const std::string log = ReadFile(dir.path() / "log.txt");
   const size_t lastLine = log.rfind('\n', log.size() - 2);
-  EXPECT_EQ(std::stoi(log.substr(lastLine + 1)), second.frame) << log.substr(lastLine + 1);
-  const std::string message = DeathDifference(deaths, expected.deaths);
-  EXPECT_EQ(message.rfind("first unexpected death: stage 0 frame " + std::to_string(second.frame) +
-                              " (program frame " + std::to_string(second.programFrame) +
-                              "; death 2, expected in stage 1)",
+  EXPECT_EQ(std::stoi(log.substr(lastLine + 1)), first.frame) << log.substr(lastLine + 1);
+  const std::string message = DeathDifference(deaths, expected->deaths);
+  EXPECT_EQ(message.rfind("first unexpected death: stage 0 frame " + std::to_string(first.frame) +
+                              " (program frame " + std::to_string(first.programFrame) +
+                              "; death 1, expected in stage 1)",
                           0),
             0u)
       << message;
