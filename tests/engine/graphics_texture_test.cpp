@@ -83,6 +83,30 @@ TEST_F(TextureTest, TextureKeepsItsPixelsAfterTheBytesAreGone) {
   EXPECT_TRUE(Near(At(5, 5), {10, 200, 30, 255}));
 }
 
+// Textures reach the renderer on their first draw, which may come after
+// draws of other textures already queued in the same batch, or never.
+TEST_F(TextureTest, TexturesFirstDrawnInOneBatchEachShowTheirOwnPixels) {
+  Selene::ITexture* red = MakeTexture(1, 1, {255, 0, 0, 255});
+  Selene::ITexture* never = MakeTexture(1, 1, {0, 0, 255, 255});
+  Selene::ITexture* green = MakeTexture(1, 1, {0, 255, 0, 255});
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(never, nullptr);
+  ASSERT_NE(green, nullptr);
+  const RectF texel{0, 0, 1, 1};
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first draws" : "drawn before");
+    Clear({0, 0, 0, 1});
+    sprites_->Begin();
+    sprites_->DrawSquare({0, 0, 10, 10}, 0, {1, 1, 1, 1}, texel, red, 0, 0, 1);
+    sprites_->DrawSquare({10, 0, 10, 10}, 0, {1, 1, 1, 1}, texel, green, 0, 0, 1);
+    sprites_->DrawSquare({20, 0, 10, 10}, 0, {1, 1, 1, 1}, texel, red, 0, 0, 1);
+    sprites_->End();
+    EXPECT_TRUE(Near(At(5, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(15, 5), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(25, 5), {255, 0, 0, 255}));
+  }
+}
+
 // A texture and a sprite renderer released after the core are still safe.
 TEST(TextureLifetime, ObjectsReleasedAfterTheCoreDoNothingHarmful) {
   Selene::ICore* core = CreateCore();

@@ -34,6 +34,15 @@ std::array<BlendChoice, 8> ChooseBlendModes(SDL_Renderer* renderer);
 struct Device {
   SDL_Renderer* renderer = nullptr;  // null once the manager is gone, or never made
   std::array<BlendChoice, 8> blends{};
+  // The largest texture the renderer takes; 0 for no limit.
+  int maxTextureWidth = 0;
+  int maxTextureHeight = 0;
+
+  // Whether the renderer takes a texture of this size.
+  bool Accepts(int width, int height) const {
+    return (maxTextureWidth == 0 || width <= maxTextureWidth) &&
+           (maxTextureHeight == 0 || height <= maxTextureHeight);
+  }
 
   // Whether the current frame submits, clears and presents anything.
   bool Draws() const { return renderer != nullptr && GetHooks().DrawsFrame(CurrentFrame()); }

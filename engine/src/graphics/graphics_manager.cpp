@@ -78,7 +78,7 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   ITexture* CreateTextureFromMemory(const void* data, int32_t size, const char*, int32_t) override {
     if (size <= 0) return nullptr;
     int w = 0, h = 0;
-    const uint8_t* rgba = nullptr;
+    ByteBuffer rgba;
     std::optional<DecodedImage> ahead;
     if (ahead_ != nullptr) ahead = ahead_->Take(data, static_cast<size_t>(size));
     // An image decoded ahead without its pixels serves only a run without a
@@ -88,13 +88,12 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
       if (!ahead->ok) return nullptr;
       w = ahead->width;
       h = ahead->height;
-      rgba = ahead->rgba.data();
+      if (device_->renderer != nullptr) rgba = std::move(ahead->rgba);
     } else if (device_->renderer == nullptr) {
       // Nothing reads the pixels.
       if (!CheckImage(data, static_cast<size_t>(size), w, h)) return nullptr;
     } else {
-      if (!DecodeImage(data, static_cast<size_t>(size), w, h, pixels_)) return nullptr;
-      rgba = pixels_.data();
+      if (!DecodeImage(data, static_cast<size_t>(size), w, h, rgba)) return nullptr;
     }
     // Kept for the premultiplied copy; nothing draws without a renderer.
     std::vector<uint8_t> encoded;
@@ -102,7 +101,7 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
       const auto* bytes = static_cast<const uint8_t*>(data);
       encoded.assign(bytes, bytes + size);
     }
-    return Texture::FromPixels(device_, w, h, rgba, std::move(encoded));
+    return Texture::FromPixels(device_, w, h, std::move(rgba), std::move(encoded));
   }
 
   void EndFrame() override {
@@ -129,7 +128,6 @@ class GraphicsManager final : public RefCounted<IGraphicsManager> {
   std::shared_ptr<Device> device_;
   std::shared_ptr<ImageAhead> ahead_;  // may be null
   Texture* target_ = nullptr;
-  ByteBuffer pixels_;  // decoded images, reused from one to the next
 };
 
 }  // namespace
@@ -163,6 +161,11 @@ IGraphicsManager* CreateGraphicsManager(SDL_Window* window, bool vsync,
   if (renderer == nullptr) return nullptr;
   device->renderer = renderer;
   device->blends = ChooseBlendModes(renderer);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    device->maxTextureWidth = info.max_texture_width;
+    device->maxTextureHeight = info.max_texture_height;
+  }
   return new GraphicsManager(std::move(device), std::move(ahead));
 }
 

@@ -154,6 +154,7 @@ void SpriteRenderer::Submit() {
   std::sort(order_.begin(), order_.end(),
             [this](size_t a, size_t b) { return layers_[a].priority < layers_[b].priority; });
   SDL_Texture* batchTexture = nullptr;
+  bool skip = false;  // a texture that could not be uploaded draws nothing
   const Run* previous = nullptr;
   for (const size_t index : order_) {
     const Layer& layer = layers_[index];
@@ -165,14 +166,20 @@ void SpriteRenderer::Submit() {
         const BlendChoice& choice = device_->blends[run.blend];
         if (run.texture != nullptr) {
           batchTexture = run.texture->Prepare(choice.premultiplied, run.linear);
-          SDL_SetTextureBlendMode(batchTexture, choice.mode);
+          skip = batchTexture == nullptr;
+          if (!skip) SDL_SetTextureBlendMode(batchTexture, choice.mode);
         } else {
           batchTexture = nullptr;
+          skip = false;
           SDL_SetRenderDrawBlendMode(renderer, choice.mode);
         }
       }
       previous = &run;
       const size_t quads = run.quads;
+      if (skip) {
+        vertices += quads * 4;
+        continue;
+      }
       for (size_t q = quadIndices_.size() / 6; q < quads; ++q) {
         const int base = static_cast<int>(q * 4);
         for (int corner : {0, 1, 2, 2, 1, 3}) quadIndices_.push_back(base + corner);

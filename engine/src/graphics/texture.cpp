@@ -46,16 +46,11 @@ Texture::~Texture() {
   if (premultiplied_ != nullptr) SDL_DestroyTexture(premultiplied_);
 }
 
-Texture* Texture::FromPixels(std::shared_ptr<Device> device, int width, int height,
-                             const uint8_t* rgba, std::vector<uint8_t> encoded) {
-  SDL_Renderer* renderer = device->renderer;
+Texture* Texture::FromPixels(std::shared_ptr<Device> device, int width, int height, ByteBuffer rgba,
+                             std::vector<uint8_t> encoded) {
+  if (device->renderer != nullptr && !device->Accepts(width, height)) return nullptr;
   auto* texture = new Texture(std::move(device), width, height, false);
-  if (renderer == nullptr) return texture;
-  texture->straight_ = Upload(renderer, width, height, rgba);
-  if (texture->straight_ == nullptr) {
-    texture->Release();
-    return nullptr;
-  }
+  texture->pixels_ = std::move(rgba);
   texture->encoded_ = std::move(encoded);
   return texture;
 }
@@ -72,6 +67,14 @@ Texture* Texture::RenderTarget(std::shared_ptr<Device> device, int width, int he
   }
   SDL_SetTextureScaleMode(texture->straight_, SDL_ScaleModeNearest);
   return texture;
+}
+
+SDL_Texture* Texture::UploadPixels() {
+  // Creating a texture binds it behind SDL's queued draws.
+  SDL_RenderFlush(device_->renderer);
+  SDL_Texture* t = Upload(device_->renderer, size_.x, size_.y, pixels_.data());
+  ByteBuffer().swap(pixels_);
+  return t;
 }
 
 SDL_Texture* Texture::MakePremultiplied() {
@@ -91,6 +94,14 @@ SDL_Texture* Texture::MakePremultiplied() {
 }
 
 SDL_Texture* Texture::Prepare(bool premultiplied, bool linear) {
+  if (straight_ == nullptr) {
+    if (pixels_.empty()) return nullptr;
+    straight_ = UploadPixels();
+    if (straight_ == nullptr) {
+      std::vector<uint8_t>().swap(encoded_);
+      return nullptr;
+    }
+  }
   if (premultiplied && premultiplied_ == nullptr && !encoded_.empty()) {
     premultiplied_ = MakePremultiplied();
   }
