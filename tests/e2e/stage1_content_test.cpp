@@ -1,8 +1,9 @@
 // Stage 1 of the sample pack played in process with its route inputs
-// (tests/routes/stage1_*.keys), in the first loop and as the second loop's
-// first stage: the stage ends by its boss and routes on to the next stage,
-// with the route's deaths only, the stage's achievements, the boss area in
-// the result, and no script error.
+// (tests/routes/stage1_*.keys), in the first loop with either player type and
+// as the second loop's first stage: the stage ends by its boss and routes on
+// to the next stage, with the route's deaths only, the stage's achievements,
+// the boss area in the result, and no script error. MILD changes no frame of
+// it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,12 +13,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/player.h"
+#include "actors/player_select.h"
 #include "core/achievement.h"
 #include "core/game.h"
 #include "script/constant_table.h"
+#include "stage/state_hash.h"
 #include "stage_harness.h"
 
 namespace fs = std::filesystem;
@@ -89,13 +93,30 @@ struct Played {
   int32_t resultstate = -1;           // the player's area at the clear
   int32_t nextStage = -1;             // the stage that followed
   std::vector<int32_t> achievements;  // unlocked in the run, in id order
-  std::string output;                 // what the run wrote to standard output
+  // The state hash of each stage frame up to the clear, with its frame.
+  std::vector<std::pair<int32_t, uint64_t>> hashes;
+  std::string output;  // what the run wrote to standard output
 };
 
-Played PlayStage(int32_t stage, const std::string& route, uint32_t seed) {
+// A route and how it is played.
+struct Route {
+  int32_t stage;
+  const char* keys;
+  int32_t playerType;    // 0 TYPE-A, 1 TYPE-B
+  int32_t mild;          // the MILD setting
+  const char* bossArea;  // the result area the boss sets
+  int32_t next;          // the stage that follows
+};
+
+void PrintTo(const Route& r, std::ostream* os) {
+  *os << r.keys << (r.playerType != 0 ? " TYPE-B" : " TYPE-A") << " MILD " << r.mild;
+}
+
+Played PlayStage(const Route& route, uint32_t seed) {
   const SampleBinDir bin;
-  std::ifstream file(SourceDir() + "/tests/routes/" + route);
-  if (!file) ADD_FAILURE() << "cannot read the route " << route;
+  const int32_t stage = route.stage;
+  std::ifstream file(SourceDir() + "/tests/routes/" + route.keys);
+  if (!file) ADD_FAILURE() << "cannot read the route " << route.keys;
   std::stringstream keys;
   keys << file.rdbuf();
   StageRunHooks hooks;
@@ -117,6 +138,9 @@ Played PlayStage(int32_t stage, const std::string& route, uint32_t seed) {
     auto& constants = script::ConstantTable::Instance();
     const int32_t boss = constants["BULLET_ENEMY_DWELA2"];
     bool dying = false;
+    // The player type as the player select chooses it, MILD as the options set it.
+    SelectPlayer(h.game(), route.playerType);
+    h.game().settings.mild = route.mild;
     h.PushStage(stage);
     h.Run([&](const SceneActorsTest1& s) {
       if (s.stageId != stage) {
@@ -125,6 +149,7 @@ Played PlayStage(int32_t stage, const std::string& route, uint32_t seed) {
       }
       if (p.resultFrame >= 0) return;
       const Game& g = h.game();
+      p.hashes.emplace_back(s.frame, StageStateHash(g, s));
       const bool now = g.player->IsDying();
       if (now && !dying) p.deaths.push_back(s.frame);
       dying = now;
@@ -150,22 +175,16 @@ std::string Frames(const std::vector<int32_t>& frames) {
   return s.empty() ? "none" : s;
 }
 
-// A route and the stage it plays.
-struct Route {
-  int32_t stage;
-  const char* keys;
-  const char* bossArea;  // the result area the boss sets
-  int32_t next;          // the stage that follows
-};
-
 TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
-  const Route routes[] = {{0, "stage1_clear.keys", "RS_STAGE1BOSS", 1},
-                          {3, "stage1_loop2_clear.keys", "RS_STAGE2_1BOSS", 4}};
+  const Route routes[] = {{0, "stage1_clear.keys", 0, 0, "RS_STAGE1BOSS", 1},
+                          {0, "stage1_clear.keys", 0, 1, "RS_STAGE1BOSS", 1},
+                          {0, "stage1_typeb_clear.keys", 1, 0, "RS_STAGE1BOSS", 1},
+                          {3, "stage1_loop2_clear.keys", 0, 0, "RS_STAGE2_1BOSS", 4}};
   for (const Route& r : routes) {
     // The route must not lean on one draw of the start-up's generator.
     for (uint32_t seed : {0u, 1u, 2026u}) {
-      SCOPED_TRACE(std::string(r.keys) + ", seed " + std::to_string(seed));
-      const Played p = PlayStage(r.stage, r.keys, seed);
+      SCOPED_TRACE(testing::PrintToString(r) + ", seed " + std::to_string(seed));
+      const Played p = PlayStage(r, seed);
       if (p.deaths.size() > kRouteDeaths) {
         ADD_FAILURE() << "first unexpected death at stage frame " << p.deaths[kRouteDeaths]
                       << " (all deaths: " << Frames(p.deaths) << ")";
@@ -184,6 +203,22 @@ TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
       }
       EXPECT_EQ(p.output.find("ERROR"), std::string::npos) << p.output;
     }
+  }
+}
+
+// The stage never reads MILD (its demonstration plays back the same whatever
+// the viewer's setting): each first-loop route runs the same frames with it on.
+TEST(Stage1Content, MildChangesNoFrameOfTheRoutes) {
+  for (const int32_t type : {0, 1}) {
+    const char* keys = type == 0 ? "stage1_clear.keys" : "stage1_typeb_clear.keys";
+    const Played off = PlayStage({0, keys, type, 0, "RS_STAGE1BOSS", 1}, 0);
+    const Played on = PlayStage({0, keys, type, 1, "RS_STAGE1BOSS", 1}, 0);
+    ASSERT_GT(off.resultFrame, 0) << keys << " did not clear";
+    for (size_t i = 0; i < std::min(off.hashes.size(), on.hashes.size()); ++i) {
+      ASSERT_EQ(off.hashes[i], on.hashes[i])
+          << keys << ": first difference at stage frame " << off.hashes[i].first;
+    }
+    EXPECT_EQ(off.hashes.size(), on.hashes.size()) << keys;
   }
 }
 
