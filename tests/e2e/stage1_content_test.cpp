@@ -20,6 +20,7 @@
 #include "actors/player_select.h"
 #include "core/achievement.h"
 #include "core/game.h"
+#include "sample_stages.h"
 #include "script/constant_table.h"
 #include "stage/state_hash.h"
 #include "stage_harness.h"
@@ -28,56 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program, its engine module and the sample pack as the build made them,
-// linked into a temporary directory (the run writes its records there).
-class SampleBinDir {
- public:
-  SampleBinDir() {
-    const char* bin = std::getenv("QV_BIN_DIR");
-    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-    char pattern[] = "/tmp/qv_stage1_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    for (const char* file : {"quorveltan", "Selene.so", "stg0.spb"}) {
-      std::error_code ec;
-      fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
-      if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
-    }
-  }
-  ~SampleBinDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  SampleBinDir(const SampleBinDir&) = delete;
-  SampleBinDir& operator=(const SampleBinDir&) = delete;
-  const std::string& path() const { return path_; }
+using sample_stages::DecideTaps;
+using sample_stages::RouteKeys;
+using sample_stages::SampleBinDir;
 
- private:
-  std::string path_;
-};
-
-std::string SourceDir() {
-  const char* dir = std::getenv("QV_SOURCE_DIR");
-  return dir != nullptr ? dir : ".";
-}
-
-// The route's input script with every frame moved `by` frames later: the
-// route counts from the stage's first frame.
-std::string Shifted(const std::string& keys, int32_t by) {
-  std::istringstream in(keys);
-  std::string out, line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t space = line.find(' ');
-    const int32_t frame = std::stoi(line.substr(0, space));
-    out +=
-        std::to_string(frame + by) + (space == std::string::npos ? "" : line.substr(space)) + "\n";
-  }
-  return out;
-}
-
-// The pushed stage's first update runs in the engine's frame 0.
-constexpr int32_t kFirstStageFrame = 0;
 // The deaths the route takes on its way (a route may take one).
 constexpr size_t kRouteDeaths = 0;
 // After the route: Z tapped every 20 frames from here, for the result
@@ -115,17 +70,10 @@ void PrintTo(const Route& r, std::ostream* os) {
 Played PlayStage(const Route& route, uint32_t seed) {
   const SampleBinDir bin;
   const int32_t stage = route.stage;
-  std::ifstream file(SourceDir() + "/tests/routes/" + route.keys);
-  if (!file) ADD_FAILURE() << "cannot read the route " << route.keys;
-  std::stringstream keys;
-  keys << file.rdbuf();
   StageRunHooks hooks;
   hooks.maxFrames = kMaxFrames;
   hooks.seed = seed;
-  hooks.inputScript = Shifted(keys.str(), kFirstStageFrame);
-  for (int32_t f = kResultTapsFrom; f < kMaxFrames; f += 20) {
-    hooks.inputScript += std::to_string(f) + " 44\n" + std::to_string(f + 2) + "\n";
-  }
+  hooks.inputScript = RouteKeys(route.keys) + DecideTaps(kResultTapsFrom, kMaxFrames);
   Played p;
   testing::internal::CaptureStdout();
   {

@@ -27,6 +27,7 @@
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/stage_start_record.h"
+#include "sample_stages.h"
 #include "script/constant_table.h"
 #include "stage_harness.h"
 
@@ -38,45 +39,12 @@ constexpr int32_t kMaxFrames = 5000;
 // Z is tapped from here on for the result screen, which waits for a push.
 constexpr int32_t kResultTaps = 3400;
 
-// A bin directory of the build's program, engine module and sample pack
-// (QV_BIN_DIR), with no record files of its own; removed at the end.
-class SampleBinDir {
- public:
-  SampleBinDir() {
-    const char* bin = std::getenv("QV_BIN_DIR");
-    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-    char pattern[] = "/tmp/qv_stage2_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    for (const char* file : {"quorveltan", "Selene.so", "stg0.spb"}) {
-      std::error_code ec;
-      fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
-      if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
-    }
-  }
-  ~SampleBinDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  SampleBinDir(const SampleBinDir&) = delete;
-  SampleBinDir& operator=(const SampleBinDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using sample_stages::SampleBinDir;
 
 // The route's lines, then Z tapped every 20 frames for the result screen.
 std::string RouteKeys() {
-  const char* source = std::getenv("QV_SOURCE_DIR");
-  const fs::path file =
-      fs::path(source != nullptr ? source : ".") / "tests/routes/stage2_clear.keys";
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::stringstream keys;
-  keys << in.rdbuf() << '\n';
-  for (int32_t f = kResultTaps; f < kMaxFrames; f += 20) keys << f << " 44\n" << f + 2 << "\n";
-  return keys.str();
+  return sample_stages::RouteKeys("stage2_clear.keys") +
+         sample_stages::DecideTaps(kResultTaps, kMaxFrames);
 }
 
 // What one play of the stage showed.

@@ -13,10 +13,10 @@
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/scene_list.h"
+#include "sample_stages.h"
 #include "script/constant_table.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
-#include "stageex_routes.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ ExPlay PlayEx(uint32_t seed, int32_t mild = 0) {
   hooks.seed = seed;
   // The stage's frame 0 is the run's frame 0 (the stage is pushed before
   // the first frame); the result screen's decide key follows the route.
-  hooks.inputScript = stageex_routes::ShiftedKeys("stageex_clear.keys", 0);
-  hooks.maxFrames = stageex_routes::LastFrame(hooks.inputScript) + 60;
-  const stage_pack::TestBinDir bin({}, "", stageex_routes::SampleStagesOverlay());
+  hooks.inputScript = sample_stages::RouteKeys("stageex_clear.keys");
+  hooks.maxFrames = sample_stages::LastFrame(hooks.inputScript) + 60;
+  const stage_pack::TestBinDir bin({}, "", sample_stages::SampleStagesOverlay());
   ExPlay play;
   testing::internal::CaptureStdout();
   {

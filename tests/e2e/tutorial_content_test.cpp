@@ -13,11 +13,11 @@
 #include "actors/bullet.h"
 #include "actors/player.h"
 #include "core/game.h"
+#include "sample_stages.h"
 #include "script/constant_table.h"
 #include "stage/state_hash.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
-#include "stageex_routes.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ struct TutorialPlay {
 
 TutorialPlay PlayTutorial(int32_t mild) {
   StageRunHooks hooks;
-  hooks.inputScript = stageex_routes::ShiftedKeys("tutorial_play.keys", 0);
+  hooks.inputScript = sample_stages::RouteKeys("tutorial_play.keys");
   hooks.maxFrames = kDemoFrames + 1;
-  const stage_pack::TestBinDir bin({}, "", stageex_routes::SampleStagesOverlay());
+  const stage_pack::TestBinDir bin({}, "", sample_stages::SampleStagesOverlay());
   TutorialPlay play;
   testing::internal::CaptureStdout();
   {

@@ -1,16 +1,41 @@
-#include "stageex_routes.h"
+#include "sample_stages.h"
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 
-namespace stageex_routes {
+namespace {
+namespace fs = std::filesystem;
+}  // namespace
 
-std::string ShiftedKeys(const std::string& name, int32_t shift) {
+namespace sample_stages {
+
+SampleBinDir::SampleBinDir() {
+  const char* bin = std::getenv("QV_BIN_DIR");
+  if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
+  char pattern[] = "/tmp/qv_sample_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+  for (const char* file : {"quorveltan", "Selene.so", "stg0.spb"}) {
+    std::error_code ec;
+    fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
+    if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
+  }
+}
+
+SampleBinDir::~SampleBinDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string RouteKeys(const std::string& name) {
   const char* source = std::getenv("QV_SOURCE_DIR");
   const std::string path = std::string(source != nullptr ? source : ".") + "/tests/routes/" + name;
   std::ifstream in(path);
@@ -23,10 +48,17 @@ std::string ShiftedKeys(const std::string& name, int32_t shift) {
     std::string codes;
     if (!(fields >> frame)) throw std::runtime_error("malformed line in " + path + ": " + line);
     fields >> codes;
-    out += std::to_string(frame + shift);
+    out += std::to_string(frame);
     if (!codes.empty()) out += " " + codes;
     out += "\n";
   }
+  return out;
+}
+
+std::string DecideTaps(int32_t from, int32_t until) {
+  std::string out;
+  for (int32_t f = from; f < until; f += 20)
+    out += std::to_string(f) + " 44\n" + std::to_string(f + 2) + "\n";
   return out;
 }
 
@@ -52,4 +84,4 @@ stage_pack::PackOverlay SampleStagesOverlay() {
   return overlay;
 }
 
-}  // namespace stageex_routes
+}  // namespace sample_stages
