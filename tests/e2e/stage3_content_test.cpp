@@ -95,14 +95,18 @@ struct Run3 {
   std::string output;  // what the program and its scripts wrote
 };
 
-constexpr int32_t kStage = 2;
+// The first loop's stage 3 and the second loop's.
+constexpr int32_t kStage = 2, kStageLoop2 = 5;
 // The pushed stage's first update runs in the engine's frame 1.
 constexpr int32_t kShift = 1;
 constexpr int32_t kStageAcvs[] = {25, 26, 27, 54};
-// Result areas: the stage 3 boss, the all clear of routes B and A.
-constexpr int32_t kAreaStage3Boss = 6, kAreaAllB = 13, kAreaAllA = 15;
+// Result areas: the stage 3 boss in the first and second loop, the all
+// clear of routes B and A, and of route B in the second loop.
+constexpr int32_t kAreaStage3Boss = 6, kAreaLoop2Stage3Boss = 12;
+constexpr int32_t kAreaAllB = 13, kAreaAllA = 15, kAreaLoop2AllB = 14;
 
-Run3 PlayStage3(const std::string& route, uint32_t seed, int32_t maxFrames) {
+Run3 PlayStage3(int32_t stage, bool mild, const std::string& route, uint32_t seed,
+                int32_t maxFrames) {
   const SamplePackDir dir;
   StageRunHooks hooks;
   hooks.maxFrames = maxFrames;
@@ -117,9 +121,10 @@ Run3 PlayStage3(const std::string& route, uint32_t seed, int32_t maxFrames) {
       int32_t types[kBossCount];
       for (int k = 0; k < kBossCount; ++k) types[k] = script::ConstantTable::Instance()[kBosses[k]];
       bool dying = false;
-      h.PushStage(kStage);
+      h.game().settings.mild = mild ? 1 : 0;
+      h.PushStage(stage);
       h.Run([&](const SceneActorsTest1& s) {
-        if (s.stageId != kStage) return;
+        if (s.stageId != stage) return;
         const Game& g = h.game();
         run.lastFrame = s.frame;
         run.secrets = s.GetSecret();
@@ -161,11 +166,15 @@ std::string Unexpected(const Run3& run, size_t allowed) {
   return s;
 }
 
-// The two routes: B ends at the boss, A finds the six secrets and meets
-// Kolven after her.
+// The routes: B ends at the boss, A finds the six secrets and meets Kolven
+// after her; route B also in the second loop (every enemy's denser fire) and
+// with MILD (fewer, slower bullets).
 struct Route {
   const char* name;
+  int32_t stage;
+  bool mild;
   const char* keys;
+  int32_t areaAtBoss;
   bool kolven;
   std::vector<int32_t> achievements;
   int32_t finalArea;
@@ -178,7 +187,7 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
   const Route& route = GetParam();
   for (uint32_t seed : {0u, 7u, 2024u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const Run3 run = PlayStage3(route.keys, seed, route.maxFrames);
+    const Run3 run = PlayStage3(route.stage, route.mild, route.keys, seed, route.maxFrames);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     ASSERT_LE(run.deathFrames.size(), 1u)
@@ -191,7 +200,7 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
     EXPECT_LT(run.bossSeen[0], run.bossSeen[1]);
     EXPECT_LT(run.bossSeen[1], run.bossSeen[kLorvandel]);
     EXPECT_GE(run.bossSeen[kLorvandel], 5700);
-    EXPECT_EQ(run.areaAtBoss, kAreaStage3Boss);
+    EXPECT_EQ(run.areaAtBoss, route.areaAtBoss);
     // Kolven comes after her only with the six secrets.
     EXPECT_EQ(run.secrets == 6, route.kolven) << run.secrets << " secrets";
     EXPECT_EQ(run.bossSeen[kKolven] >= 0, route.kolven);
@@ -212,10 +221,39 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, Stage3Route,
-    testing::Values(Route{"RouteB", "stage3_clear.keys", false, {25, 26, 27}, kAreaAllB, 7600},
-                    Route{"RouteA", "stage3_kolven.keys", true, {25, 26, 27, 54}, kAreaAllA, 8600}),
-    [](const testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
+const Route kRoutes[] = {
+    {"RouteB",
+     kStage,
+     false,
+     "stage3_clear.keys",
+     kAreaStage3Boss,
+     false,
+     {25, 26, 27},
+     kAreaAllB,
+     7600},
+    {"RouteA",
+     kStage,
+     false,
+     "stage3_kolven.keys",
+     kAreaStage3Boss,
+     true,
+     {25, 26, 27, 54},
+     kAreaAllA,
+     8600},
+    {"SecondLoopRouteB",
+     kStageLoop2,
+     false,
+     "stage3_loop2_clear.keys",
+     kAreaLoop2Stage3Boss,
+     false,
+     {25, 26, 27},
+     kAreaLoop2AllB,
+     8400},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, Stage3Route, testing::ValuesIn(kRoutes),
+                         [](const testing::TestParamInfo<Route>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
