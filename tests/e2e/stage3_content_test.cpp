@@ -249,6 +249,15 @@ const Route kRoutes[] = {
      {25, 26, 27},
      kAreaLoop2AllB,
      8400},
+    {"MildRouteB",
+     kStage,
+     true,
+     "stage3_mild_clear.keys",
+     kAreaStage3Boss,
+     false,
+     {25, 26, 27},
+     kAreaAllB,
+     8400},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, Stage3Route, testing::ValuesIn(kRoutes),
