@@ -8,11 +8,6 @@
 #include <lua.hpp>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,55 +16,20 @@
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/scene_list.h"
-#include "program_fixture.h"
+#include "sample_stages.h"
 #include "script/constant_table.h"
 #include "script/script.h"
 #include "stage_harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using sample_stages::SampleBinDir;
 
-// The program with the sample pack as the build made it.
-class SamplePackDir {
- public:
-  SamplePackDir() {
-    const char* bin = std::getenv("QV_BIN_DIR");
-    if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-    const fs::path to = fs::path(program_.path()) / "stg0.spb";
-    std::error_code ec;
-    fs::create_hard_link(fs::path(bin) / "stg0.spb", to, ec);
-    if (ec) fs::copy_file(fs::path(bin) / "stg0.spb", to);
-  }
-  const std::string& path() const { return program_.path(); }
-
- private:
-  e2e::ProgramDir program_;
-};
-
-// The route file tests/routes/NAME with its frames (stage frames) moved by
-// `shift` to the engine's, then decide taps every 20 frames from its last
-// line to `until` for the result screen.
-std::string RouteKeys(const std::string& name, int32_t shift, int32_t until) {
-  const char* source = std::getenv("QV_SOURCE_DIR");
-  if (source == nullptr) throw std::runtime_error("QV_SOURCE_DIR not set");
-  std::ifstream in(fs::path(source) / "tests" / "routes" / name);
-  if (!in) throw std::runtime_error("no route " + name);
-  std::ostringstream out;
-  std::string line;
-  int32_t last = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    int32_t frame = 0;
-    std::string keys;
-    fields >> frame;
-    std::getline(fields, keys);
-    last = frame + shift;
-    out << last << keys << "\n";
-  }
-  for (int32_t f = last + 20; f < until; f += 20) out << f << " 44\n" << f + 2 << "\n";
-  return out.str();
+// The route file tests/routes/NAME, then decide taps every 20 frames from its
+// last line to `until` for the result screen.
+std::string RouteKeys(const std::string& name, int32_t until) {
+  const std::string keys = sample_stages::RouteKeys(name);
+  return keys + sample_stages::DecideTaps(sample_stages::LastFrame(keys) + 20, until);
 }
 
 // The bosses in the order they come.
@@ -95,19 +55,21 @@ struct Run3 {
   std::string output;  // what the program and its scripts wrote
 };
 
-constexpr int32_t kStage = 2;
-// The pushed stage's first update runs in the engine's frame 0.
-constexpr int32_t kShift = 0;
+// The first loop's stage 3 and the second loop's.
+constexpr int32_t kStage = 2, kStageLoop2 = 5;
 constexpr int32_t kStageAcvs[] = {25, 26, 27, 54};
-// Result areas: the stage 3 boss, the all clear of routes B and A.
-constexpr int32_t kAreaStage3Boss = 6, kAreaAllB = 13, kAreaAllA = 15;
+// Result areas: the stage 3 boss in the first and second loop, the all
+// clear of routes B and A, and of route B in the second loop.
+constexpr int32_t kAreaStage3Boss = 6, kAreaLoop2Stage3Boss = 12;
+constexpr int32_t kAreaAllB = 13, kAreaAllA = 15, kAreaLoop2AllB = 14;
 
-Run3 PlayStage3(const std::string& route, uint32_t seed, int32_t maxFrames) {
-  const SamplePackDir dir;
+Run3 PlayStage3(int32_t stage, bool mild, const std::string& route, uint32_t seed,
+                int32_t maxFrames) {
+  const SampleBinDir dir;
   StageRunHooks hooks;
   hooks.maxFrames = maxFrames;
   hooks.seed = seed;
-  hooks.inputScript = RouteKeys(route, kShift, maxFrames);
+  hooks.inputScript = RouteKeys(route, maxFrames);
   Run3 run;
   testing::internal::CaptureStdout();
   {
@@ -117,9 +79,10 @@ Run3 PlayStage3(const std::string& route, uint32_t seed, int32_t maxFrames) {
       int32_t types[kBossCount];
       for (int k = 0; k < kBossCount; ++k) types[k] = script::ConstantTable::Instance()[kBosses[k]];
       bool dying = false;
-      h.PushStage(kStage);
+      h.game().settings.mild = mild ? 1 : 0;
+      h.PushStage(stage);
       h.Run([&](const SceneActorsTest1& s) {
-        if (s.stageId != kStage) return;
+        if (s.stageId != stage) return;
         const Game& g = h.game();
         run.lastFrame = s.frame;
         run.secrets = s.GetSecret();
@@ -161,11 +124,15 @@ std::string Unexpected(const Run3& run, size_t allowed) {
   return s;
 }
 
-// The two routes: B ends at the boss, A finds the six secrets and meets
-// Kolven after her.
+// The routes: B ends at the boss, A finds the six secrets and meets Kolven
+// after her; route B also in the second loop (every enemy's denser fire) and
+// with MILD (fewer, slower bullets).
 struct Route {
   const char* name;
+  int32_t stage;
+  bool mild;
   const char* keys;
+  int32_t areaAtBoss;
   bool kolven;
   std::vector<int32_t> achievements;
   int32_t finalArea;
@@ -178,7 +145,7 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
   const Route& route = GetParam();
   for (uint32_t seed : {0u, 7u, 2024u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const Run3 run = PlayStage3(route.keys, seed, route.maxFrames);
+    const Run3 run = PlayStage3(route.stage, route.mild, route.keys, seed, route.maxFrames);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     ASSERT_LE(run.deathFrames.size(), 1u)
@@ -191,7 +158,7 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
     EXPECT_LT(run.bossSeen[0], run.bossSeen[1]);
     EXPECT_LT(run.bossSeen[1], run.bossSeen[kLorvandel]);
     EXPECT_GE(run.bossSeen[kLorvandel], 5700);
-    EXPECT_EQ(run.areaAtBoss, kAreaStage3Boss);
+    EXPECT_EQ(run.areaAtBoss, route.areaAtBoss);
     // Kolven comes after her only with the six secrets.
     EXPECT_EQ(run.secrets == 6, route.kolven) << run.secrets << " secrets";
     EXPECT_EQ(run.bossSeen[kKolven] >= 0, route.kolven);
@@ -212,10 +179,48 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, Stage3Route,
-    testing::Values(Route{"RouteB", "stage3_clear.keys", false, {25, 26, 27}, kAreaAllB, 7600},
-                    Route{"RouteA", "stage3_kolven.keys", true, {25, 26, 27, 54}, kAreaAllA, 8600}),
-    [](const testing::TestParamInfo<Route>& p) { return std::string(p.param.name); });
+const Route kRoutes[] = {
+    {"RouteB",
+     kStage,
+     false,
+     "stage3_clear.keys",
+     kAreaStage3Boss,
+     false,
+     {25, 26, 27},
+     kAreaAllB,
+     7600},
+    {"RouteA",
+     kStage,
+     false,
+     "stage3_kolven.keys",
+     kAreaStage3Boss,
+     true,
+     {25, 26, 27, 54},
+     kAreaAllA,
+     8600},
+    {"SecondLoopRouteB",
+     kStageLoop2,
+     false,
+     "stage3_loop2_clear.keys",
+     kAreaLoop2Stage3Boss,
+     false,
+     {25, 26, 27},
+     kAreaLoop2AllB,
+     8400},
+    {"MildRouteB",
+     kStage,
+     true,
+     "stage3_mild_clear.keys",
+     kAreaStage3Boss,
+     false,
+     {25, 26, 27},
+     kAreaAllB,
+     8400},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, Stage3Route, testing::ValuesIn(kRoutes),
+                         [](const testing::TestParamInfo<Route>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
