@@ -6,7 +6,8 @@
 // entry its "hiscore.dat" holds.
 //
 // Its deaths are counted on the replays the run saved, played back in
-// process with the player watched frame by frame: a route that goes another
+// process with the player watched frame by frame (each replay must give the
+// live run's per-frame state hashes): a route that goes another
 // way after a content change fails first on the stage and frame of its first
 // unexpected death (a continued run's replay ends at the death that asked
 // for the continue, so later deaths show only in the stage ends' lives).
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +34,8 @@
 #include "core/achievement_file.h"
 #include "core/game.h"
 #include "core/hiscore.h"
-#include "core/replay.h"
-#include "platform/local_time.h"
 #include "program_fixture.h"
+#include "stage/state_hash.h"
 #include "stage_harness.h"
 
 namespace {
@@ -167,6 +169,7 @@ struct RouteRun {
   std::vector<StageEnd> ends;
   std::vector<int32_t> mild;  // the MILD field of each end line
   int64_t lastScore = -1;
+  std::vector<std::string> frames;  // the stage-frame lines ("FRAME HASH"), in order
 };
 
 RouteRun PlayRoute(const RouteDir& dir, const RouteKeys& keys) {
@@ -177,6 +180,8 @@ RouteRun PlayRoute(const RouteDir& dir, const RouteKeys& keys) {
   std::istringstream lines(ReadFile(dir.path() / "log.txt"));
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("scenes", 0) == 0) run.stacks.push_back(line.size() > 7 ? line.substr(7) : "");
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+      run.frames.push_back(line);
     if (line.rfind("end ", 0) == 0) {
       std::istringstream words(line.substr(4));
       StageEnd e;
@@ -208,10 +213,17 @@ std::vector<fs::path> SavedReplays(const fs::path& dir) {
   return saved;
 }
 
-// The deaths the replays saved by the run show, each played back in
-// process on the run directory.
-std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
+// What the replays saved by the run show, each played back in process on
+// the run directory: the deaths, and for each replay its stage-frame lines
+// as the state log writes them.
+struct Playback {
   std::vector<Death> deaths;
+  std::vector<std::vector<std::string>> frames;  // one list per replay
+};
+
+Playback PlayReplays(const RouteDir& dir, const RouteKeys& keys) {
+  Playback playback;
+  std::vector<Death>& deaths = playback.deaths;
   int32_t stagesSeen = 0;  // over all the replays: the route's stages in order
   for (const fs::path& replay : SavedReplays(dir.path())) {
     StageRunHooks hooks;
@@ -222,8 +234,9 @@ std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
     std::string reason;
     if (!harness.started() || !harness.PushReplay(replay.string(), &reason)) {
       ADD_FAILURE() << replay << " does not play: " << reason;
-      return deaths;
+      return playback;
     }
+    std::vector<std::string>& lines = playback.frames.emplace_back();
     int32_t lastFrame = 0;
     bool dying = false;
     harness.Run([&](const SceneActorsTest1& s) {
@@ -233,6 +246,10 @@ std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
         dying = false;
       }
       lastFrame = s.frame;
+      char line[40];
+      std::snprintf(line, sizeof line, "%d %016" PRIx64, s.frame,
+                    StageStateHash(harness.game(), s));
+      lines.push_back(line);
       const bool now = harness.game().player->IsDying();
       if (now && !dying) {
         const size_t i = static_cast<size_t>(stagesSeen - 1);
@@ -242,7 +259,7 @@ std::vector<Death> ReplayDeaths(const RouteDir& dir, const RouteKeys& keys) {
       dying = now;
     });
   }
-  return deaths;
+  return playback;
 }
 
 // "" when the deaths are the expected ones; else the first unexpected death
@@ -298,7 +315,19 @@ TEST_P(Routes, PlayFromTheTitleAsComposed) {
   const std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> records =
       ParseHiscore(ReadFile(dir.path() / "hiscore.dat"));
 
-  EXPECT_EQ(DeathDifference(ReplayDeaths(dir, keys), route.deaths), "");
+  const Playback playback = PlayReplays(dir, keys);
+  EXPECT_EQ(DeathDifference(playback.deaths, route.deaths), "");
+  // Each replay gives the live run's stage frames, in turn. Its last frame
+  // is left out: a replay that ends at the player's last death ends it at
+  // once, where the live run still asks for a continue.
+  size_t live = 0;
+  for (const std::vector<std::string>& frames : playback.frames) {
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+      ASSERT_LT(live + i, run.frames.size()) << "the replay outlasts the run";
+      ASSERT_EQ(frames[i], run.frames[live + i]) << "the replay parts from the run";
+    }
+    live += frames.size();
+  }
   EXPECT_EQ(run.stacks, route.stacks);
   EXPECT_EQ(run.ends, route.ends);
   for (int32_t mild : run.mild) EXPECT_EQ(mild, route.mild);
@@ -339,7 +368,7 @@ TEST(RoutesFailure, NameTheFrameOfTheFirstUnexpectedDeath) {
   ASSERT_EQ(keys.stageStarts.size(), 1u);
   const RouteDir dir;
   ASSERT_EQ(PlayRoute(dir, keys).result.exitCode, 0);
-  const std::vector<Death> deaths = ReplayDeaths(dir, keys);
+  const std::vector<Death> deaths = PlayReplays(dir, keys).deaths;
   ASSERT_GE(deaths.size(), 1u);
   const Death& first = deaths[0];
   EXPECT_EQ(first.stage, 0);
