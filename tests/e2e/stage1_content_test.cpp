@@ -2,8 +2,8 @@
 // (tests/routes/stage1_*.keys), in the first loop with either player type and
 // as the second loop's first stage: the stage ends by its boss and routes on
 // to the next stage, with the route's deaths only, the stage's achievements,
-// the boss area in the result, and no script error. MILD changes no frame of
-// it.
+// the boss area in the result, all six secret items for the route that goes
+// for them, and no script error. MILD changes no frame of it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -35,6 +35,8 @@ using sample_stages::SampleBinDir;
 
 // The deaths the route takes on its way (a route may take one).
 constexpr size_t kRouteDeaths = 0;
+// A route that does not go for the secret items picks up what it passes.
+constexpr int32_t kAnySecrets = -1;
 // After the route: Z tapped every 20 frames from here, for the result
 // screen, which waits for a push of the live keys.
 constexpr int32_t kResultTapsFrom = 3900;
@@ -46,6 +48,7 @@ struct Played {
   int32_t bossFrame = -1;             // stage frame the boss arrived
   int32_t resultFrame = -1;           // stage frame the clear timer reached 299
   int32_t resultstate = -1;           // the player's area at the clear
+  int32_t secrets = -1;               // secret items the stage counted by the clear
   int32_t nextStage = -1;             // the stage that followed
   std::vector<int32_t> achievements;  // unlocked in the run, in id order
   // The state hash of each stage frame up to the clear, with its frame.
@@ -61,6 +64,7 @@ struct Route {
   int32_t mild;          // the MILD setting
   const char* bossArea;  // the result area the boss sets
   int32_t next;          // the stage that follows
+  int32_t secrets;       // the secret items it picks up, or kAnySecrets
 };
 
 void PrintTo(const Route& r, std::ostream* os) {
@@ -107,6 +111,7 @@ Played PlayStage(const Route& route, uint32_t seed) {
       if (s.stageClearTimer >= 299) {
         p.resultFrame = s.frame;
         p.resultstate = g.player->resultstate;
+        p.secrets = s.GetSecret();
       }
     });
     for (const AchievementEntry& a : h.game().achievements->entries) {
@@ -124,10 +129,12 @@ std::string Frames(const std::vector<int32_t>& frames) {
 }
 
 TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
-  const Route routes[] = {{0, "stage1_clear.keys", 0, 0, "RS_STAGE1BOSS", 1},
-                          {0, "stage1_clear.keys", 0, 1, "RS_STAGE1BOSS", 1},
-                          {0, "stage1_typeb_clear.keys", 1, 0, "RS_STAGE1BOSS", 1},
-                          {3, "stage1_loop2_clear.keys", 0, 0, "RS_STAGE2_1BOSS", 4}};
+  const Route routes[] = {{0, "stage1_clear.keys", 0, 0, "RS_STAGE1BOSS", 1, kAnySecrets},
+                          {0, "stage1_clear.keys", 0, 1, "RS_STAGE1BOSS", 1, kAnySecrets},
+                          {0, "stage1_typeb_clear.keys", 1, 0, "RS_STAGE1BOSS", 1, kAnySecrets},
+                          {3, "stage1_loop2_clear.keys", 0, 0, "RS_STAGE2_1BOSS", 4, kAnySecrets},
+                          // All six secret items on the way, as the second loop asks of a run.
+                          {0, "stage1_secrets_clear.keys", 0, 0, "RS_STAGE1BOSS", 1, 6}};
   for (const Route& r : routes) {
     // The route must not lean on one draw of the start-up's generator.
     for (uint32_t seed : {0u, 1u, 2026u}) {
@@ -149,6 +156,12 @@ TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
         EXPECT_NE(std::find(p.achievements.begin(), p.achievements.end(), id), p.achievements.end())
             << "achievement " << id;
       }
+      if (r.secrets != kAnySecrets) {
+        EXPECT_EQ(p.secrets, r.secrets) << "secret items found by the clear";
+        // All six of the stage: its own achievement.
+        EXPECT_NE(std::find(p.achievements.begin(), p.achievements.end(), 17), p.achievements.end())
+            << "achievement 17";
+      }
       EXPECT_EQ(p.output.find("ERROR"), std::string::npos) << p.output;
     }
   }
@@ -159,8 +172,8 @@ TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
 TEST(Stage1Content, MildChangesNoFrameOfTheRoutes) {
   for (const int32_t type : {0, 1}) {
     const char* keys = type == 0 ? "stage1_clear.keys" : "stage1_typeb_clear.keys";
-    const Played off = PlayStage({0, keys, type, 0, "RS_STAGE1BOSS", 1}, 0);
-    const Played on = PlayStage({0, keys, type, 1, "RS_STAGE1BOSS", 1}, 0);
+    const Played off = PlayStage({0, keys, type, 0, "RS_STAGE1BOSS", 1, kAnySecrets}, 0);
+    const Played on = PlayStage({0, keys, type, 1, "RS_STAGE1BOSS", 1, kAnySecrets}, 0);
     ASSERT_GT(off.resultFrame, 0) << keys << " did not clear";
     for (size_t i = 0; i < std::min(off.hashes.size(), on.hashes.size()); ++i) {
       ASSERT_EQ(off.hashes[i], on.hashes[i])
