@@ -9,10 +9,10 @@
 // Each route clears its stage with no death beyond its own: the boss Tuvro's
 // death ends it, the result screen leads on to the loop's next stage, the
 // boss area is set while he fights, and the scripts unlock the achievements
-// of the midboss, the boss, the extend, the icicles and the bits; the
-// program unlocks the six secrets'. The routes do not depend on what the
-// generator did before the stage. In the second loop every stage-2 script
-// runs its denser form.
+// the route earns (the first loop's: the midboss, the boss, the extend, the
+// icicles and the bits, and by the program the six secrets'). The routes do
+// not depend on what the generator did before the stage. In the second loop
+// every stage-2 script runs its denser form.
 #include <gtest/gtest.h>
 
 #include <cstdint>
