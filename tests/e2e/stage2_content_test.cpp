@@ -1,22 +1,25 @@
 // Stage 2 of the sample pack (stage ids 1 and 4), played in process on the
-// build's own program, engine and pack with the hand-made clear route
-// tests/routes/stage2_clear.keys (TYPE-A, MILD off). The harness pushes the
-// stage before the first engine frame, so the route's frame 0, the stage's
-// first frame, is engine frame 0 too and its lines run unshifted.
+// build's own program, engine and pack with the hand-made clear routes
+// tests/routes/stage2_clear.keys (the first loop) and
+// stage2_loop2_clear.keys (the second loop), TYPE-A, a fresh start, MILD off.
+// The harness pushes the stage before the first engine frame, so a route's
+// frame 0, the stage's first frame, is engine frame 0 too and its lines run
+// unshifted.
 //
-// The route clears the first loop's stage without a death: the boss Tuvro's
-// death ends it, the result screen leads on to stage id 2, the boss area is
-// set while he fights, and the scripts unlock the achievements of the
-// midboss (with the quick kill), the boss, the extend, the icicles and the
-// bits; the program unlocks the six secrets'. The route does not depend on
-// what the generator did before the stage. In the second loop every stage-2
-// script runs its denser form.
+// Each route clears its stage with no death beyond its own: the boss Tuvro's
+// death ends it, the result screen leads on to the loop's next stage, the
+// boss area is set while he fights, and the scripts unlock the achievements
+// the route earns (the first loop's: the midboss, the boss, the extend, the
+// icicles and the bits, and by the program the six secrets'). The routes do
+// not depend on what the generator did before the stage. In the second loop
+// every stage-2 script runs its denser form.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,15 +39,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kMaxFrames = 5000;
-// Z is tapped from here on for the result screen, which waits for a push.
-constexpr int32_t kResultTaps = 3400;
 
 using sample_stages::SampleBinDir;
 
-// The route's lines, then Z tapped every 20 frames for the result screen.
-std::string RouteKeys() {
-  return sample_stages::RouteKeys("stage2_clear.keys") +
-         sample_stages::DecideTaps(kResultTaps, kMaxFrames);
+// The route's lines, then from `resultTaps` on Z tapped every 20 frames for
+// the result screen, which waits for a push.
+std::string RouteKeys(const std::string& file, int32_t resultTaps) {
+  return sample_stages::RouteKeys(file) + sample_stages::DecideTaps(resultTaps, kMaxFrames);
 }
 
 // What one play of the stage showed.
@@ -55,7 +56,7 @@ struct Play {
   int32_t areaWithBoss = -1;        // the player's area while he was there
   int32_t resultFrame = -1;         // the clear timer reached 299
   int32_t lastFrame = -1;
-  bool nextStage = false;  // the next stage started
+  int32_t nextStage = -1;  // the id of the stage that followed
   int32_t secrets = 0;
   std::set<std::string> tags;  // of the stage-2 enemies and bosses
   std::set<int32_t> unlocked;
@@ -73,12 +74,13 @@ bool Stage2Type(int32_t type) {
   return false;
 }
 
-Play PlayRoute(int32_t stage, const StageStartRecord* record, uint32_t seed = 0) {
+Play PlayRoute(int32_t stage, const std::string& file, int32_t resultTaps,
+               const StageStartRecord* record, uint32_t seed = 0) {
   Play play;
   const SampleBinDir bin;
   StageRunHooks hooks;
   hooks.maxFrames = kMaxFrames;
-  hooks.inputScript = RouteKeys();
+  hooks.inputScript = RouteKeys(file, resultTaps);
   hooks.seed = seed;
   testing::internal::CaptureStdout();
   {
@@ -94,7 +96,7 @@ Play PlayRoute(int32_t stage, const StageStartRecord* record, uint32_t seed = 0)
     bool dying = false;
     h.Run([&](const SceneActorsTest1& s) {
       if (s.stageId != stage) {
-        play.nextStage = true;
+        if (play.nextStage < 0) play.nextStage = s.stageId;
         return;
       }
       const Game& g = h.game();
@@ -126,43 +128,81 @@ Play PlayRoute(int32_t stage, const StageStartRecord* record, uint32_t seed = 0)
   return play;
 }
 
-TEST(Stage2Content, TheClearRouteBeatsTheBossWithoutADeathAndLeadsToStage3) {
-  const Play play = PlayRoute(1, nullptr);
+// A clear route and what its play must show.
+struct Route {
+  const char* name;
+  int32_t stage;
+  const char* keys;      // under tests/routes/
+  int32_t resultTaps;    // Z taps for the result screen from here on
+  size_t deaths;         // the deaths the route takes on its way
+  int32_t areaWithBoss;  // RS_STAGE2BOSS, RS_STAGE2_2BOSS
+  int32_t nextStage;     // the loop's third stage
+  int32_t secrets;       // the secret cells the route goes through
+  std::set<int32_t> achievements;
+};
+
+void PrintTo(const Route& route, std::ostream* os) { *os << route.name; }
+
+class Stage2Route : public testing::TestWithParam<Route> {};
+
+// The first death beyond the route's own, for the failure message.
+std::string Unexpected(const Play& play, size_t allowed) {
+  return play.deaths.size() > allowed ? play.deaths[allowed] : "none";
+}
+
+TEST_P(Stage2Route, BeatsTheBossAndLeadsToTheNextStage) {
+  const Route& route = GetParam();
+  const Play play = PlayRoute(route.stage, route.keys, route.resultTaps, nullptr);
   EXPECT_EQ(play.output.find("ERROR"), std::string::npos) << play.output;
-  ASSERT_TRUE(play.deaths.empty()) << "first unexpected death: " << play.deaths.front();
+  ASSERT_LE(play.deaths.size(), route.deaths)
+      << "first unexpected death: " << Unexpected(play, route.deaths);
   // The midboss, then the boss, still fighting where the demonstration's
   // 2700 frames end.
   EXPECT_GT(play.midbossFrames, 0);
   EXPECT_GT(play.bossFrame, 0);
   EXPECT_GT(play.resultFrame, 3000);
-  EXPECT_EQ(play.areaWithBoss, 4) << "RS_STAGE2BOSS while the boss fights";
-  // The boss's death ends the stage: the result screen, then stage 3.
+  EXPECT_EQ(play.areaWithBoss, route.areaWithBoss) << "the boss area while the boss fights";
+  // The boss's death ends the stage: the result screen, then the next stage.
   ASSERT_GT(play.resultFrame, 0) << "no clear; the stage ran to frame " << play.lastFrame;
-  EXPECT_LT(play.resultFrame, 4300);
-  EXPECT_TRUE(play.nextStage);
-  EXPECT_EQ(play.secrets, 6);
-  // By the scripts: the extend (16), midboss (23) quickly (29), boss (24),
-  // every icicle (30), many bits (31); by the program the six secrets (18).
-  for (int32_t id : {16, 18, 23, 24, 29, 30, 31}) {
+  EXPECT_LT(play.resultFrame, 4400);
+  EXPECT_EQ(play.nextStage, route.nextStage);
+  EXPECT_EQ(play.secrets, route.secrets);
+  for (int32_t id : route.achievements) {
     EXPECT_EQ(play.unlocked.count(id), 1u) << "achievement " << id;
   }
 }
 
 // The stage start seeds the generator itself, so whatever drew from it
 // before (here the start-up's seed) leaves the route as it was.
-TEST(Stage2Content, TheRouteHoldsWhateverTheGeneratorDidBeforeTheStage) {
+TEST_P(Stage2Route, HoldsWhateverTheGeneratorDidBeforeTheStage) {
+  const Route& route = GetParam();
   for (uint32_t seed : {7u, 12345u}) {
     SCOPED_TRACE(seed);
-    const Play play = PlayRoute(1, nullptr, seed);
-    EXPECT_TRUE(play.deaths.empty()) << "first unexpected death: " << play.deaths.front();
+    const Play play = PlayRoute(route.stage, route.keys, route.resultTaps, nullptr, seed);
+    EXPECT_LE(play.deaths.size(), route.deaths)
+        << "first unexpected death: " << Unexpected(play, route.deaths);
     EXPECT_GT(play.resultFrame, 0) << "no clear; the stage ran to frame " << play.lastFrame;
   }
 }
 
+// By the scripts: the extend (16), midboss (23) quickly (29), boss (24),
+// every icicle (30), many bits (31); by the program the six secrets (18).
+// The second loop's route keeps to safe lanes and takes only the extend and
+// the boss.
+const Route kRoutes[] = {
+    {"FirstLoop", 1, "stage2_clear.keys", 3400, 0, 4, 2, 6, {16, 18, 23, 24, 29, 30, 31}},
+    {"SecondLoop", 4, "stage2_loop2_clear.keys", 4400, 0, 10, 5, 2, {16, 24}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, Stage2Route, testing::ValuesIn(kRoutes),
+                         [](const testing::TestParamInfo<Route>& p) {
+                           return std::string(p.param.name);
+                         });
+
 TEST(Stage2Content, TheSecondLoopRunsEveryScriptInItsDenserForm) {
   StageStartRecord record;
   record.life = 9;  // the first loop's route, kept alive to the boss
-  const Play play = PlayRoute(4, &record);
+  const Play play = PlayRoute(4, "stage2_clear.keys", 3400, &record);
   EXPECT_EQ(play.output.find("ERROR"), std::string::npos) << play.output;
   EXPECT_EQ(play.areaWithBoss, 10) << "RS_STAGE2_2BOSS while the boss fights";
   for (const std::string& tag : play.tags) {
