@@ -38,6 +38,15 @@ function Wait(n)
   return false
 end
 
+-- The angle from a point to the player (straight down without a player).
+function AimFrom(x, y)
+  local p = game.player
+  if p then
+    return Angle(x, y, p.x, p.y)
+  end
+  return 180
+end
+
 -- Yields until the actor dies; gives 1 for its update to return.
 function Hold()
   while true do

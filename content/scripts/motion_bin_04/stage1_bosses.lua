@@ -12,15 +12,6 @@ RegisterBulletSetting(BULLET_ENEMY_DWELA,
 RegisterBulletSetting(BULLET_ENEMY_DWELA2,
                       BulletSetting(kBossLife, 50000, 20, 100, false, "Stage1Dwela2", "GREAT DWELA"))
 
--- The angle from a point to the player (straight down without a player).
-local function AimFrom(x, y)
-  local p = game.player
-  if p then
-    return Angle(x, y, p.x, p.y)
-  end
-  return 180
-end
-
 local function Fan(anim, x, y, centre, n, step, speed)
   for k = 1, n do
     Create(BULLET, BULLET_NONAME, anim, x, y, centre + (k - (n + 1) / 2) * step, speed)

@@ -38,15 +38,6 @@ Setting(BULLET_ENEMY_Y4, 1200, 800, 2, 30, true, "Stage1Stump")
 Setting(BULLET_ENEMY_Y5, 800, 600, 2, 30, false, "Stage1Wisp")
 Setting(BULLET_ENEMY_DWELB, 900, 3000, 6, 10, false, "Stage1Treasure")
 
--- The angle from a point to the player (straight down without a player).
-local function AimFrom(x, y)
-  local p = game.player
-  if p then
-    return Angle(x, y, p.x, p.y)
-  end
-  return 180
-end
-
 -- n plain bullets spread `step` degrees apart around `centre`.
 local function Fan(anim, x, y, centre, n, step, speed)
   for k = 1, n do

@@ -22,14 +22,6 @@ RegisterBulletSetting(BULLET_ENEMY_S2B2, BulletSetting(10000, 1500, 4, 40, false
 -- Pelko shot down within this many frames of her coming: achievement 29.
 local kQuickMidboss = 360
 
-local function AimFrom(x, y)
-  local p = game.player
-  if p then
-    return Angle(x, y, p.x, p.y)
-  end
-  return 180
-end
-
 local function Near(x, y, r)
   local p = game.player
   return p ~= nil and Distance(x, y, p.x, p.y) < r

@@ -38,15 +38,6 @@ Setting(BULLET_ENEMY_S2YM1, 800, 300, 1, 20, "EnemyS2BitCoreBit")
 local kIcicles = 12
 local kManyBits = 10
 
--- The angle from a point to the player (straight down without a player).
-local function AimFrom(x, y)
-  local p = game.player
-  if p then
-    return Angle(x, y, p.x, p.y)
-  end
-  return 180
-end
-
 -- Whether the player is within r pixels of the point: no bullet starts that
 -- close to it, where it could not be seen coming.
 local function Near(x, y, r)

@@ -30,14 +30,6 @@ local function Pace(v)
   return v
 end
 
-local function AimFrom(x, y)
-  local p = game.player
-  if p then
-    return Angle(x, y, p.x, p.y)
-  end
-  return 180
-end
-
 local function Ring(anim, x, y, n, turn, speed)
   for k = 0, n - 1 do
     Create(BULLET, BULLET_NONAME, anim, x, y, turn + k * 360 / n, speed)

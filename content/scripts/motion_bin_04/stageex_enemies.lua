@@ -38,15 +38,6 @@ local function Pace(v)
   return v
 end
 
--- The angle from a point to the player (straight down without a player).
-local function AimFrom(x, y)
-  local p = game.player
-  if p then
-    return Angle(x, y, p.x, p.y)
-  end
-  return 180
-end
-
 -- Whether an enemy at (x, y) may open fire: on the field's upper part and
 -- not on top of the player, so no bullet starts close to it unannounced.
 local function MayFire(x, y)
