@@ -57,12 +57,17 @@ std::vector<std::filesystem::path> FilesIn(const std::string& dir, const std::st
 }
 
 // Script chunk `name`: scripts/NAME.lua, then every scripts/NAME/*.lua in
-// name order, each opened by a comment naming its source.
+// name order, each opened by a comment naming its source and run in a block
+// of its own ("do" before its first line, "end" after its last), so that a
+// file's top-level locals stay its own and never stand in for a name another
+// file means to take from the shared globals.
 std::string JoinChunk(const std::string& content, const std::string& name) {
   std::string text = ReadFile(content + "/scripts/" + name + ".lua");
   for (const auto& part : FilesIn(content + "/scripts/" + name, ".lua")) {
     if (!text.empty() && text.back() != '\n') text += '\n';
-    text += "\n-- " + name + "/" + part.filename().string() + "\n" + ReadFile(part.string());
+    std::string file = ReadFile(part.string());
+    if (!file.empty() && file.back() != '\n') file += '\n';
+    text += "\n-- " + name + "/" + part.filename().string() + "\ndo " + file + "end\n";
   }
   return text;
 }
