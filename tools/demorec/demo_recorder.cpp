@@ -30,8 +30,6 @@
 namespace demorec {
 namespace {
 
-// The stage's first update runs in the engine's frame 0.
-constexpr int64_t kFirstStageEngineFrame = 0;
 // Every demonstration is saved as of this date, so that two builds give the
 // same bytes.
 constexpr platform::LocalTime kSaveDate{2026, 1, 1, 0, 0, 0, 0};
@@ -47,9 +45,10 @@ void WatchFrame(const SceneActorsTest1& scene) {
   livesBefore = game.player->life;
 }
 
-// The input script with its frames moved from stage frames to the engine's
-// and its comments (from '#' to the end of a line) left out.
-bool ShiftKeys(const std::string& keysFile, const std::string& shiftedFile, std::string* error) {
+// The input script without its comments (from '#' to the end of a line) and
+// blank lines. Its frames are stage frames, which are the engine's: the
+// stage's first update runs in the engine's frame 0.
+bool PlainKeys(const std::string& keysFile, const std::string& plainFile, std::string* error) {
   std::ifstream in(keysFile);
   if (!in) {
     *error = "cannot read " + keysFile;
@@ -69,9 +68,9 @@ bool ShiftKeys(const std::string& keysFile, const std::string& shiftedFile, std:
       *error = keysFile + ":" + std::to_string(number) + ": no frame number";
       return false;
     }
-    out << frame + kFirstStageEngineFrame << end << '\n';
+    out << frame << end << '\n';
   }
-  std::ofstream(shiftedFile) << out.str();
+  std::ofstream(plainFile) << out.str();
   return true;
 }
 
@@ -130,13 +129,13 @@ void Finish(Game& game, int32_t slot) {
 std::optional<DemoRecording> RecordDemo(int32_t stage, const std::string& workDir,
                                         const std::string& keysFile, const std::string& outFile,
                                         const std::string& captureDir, std::string* error) {
-  const std::string shifted = workDir + "/keys.txt";
-  if (!ShiftKeys(keysFile, shifted, error)) return std::nullopt;
+  const std::string keys = workDir + "/keys.txt";
+  if (!PlainKeys(keysFile, keys, error)) return std::nullopt;
   DemoRecording result;
   const int32_t endFrame = DemoEndFrame(stage);
   result.titleFrames = endFrame + 1;
   // Room for the frames that WAIT skips when the field is crowded.
-  SetHooks(shifted, 2 * (endFrame + kFirstStageEngineFrame) + 60, captureDir);
+  SetHooks(keys, 2 * endFrame + 60, captureDir);
 
   Game& game = Game::Instance();
   platform::SeedRandom(0);
