@@ -1,0 +1,97 @@
+// The authors' commands as they run: script-line (behind tools/script-line)
+// on the map the build wrote beside the sample pack.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pack_fixture.h"
+
+namespace content_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class AuthorsCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qv_authors_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs `args` (already quoted) with standard input from `input`.
+  Outcome Command(const std::string& args, const std::string& input = "") {
+    std::ofstream(dir_ / "in.txt", std::ios::binary) << input;
+    const std::string cmd = args + " <'" + (dir_ / "in.txt").string() + "' >'" +
+                            (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() +
+                            "'";
+    const int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir_ / "out.txt"), Slurp(dir_ / "err.txt")};
+  }
+
+  fs::path dir_;
+};
+
+// The build's map against the pack it was made with: line 86 of stage 1's
+// enemies, found in the joined chunk, is told back as that file's line 86,
+// alone and in a log.
+TEST_F(AuthorsCommands, ScriptLineTellsAJoinedLineAsItsFilesLine) {
+  const std::vector<std::string> chunk = Lines(*Find("motion_bin_04.lua"));
+  const std::vector<std::string> file =
+      Lines(Slurp(SourceDir() + "/content/scripts/motion_bin_04/stage1_enemies.lua"));
+  ASSERT_GE(file.size(), 86u);
+  int opened = 0;
+  for (size_t i = 0; i < chunk.size(); ++i)
+    if (chunk[i] == "-- motion_bin_04/stage1_enemies.lua") opened = static_cast<int>(i) + 1;
+  ASSERT_GT(opened, 0);
+  const int line = opened + 86;
+  EXPECT_EQ(chunk[static_cast<size_t>(line) - 1], file[85]);
+
+  const std::string tool = std::string("'") + QV_SCRIPT_LINE + "' '" + PackPath() + ".lines'";
+  Outcome run = Command(tool + " motion_bin_04.lua " + std::to_string(line));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "content/scripts/motion_bin_04/stage1_enemies.lua:86\n");
+
+  run = Command(tool, "Script::RunChunk - motion_bin_04.lua: [string \"chunknamea\"]:" +
+                          std::to_string(line) + ": ')' expected near 'end'\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Script::RunChunk - motion_bin_04.lua: "
+            "content/scripts/motion_bin_04/stage1_enemies.lua:86: ')' expected near 'end'\n");
+
+  // The line that opens the file is the build's own.
+  run = Command(tool + " motion_bin_04 " + std::to_string(opened));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err, "");
+}
+
+}  // namespace
+}  // namespace content_test
