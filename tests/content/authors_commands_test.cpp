@@ -1,7 +1,9 @@
-// The authors' commands as they run: script-line (behind tools/script-line)
-// on the map the build wrote beside the sample pack.
+// The authors' commands as they run: the lint (packlint, behind
+// tools/lint-pack) on the sample pack and on a faulty pack made from it, and script-line (behind tools/script-line) on the map the build wrote
+// beside the sample pack.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,8 +58,61 @@ class AuthorsCommands : public ::testing::Test {
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir_ / "out.txt"), Slurp(dir_ / "err.txt")};
   }
 
+  // The sample pack's entries with some replaced, written as a pack.
+  fs::path WritePack(const std::vector<PackEntry>& replaced) {
+    const fs::path path = dir_ / "test.spb";
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(za, nullptr);
+    std::vector<PackEntry> entries = Pack();
+    for (const PackEntry& r : replaced)
+      for (PackEntry& e : entries)
+        if (e.name == r.name) e.data = r.data;
+    for (const PackEntry& e : entries) {
+      zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+      EXPECT_GE(zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << e.name;
+    }
+    EXPECT_EQ(zip_close(za), 0);
+    return path;
+  }
+
+  Outcome Lint(const fs::path& pack) {
+    return Command(std::string("'") + QV_PACKLINT + "' '" + pack.string() + "'");
+  }
+
   fs::path dir_;
 };
+
+TEST_F(AuthorsCommands, TheLintFindsNothingInTheSamplePack) {
+  const Outcome run = Lint(PackPath());
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A chunk that fails at the start-up is told at its file's line when the
+// build's map lies beside the pack.
+TEST_F(AuthorsCommands, TheLintTellsAFailingChunkAtItsFilesLine) {
+  std::string chunk = *Find("motion_bin_02.lua");
+  if (!chunk.empty() && chunk.back() != '\n') chunk += '\n';
+  const int first = static_cast<int>(Lines(chunk).size()) + 3;
+  chunk += "\n-- motion_bin_02/zz_broken.lua\ndo local x = 1\nerror('broken registry')\nend\n";
+  const fs::path pack = WritePack({{"motion_bin_02.lua", chunk}});
+  std::ofstream(pack.string() + ".lines", std::ios::binary)
+      << Slurp(PackPath() + ".lines") << "motion_bin_02.lua " << first << " " << first + 1
+      << " 1 content/scripts/motion_bin_02/zz_broken.lua\n";
+  const Outcome run = Lint(pack);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "Script::RunChunk - motion_bin_02.lua: content/scripts/motion_bin_02/zz_broken.lua:2: "
+            "broken registry\n");
+}
+
+TEST_F(AuthorsCommands, TheLintRefusesWhatIsNoPack) {
+  std::ofstream(dir_ / "not.spb") << "text";
+  const Outcome run = Lint(dir_ / "not.spb");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+}
 
 // The build's map against the pack it was made with: line 86 of stage 1's
 // enemies, found in the joined chunk, is told back as that file's line 86,

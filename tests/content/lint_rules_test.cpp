@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lint_host.h"
+#include "sample_pack_lint.h"
 #include "pack_fixture.h"
 #include "pack_lint.h"
 #include "script/constant_table.h"

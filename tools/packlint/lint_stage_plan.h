@@ -10,7 +10,7 @@
 
 struct lua_State;
 
-namespace content_test::lint {
+namespace packlint {
 
 struct EventLine {
   int number;                       // in the file, from 1
@@ -41,4 +41,4 @@ std::string AnimationName(int id);
 // The `BULLET_` name of a type, or its number.
 std::string TypeName(int type);
 
-}  // namespace content_test::lint
+}  // namespace packlint

@@ -1,12 +1,11 @@
 #include "lint_stage_plan.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "script/constant_table.h"
+#include "stdout_capture.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 // Fields split at commas outside quotes; a backslash takes the next
@@ -101,9 +100,9 @@ int StagePlan::LineOf(const StageEventEntry& e) const {
 StagePlan PlanStage(const std::string& text, const std::string& name, float startX, lua_State* L) {
   StagePlan plan;
   plan.lines = Lines(text);
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   plan.queues = ParseStageEvents(text, name, script::ConstantTable::Instance(), L);
-  plan.report = testing::internal::GetCapturedStdout();
+  plan.report = capture.Text();
   for (const EventLine& line : plan.lines) {
     const auto& names = script::ConstantTable::Instance().entries();
     const auto type = names.find(line.fields[0]);
@@ -174,4 +173,4 @@ StagePlan PlanStage(const std::string& text, const std::string& name, float star
   return plan;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

@@ -6,7 +6,7 @@
 #include "lint_stage_plan.h"
 #include "pack_lint.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 constexpr int kBackgroundBy = 60;        // the overlay starts opaque black
@@ -142,4 +142,4 @@ Findings SpawnFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

@@ -6,7 +6,7 @@
 #include "lint_stage_plan.h"
 #include "pack_lint.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 constexpr size_t kHeader = 20;
@@ -94,4 +94,4 @@ Findings MapFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint
