@@ -1,10 +1,13 @@
 // The authors' commands as they run: the lint (packlint, behind
-// tools/lint-pack) on the sample pack and on a faulty pack made from it, and script-line (behind tools/script-line) on the map the build wrote
+// tools/lint-pack) on the sample pack and on small faulty packs made from
+// it, and script-line (behind tools/script-line) on the map the build wrote
 // beside the sample pack.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,8 @@ namespace content_test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -87,6 +92,40 @@ TEST_F(AuthorsCommands, TheLintFindsNothingInTheSamplePack) {
   const Outcome run = Lint(PackPath());
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(AuthorsCommands, TheLintTellsMalformedRowsAndABadMapWithFileAndLine) {
+  std::string stage = *Find("stage1.csv");
+  if (!stage.empty() && stage.back() != '\n') stage += '\n';
+  const int next = static_cast<int>(Lines(stage).size()) + 1;
+  stage += "ENEMY,abc\n";
+  stage += "ENEMY,0,BULLET_ENEMY_NOPE,ANIM_ENEMY_YGR,128,Y_MIN,180,1\n";
+  std::string map = *Find("map1.fmf");
+  const uint32_t width = static_cast<unsigned char>(map[8]) | static_cast<unsigned char>(map[9])
+                                                                  << 8;
+  const uint32_t height = static_cast<unsigned char>(map[12]) | static_cast<unsigned char>(map[13])
+                                                                    << 8;
+  // The spawn layer is the last; its third row from the top, fourth column.
+  map[map.size() - size_t{width} * height + 2 * width + 3] = 3;
+
+  const Outcome run = Lint(WritePack({{"stage1.csv", stage}, {"map1.fmf", map}}));
+  EXPECT_EQ(run.status, 1);
+  const std::string at = "stage1.csv line " + std::to_string(next) + ": ";
+  const std::string after = "stage1.csv line " + std::to_string(next + 1) + ": ";
+  const std::vector<std::string> findings = Lines(run.out);
+  EXPECT_THAT(findings, Contains(at + "ENEMY needs 7 columns (frame, type, animation, x, y, "
+                                      "angle, speed), the line has 1; the missing ones keep "
+                                      "their defaults"));
+  EXPECT_THAT(findings, Contains(at + "frame \"abc\" is not a whole number; it reads as 0"));
+  EXPECT_THAT(findings,
+              Contains(after + "name \"BULLET_ENEMY_NOPE\" is not a constant; it counts 0"));
+  EXPECT_THAT(findings, Contains("map1.fmf spawn layer row 3 column 4: spawn value 3 (1 cells): "
+                                 "animation 4099 is not registered with a hit box"));
+  for (const std::string& f : findings) {
+    EXPECT_TRUE(f.rfind("stage1.csv line ", 0) == 0 || f.rfind("map1.fmf", 0) == 0) << f;
+  }
+  EXPECT_THAT(Lines(run.err), ElementsAre("packlint: " + std::to_string(findings.size()) +
+                                          " findings in " + (dir_ / "test.spb").string()));
 }
 
 // A chunk that fails at the start-up is told at its file's line when the

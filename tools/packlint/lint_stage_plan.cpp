@@ -12,7 +12,7 @@ namespace {
 // character with it. Unquoted copies go to `fields`, the text as written to
 // `raw`.
 EventLine SplitLine(int number, const std::string& line) {
-  EventLine out{number, {""}, {""}};
+  EventLine out{number, {""}, {""}, line};
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];

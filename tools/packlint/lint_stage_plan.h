@@ -16,6 +16,7 @@ struct EventLine {
   int number;                       // in the file, from 1
   std::vector<std::string> fields;  // as the tokenizer splits them, quotes removed
   std::vector<std::string> raw;     // the same fields as written
+  std::string text;                 // the line, blanks at its ends stripped
 };
 
 struct StagePlan {

@@ -45,10 +45,11 @@ struct StageRules {
 };
 const std::vector<StageRules>& SampleStages();
 
-// Event files: each parses with no report; no BULLET, BULLET2 or scroll
-// events triggered by position; no blank around a field; a background colour
-// or fade-in early in every map stage; the last event within the stage's
-// frame range; the tutorial's captions before the demonstration ends;
+// Event files: each parses with no report; every line has the columns its
+// type reads, and numbers where it reads numbers (event_columns.h); no
+// BULLET, BULLET2 or scroll events triggered by position; no blank around a
+// field; a background colour or fade-in early in every map stage; the last
+// event within the stage's frame range; the tutorial's captions before the demonstration ends;
 // stage 3's two music starts around the frames where the stream changes.
 Findings EventFileFindings(const LintPack& pack, lua_State* L);
 // Spawned actors: a setting whose table has `update` (and `updatex` in the
