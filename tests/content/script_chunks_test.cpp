@@ -163,10 +163,11 @@ TEST(ScriptCheck, TheStoredTextIsCheckedWithItsLinesToldAsFileLines) {
 
 // A runtime error in a joined file, reported as the program reports a
 // failing actor script, is told by the map as the file's line, in the
-// message and in every backtrace level.
+// message and in every backtrace level; where the lines of several chunks
+// fit, the sources tell which one's function it is.
 TEST_F(ScratchContent, ARuntimeErrorsChunkLineMapsBackToTheFile) {
-  Write("scripts/motion_bin_03.lua", "function Hold(b)\n  return b.life + nil\nend\n");
-  Write("scripts/motion_bin_04.lua", "Shared = 1\n");
+  Write("scripts/motion_bin_03.lua", "function Hold(b)\n  return b.life + nil\nend\n\nX = 1\n");
+  Write("scripts/motion_bin_04.lua", "Shared = 1\nfunction Boom(b)\n  return b.x.y\nend\n");
   Write("scripts/motion_bin_04/stage1_enemies.lua",
         "-- stage 1\n\nEnemyA = {}\nfunction EnemyA.update(b)\n  local n = 0\n"
         "  n = n + b.missing.x\nend\n");
@@ -197,7 +198,7 @@ TEST_F(ScratchContent, ARuntimeErrorsChunkLineMapsBackToTheFile) {
     return text;
   };
   const std::string enemy = report("EnemyA", "update");
-  EXPECT_NE(enemy.find("[string \"chunknamea\"]:9: attempt to index field 'missing'"),
+  EXPECT_NE(enemy.find("[string \"chunknamea\"]:12: attempt to index field 'missing'"),
             std::string::npos)
       << enemy;
   EXPECT_EQ(chunklines::RewriteLog(map, enemy),
@@ -206,17 +207,28 @@ TEST_F(ScratchContent, ARuntimeErrorsChunkLineMapsBackToTheFile) {
             "#0 -- (called at line 6 in function block between line 4..7 of "
             "content/scripts/motion_bin_04/stage1_enemies.lua)\n");
 
-  // Hold, at line 2 of motion_bin_03.lua, called from Step in a file of
-  // motion_bin_04: line 2 is also a line of motion_bin_04.lua, so the
-  // chunk is the one whose function block fits.
+  // Hold, at line 2 of motion_bin_03.lua (block 1..3), called from Step in
+  // a file of motion_bin_04: lines 1..3 of motion_bin_04.lua fit too, but
+  // only in motion_bin_03.lua does line 1 open a function. Without the
+  // sources both are told.
+  const chunklines::SourceReader sources = chunklines::FilesUnder(root_.string());
   const std::string helper = report("_G", "Step");
-  EXPECT_EQ(chunklines::RewriteLog(map, helper),
+  const std::string ambiguous = chunklines::RewriteLog(map, helper);
+  EXPECT_EQ(ambiguous.substr(0, ambiguous.find('\n')),
+            "ERROR: content/scripts/motion_bin_03.lua:2 (or content/scripts/motion_bin_04.lua:2): "
+            "attempt to perform arithmetic on a nil value");
+  EXPECT_EQ(chunklines::RewriteLog(map, helper, sources),
             "ERROR: content/scripts/motion_bin_03.lua:2: attempt to perform arithmetic on a nil "
             "value\n\nBacktrace:\n"
             "#0 <global> \"Hold\" (called at line 2 in function block between line 1..3 of "
             "content/scripts/motion_bin_03.lua)\n"
             "#1 -- (called at line 2 in function block between line 1..4 of "
             "content/scripts/motion_bin_04/stage1_helpers.lua)\n");
+  EXPECT_EQ(chunklines::RewriteLog(map, report("_G", "Boom"), sources),
+            "ERROR: content/scripts/motion_bin_04.lua:3: attempt to index field 'x' (a nil "
+            "value)\n\nBacktrace:\n"
+            "#0 -- (called at line 3 in function block between line 2..4 of "
+            "content/scripts/motion_bin_04.lua)\n");
   lua_close(L);
 
   // A start-up report names its chunk; a line that several chunks have,

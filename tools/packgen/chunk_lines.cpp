@@ -1,5 +1,8 @@
 #include "chunk_lines.h"
 
+#include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -43,15 +46,24 @@ int Number(const std::string& s) {
 
 class Rewriter {
  public:
-  explicit Rewriter(const ChunkLines& map) : map_(map) {}
+  Rewriter(const ChunkLines& map, const SourceReader& sources) : map_(map), sources_(sources) {}
 
   // The chunks a position may lie in: the one its name or `hint` names,
-  // else those whose lines fit.
+  // else those whose lines fit and, of several, those where the function
+  // block `from`..`to` opens with a function.
   std::vector<std::string> Candidates(const std::string& name, const std::string& hint, int line,
                                       int from = 0, int to = 0) const {
     if (const std::string c = map_.ChunkNamed(name); !c.empty()) return {c};
     if (!hint.empty()) return {hint};
-    return map_.ChunksWith(line, from, to);
+    const std::vector<std::string> fit = map_.ChunksWith(line, from, to);
+    if (fit.size() < 2 || from == 0 || !sources_) return fit;
+    std::vector<std::string> opening;
+    for (const std::string& c : fit) {
+      const std::optional<SourceLine> at = map_.Find(c, from);
+      const std::optional<std::string> text = at ? sources_(at->file, at->line) : std::nullopt;
+      if (text && text->find("function") != std::string::npos) opening.push_back(c);
+    }
+    return opening.empty() ? fit : opening;
   }
 
   // "FILE:L" for each candidate that maps, the first alone and the others
@@ -138,6 +150,7 @@ class Rewriter {
 
  private:
   const ChunkLines& map_;
+  const SourceReader& sources_;
 };
 
 }  // namespace
@@ -201,11 +214,26 @@ std::vector<std::string> ChunkLines::ChunksWith(int line, int from, int to) cons
   return out;
 }
 
-std::string RewriteLog(const ChunkLines& map, const std::string& log) {
+SourceReader FilesUnder(const std::string& root) {
+  auto files = std::make_shared<std::map<std::string, std::vector<std::string>>>();
+  return [root, files](const std::string& file, int line) -> std::optional<std::string> {
+    auto it = files->find(file);
+    if (it == files->end()) {
+      std::vector<std::string> lines;
+      std::ifstream in(root + "/" + file, std::ios::binary);
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      it = files->emplace(file, std::move(lines)).first;
+    }
+    if (line < 1 || static_cast<size_t>(line) > it->second.size()) return std::nullopt;
+    return it->second[static_cast<size_t>(line) - 1];
+  };
+}
+
+std::string RewriteLog(const ChunkLines& map, const std::string& log, const SourceReader& sources) {
   std::vector<std::string> lines;
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  const Rewriter rewriter(map);
+  const Rewriter rewriter(map, sources);
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
     out += rewriter.Line(lines, i);

@@ -11,6 +11,7 @@
 // line that no span covers is one the build put between two files.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ class ChunkLines {
   std::vector<Span> spans_;
 };
 
+// Line `line` (from 1) of a source file as the map names it; nothing when it
+// cannot be read.
+using SourceReader = std::function<std::optional<std::string>(const std::string& file, int line)>;
+
+// Reads the files the map names under the folder `root` (the one holding
+// "content/").
+SourceReader FilesUnder(const std::string& root);
+
 // `log` (the program's standard output) with every chunk position it holds
 // told as a file position: "[string "chunknamea"]:785:" becomes
 // "content/scripts/motion_bin_04/stage1_enemies.lua:86:", and a backtrace
@@ -63,7 +72,10 @@ class ChunkLines {
 // program's reports; the chunk is the one a start-up report names
 // ("Script::RunChunk - motion_bin_04.lua: ..."), else the only one whose
 // lines fit (for an error line, those of the first backtrace level at the
-// same line), else every one that fits is given: "FILE:L (or FILE2:L2):".
-std::string RewriteLog(const ChunkLines& map, const std::string& log);
+// same line); of several, those whose line A opens a function when
+// `sources` reads them; else every one that fits is given:
+// "FILE:L (or FILE2:L2):".
+std::string RewriteLog(const ChunkLines& map, const std::string& log,
+                       const SourceReader& sources = {});
 
 }  // namespace chunklines

@@ -1,14 +1,16 @@
 // script-line: tells the file and line of a line of the pack's joined script
 // chunks, as the program's error reports give it.
 //
-//   script-line LINES_FILE CHUNK LINE   e.g. motion_bin_04.lua 785
-//   script-line LINES_FILE [LOG]        the log (standard input when not
-//                                       given or "-") with every chunk
-//                                       position told as FILE:LINE
+//   script-line [--sources DIR] LINES_FILE CHUNK LINE   e.g. motion_bin_04.lua 785
+//   script-line [--sources DIR] LINES_FILE [LOG]        the log (standard
+//       input when not given or "-") with every chunk position told as
+//       FILE:LINE
 //
 // LINES_FILE is the map the pack build writes beside the pack. A CHUNK the
 // map does not know (such as "chunknamea", the one name all five chunks
 // carry in the program's reports) gives the line in every chunk that has it.
+// DIR, the folder holding the sources' folder ("content/"), lets a log's
+// backtrace lines choose between chunks by where their functions start.
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -63,9 +65,15 @@ int TellLine(const chunklines::ChunkLines& map, const std::string& name, int lin
 }  // namespace
 
 int main(int argc, char** argv) {
+  chunklines::SourceReader sources;
+  if (argc >= 3 && std::string(argv[1]) == "--sources") {
+    sources = chunklines::FilesUnder(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 2 || argc > 4) {
-    std::cerr << "usage: script-line LINES_FILE CHUNK LINE\n"
-                 "       script-line LINES_FILE [LOG]\n";
+    std::cerr << "usage: script-line [--sources DIR] LINES_FILE CHUNK LINE\n"
+                 "       script-line [--sources DIR] LINES_FILE [LOG]\n";
     return 2;
   }
   const std::optional<std::string> text = ReadFile(argv[1]);
@@ -93,6 +101,6 @@ int main(int argc, char** argv) {
     std::cerr << "script-line: cannot read " << (fromStdin ? "standard input" : argv[2]) << "\n";
     return 2;
   }
-  std::cout << chunklines::RewriteLog(*map, *log);
+  std::cout << chunklines::RewriteLog(*map, *log, sources);
   return 0;
 }
