@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pack_fixture.h"
-#include "pack_lint.h"
+#include "sample_pack_lint.h"
 #include "screens/scene_epilogue.h"
 
 namespace content_test {

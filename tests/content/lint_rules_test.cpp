@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "lint_host.h"
 #include "pack_fixture.h"
 #include "pack_lint.h"
+#include "sample_pack_lint.h"
 #include "script/constant_table.h"
 
 namespace content_test::lint {
@@ -193,6 +193,49 @@ TEST_F(LintRules, EventFilesParseCleanAndKeepTheirFrames) {
   Expect(cases, Good(), L);
 }
 
+// Rows the program reads all the same, with columns left at their
+// defaults, ignored or read as far as they are numbers: each is told at its
+// line.
+TEST_F(LintRules, EveryMalformedRowIsToldAtItsLine) {
+  const std::vector<Case> cases = {
+      {"a short row with a frame that is no number",
+       "stage2.csv",
+       Stage(2800, "EFFECT,abc,BULLET_ENEMY_Y1\n"),
+       {"stage2.csv line 9: EFFECT needs 7 columns (frame, type, animation, x, y, angle, speed), "
+        "the line has 2; the missing ones keep their defaults",
+        "stage2.csv line 9: frame \"abc\" is not a whole number; it reads as 0"}},
+      {"the columns every type needs, its optional ones and arguments",
+       "stage2.csv",
+       Stage(2800,
+             "TEXT,0,CENTER,0,100,\"GO\",3\nENEMY,0,BULLET_ENEMY_Y1,ANIM_ENEMY_YGR,X_MAX,-8.5,"
+             "180,1e0,1,-2\nFACE,0,1\nSKIP,0\nBGFADEIN,0,60\n"),
+       {}},
+      {"a switch without its column",
+       "stage1.csv",
+       Stage(2800, "SKIP\n"),
+       {"stage1.csv line 9: SKIP needs 1 column (count), the line has 0; the missing ones keep "
+        "their defaults"}},
+      {"columns more than a type reads",
+       "stage2.csv",
+       Stage(2800, "WAIT,0,5\nBGM,100\nTEXT,0,CENTER,0,100,\"GO\",3,4\n"),
+       {"stage2.csv line 9: WAIT reads 1 column (frame), the line has 2; the rest is ignored",
+        "stage2.csv line 10: BGM reads no column, the line has 1; the rest is ignored",
+        "stage2.csv line 11: TEXT reads at most 6 columns (frame, align, x, y, text, n), the line "
+        "has 7; the rest is ignored"}},
+      {"numbers that are numbers only in part, or not at all",
+       "stage2.csv",
+       Stage(2800,
+             "BGCOLOR,0,0,0,0,0.2x\nFACE,0,1.5\nTEXT,0,LEFT,0,100,\"GO\"\n"
+             "ENEMY,0,BULLET_ENEMY_Y1,ANIM_ENEMY_YGR,X_MAXX,10,180,1,3,\n"),
+       {"stage2.csv line 9: alpha \"0.2x\" is not a number; it reads as 0.2",
+        "stage2.csv line 10: face \"1.5\" is not a whole number; it reads as 1",
+        "stage2.csv line 11: align \"LEFT\" is not a whole number; it reads as 0",
+        "stage2.csv line 12: x \"X_MAXX\" is not a number; it reads as 0",
+        "stage2.csv line 12: args 2 is empty; it reads as 0"}},
+  };
+  Expect(cases, Good(), L);
+}
+
 TEST_F(LintRules, SpawnedActorsHaveScriptsAndAnimations) {
   LintPack base = Good();
   base.facts.settings[Constant("BULLET_ENEMY_Y2")] = "Plain";
@@ -310,11 +353,12 @@ TEST_F(LintRules, MapsMatchTheirHeaderSpawnsAndScroll) {
        Map(18, 26,
            [] {
              auto c = Secrets(6);
-             c.push_back({0, 0, 3});
-             c.push_back({0, 1, 3});
+             c.push_back({7, 1, 3});
+             c.push_back({4, 2, 3});
              return c;
            }()),
-       {"map2.fmf: spawn value 3 (2 cells): animation 4099 is not registered with a hit box"}},
+       {"map2.fmf spawn layer row 5 column 3: spawn value 3 (2 cells): animation 4099 is not "
+        "registered with a hit box"}},
       {"five secrets", "map3.fmf", Map(50, 26, Secrets(5)), {"map3.fmf: 5 secret cells, 6 wanted"}},
       {"the extra map may hold secrets", "mapEx.fmf", Map(34, 26, Secrets(2)), {}},
       {"too narrow for its start",

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/registry.h"
-#include "lint_host.h"
 #include "pack_fixture.h"
 #include "pack_lint.h"
+#include "sample_pack_lint.h"
 #include "script/constant_table.h"
 #include "script/script.h"
 #include "stage/stage_event_parse.h"

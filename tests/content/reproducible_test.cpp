@@ -1,5 +1,5 @@
 // The pack builds reproducibly: the generator run twice gives the same bytes
-// as the build's own pack.
+// as the build's own pack, and the same map of its script lines.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,10 +33,14 @@ TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   const std::string a = Slurp(dir / "a.spb"), b = Slurp(dir / "b.spb");
+  const std::string linesA = Slurp(dir / "a.spb.lines"), linesB = Slurp(dir / "b.spb.lines");
   fs::remove_all(dir);
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "two runs differ";
   EXPECT_TRUE(a == Slurp(PackPath())) << "the build's pack differs";
+  ASSERT_FALSE(linesA.empty());
+  EXPECT_EQ(linesA, linesB);
+  EXPECT_EQ(linesA, Slurp(PackPath() + ".lines"));
 }
 
 }  // namespace

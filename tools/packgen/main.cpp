@@ -4,17 +4,18 @@
 //   packgen CONTENT_DIR MISAKI_TTF OUTPUT
 //
 // The archive is reproducible: entries in a fixed order with a fixed time,
-// and every generator is deterministic.
+// and every generator is deterministic. Beside it, OUTPUT.lines maps the
+// lines of its joined script chunks to their files (chunk_lines.h). A script
+// file that does not load as Lua stops the build before anything is made,
+// each told as "FILE:LINE: message" on standard error.
 #include <zip.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,11 +24,15 @@
 #include "audio.h"
 #include "fmf_grid.h"
 #include "font.h"
+#include "script_chunks.h"
 #include "sjis.h"
+#include "source_files.h"
 
 namespace {
 
+using packgen::FilesIn;
 using packgen::Image;
+using packgen::ReadFile;
 
 struct Entry {
   std::string name;
@@ -35,41 +40,14 @@ struct Entry {
   bool compress;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-// The files of `dir` with extension `ext`, in name order; none when the
-// folder does not exist.
-std::vector<std::filesystem::path> FilesIn(const std::string& dir, const std::string& ext) {
-  std::vector<std::filesystem::path> files;
-  if (!std::filesystem::is_directory(dir)) return files;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.is_regular_file() && e.path().extension() == ext) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// Script chunk `name`: scripts/NAME.lua, then every scripts/NAME/*.lua in
-// name order, each opened by a comment naming its source and run in a block
-// of its own ("do" before its first line, "end" after its last), so that a
-// file's top-level locals stay its own and never stand in for a name another
-// file means to take from the shared globals.
-std::string JoinChunk(const std::string& content, const std::string& name) {
-  std::string text = ReadFile(content + "/scripts/" + name + ".lua");
-  for (const auto& part : FilesIn(content + "/scripts/" + name, ".lua")) {
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    std::string file = ReadFile(part.string());
-    if (!file.empty() && file.back() != '\n') file += '\n';
-    text += "\n-- " + name + "/" + part.filename().string() + "\ndo " + file + "end\n";
-  }
-  return text;
+// The name the sources are shown under: the content folder's own name
+// ("content"), so that messages read the same wherever the tree lies.
+std::string ShownName(const std::string& content) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::weakly_canonical(fs::absolute(content));
+  return dir.filename().empty() ? dir.parent_path().filename().string() : dir.filename().string();
 }
 
 void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
@@ -109,16 +87,32 @@ int main(int argc, char** argv) {
   }
   const std::string content = argv[1], misaki = argv[2], output = argv[3];
   try {
+    std::vector<Entry> entries;
+    chunklines::ChunkLines lines;
+    std::vector<std::string> errors;
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = "motion_bin_0" + std::to_string(i);
+      const packgen::ScriptChunk chunk = packgen::JoinChunk(content, ShownName(content), name);
+      const std::string stored = packgen::Utf8ToSjis(chunk.text, name);
+      errors.insert(errors.end(), chunk.errors.begin(), chunk.errors.end());
+      if (chunk.errors.empty()) {
+        if (auto e = packgen::StoredChunkError(stored, name + ".lua", chunk.spans))
+          errors.push_back(*e);
+      }
+      for (const chunklines::Span& s : chunk.spans) lines.Add(s);
+      entries.push_back({name + ".lua", Bytes(stored), true});
+    }
+    if (!errors.empty()) {
+      for (const std::string& e : errors) std::cerr << e << "\n";
+      std::cerr << "packgen: " << errors.size()
+                << (errors.size() == 1 ? " script does" : " scripts do")
+                << " not load as Lua; no pack made\n";
+      return 1;
+    }
     // Music takes longest; it is encoded while the rest is drawn.
     auto music = std::async(std::launch::async,
                             [&] { return packgen::BuildMusic(content + "/music/songs.txt"); });
 
-    std::vector<Entry> entries;
-    for (int i = 0; i < 5; ++i) {
-      const std::string name = "motion_bin_0" + std::to_string(i);
-      entries.push_back(
-          {name + ".lua", Bytes(packgen::Utf8ToSjis(JoinChunk(content, name), name)), true});
-    }
     // Stage event files and maps at the root, where the stage reads them.
     for (const auto& path : FilesIn(content + "/stages", ".csv")) {
       const std::string name = path.filename().string();
@@ -150,6 +144,9 @@ int main(int argc, char** argv) {
       entries.push_back({"snd/" + s.name, std::move(s.bytes), false});
 
     WriteZip(output, entries);
+    std::ofstream map(output + ".lines", std::ios::binary | std::ios::trunc);
+    map << lines.Text();
+    if (!map.flush()) throw std::runtime_error("cannot write " + output + ".lines");
   } catch (const std::exception& e) {
     std::cerr << "packgen: " << e.what() << "\n";
     return 1;

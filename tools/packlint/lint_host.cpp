@@ -4,33 +4,24 @@
 
 #include "api/api.h"
 #include "core/registry.h"
-#include "pack_fixture.h"
 #include "script/script.h"
+#include "stdout_capture.h"
 
-namespace content_test::lint {
+namespace packlint {
 
-const std::string& StartHost() {
-  static const std::string errors = [] {
-    std::string out;
-    script::Script& host = script::Script::Instance();
-    host.Init(api::ScriptApi());
-    for (int i = 0; i < 5; ++i) {
-      const std::string name = "motion_bin_0" + std::to_string(i) + ".lua";
-      const std::string* chunk = Find(name);
-      if (chunk == nullptr) {
-        out += name + " is missing; ";
-      } else if (!host.RunChunk(chunk->data(), chunk->size(), "chunknamea")) {
-        out += name + " failed; ";
-      }
-    }
-    return out;
-  }();
+std::string RunChunks(const LintPack& pack) {
+  script::Script& host = script::Script::Instance();
+  host.Init(api::ScriptApi());
+  std::string errors;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "motion_bin_0" + std::to_string(i) + ".lua";
+    const std::string* chunk = pack.File(name);
+    if (chunk == nullptr) continue;
+    StdoutCapture capture;
+    if (!host.RunChunk(chunk->data(), chunk->size(), "chunknamea", name.c_str()))
+      errors += capture.Text();
+  }
   return errors;
-}
-
-lua_State* HostState() {
-  StartHost();
-  return script::Script::Instance().state();
 }
 
 ScriptFacts ReadFacts(lua_State* L) {
@@ -63,11 +54,4 @@ ScriptFacts ReadFacts(lua_State* L) {
   return facts;
 }
 
-LintPack SamplePack() {
-  LintPack pack;
-  for (const PackEntry& e : Pack()) pack.files[e.name] = e.data;
-  pack.facts = ReadFacts(HostState());
-  return pack;
-}
-
-}  // namespace content_test::lint
+}  // namespace packlint

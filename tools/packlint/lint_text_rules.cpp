@@ -4,10 +4,10 @@
 #include <string>
 
 #include "lint_stage_plan.h"
-#include "pack_fixture.h"
+#include "pack_files.h"
 #include "pack_lint.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 constexpr int kCaptionSize = 2;    // captions are drawn twice the font's size
@@ -165,4 +165,4 @@ Findings TextFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

@@ -10,12 +10,13 @@
 
 struct lua_State;
 
-namespace content_test::lint {
+namespace packlint {
 
 struct EventLine {
   int number;                       // in the file, from 1
   std::vector<std::string> fields;  // as the tokenizer splits them, quotes removed
   std::vector<std::string> raw;     // the same fields as written
+  std::string text;                 // the line, blanks at its ends stripped
 };
 
 struct StagePlan {
@@ -41,4 +42,4 @@ std::string AnimationName(int id);
 // The `BULLET_` name of a type, or its number.
 std::string TypeName(int type);
 
-}  // namespace content_test::lint
+}  // namespace packlint

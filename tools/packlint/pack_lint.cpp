@@ -1,6 +1,6 @@
 #include "pack_lint.h"
 
-namespace content_test::lint {
+namespace packlint {
 
 const std::string* LintPack::File(const std::string& name) const {
   const auto it = files.find(name);
@@ -31,4 +31,4 @@ Findings AllFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

@@ -1,19 +1,18 @@
 #include "lint_stage_plan.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "script/constant_table.h"
+#include "stdout_capture.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 // Fields split at commas outside quotes; a backslash takes the next
 // character with it. Unquoted copies go to `fields`, the text as written to
 // `raw`.
 EventLine SplitLine(int number, const std::string& line) {
-  EventLine out{number, {""}, {""}};
+  EventLine out{number, {""}, {""}, line};
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -101,9 +100,9 @@ int StagePlan::LineOf(const StageEventEntry& e) const {
 StagePlan PlanStage(const std::string& text, const std::string& name, float startX, lua_State* L) {
   StagePlan plan;
   plan.lines = Lines(text);
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   plan.queues = ParseStageEvents(text, name, script::ConstantTable::Instance(), L);
-  plan.report = testing::internal::GetCapturedStdout();
+  plan.report = capture.Text();
   for (const EventLine& line : plan.lines) {
     const auto& names = script::ConstantTable::Instance().entries();
     const auto type = names.find(line.fields[0]);
@@ -174,4 +173,4 @@ StagePlan PlanStage(const std::string& text, const std::string& name, float star
   return plan;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

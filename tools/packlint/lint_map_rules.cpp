@@ -6,7 +6,7 @@
 #include "lint_stage_plan.h"
 #include "pack_lint.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 constexpr size_t kHeader = 20;
@@ -50,19 +50,25 @@ void OneMap(const LintPack& pack, lua_State* L, const StageRules& s, Findings& o
 
   // The spawn layer is the last; its first row in the file is the map's top.
   const size_t spawn = kHeader + (cells / static_cast<uint64_t>(layers)) * (layers - 1);
-  std::map<int, int> values;  // value -> cells
+  struct Cells {
+    int count = 0;
+    size_t first = 0;  // the top left one, in the file's order
+  };
+  std::map<int, Cells> values;  // value -> its cells
   for (size_t i = 0; i < uint64_t{width} * height; ++i) {
     const int v = static_cast<unsigned char>((*fmf)[spawn + i]);
-    if (v != 255) ++values[v];
+    if (v != 255 && values[v].count++ == 0) values[v].first = i;
   }
   int secrets = 0;
-  for (const auto& [v, n] : values) {
+  for (const auto& [v, at] : values) {
     const auto anim = pack.facts.animations.find(kBackgroundObjects + v);
+    // Rows as the map's grid writes them: the top row first, from 1.
     if (anim == pack.facts.animations.end() || !anim->second)
-      out.push_back(name + ": spawn value " + std::to_string(v) + " (" + std::to_string(n) +
-                    " cells): animation " + std::to_string(kBackgroundObjects + v) +
-                    " is not registered with a hit box");
-    if (v >= kFirstSecret) secrets += n;
+      out.push_back(name + " spawn layer row " + std::to_string(at.first / width + 1) + " column " +
+                    std::to_string(at.first % width + 1) + ": spawn value " + std::to_string(v) +
+                    " (" + std::to_string(at.count) + " cells): animation " +
+                    std::to_string(kBackgroundObjects + v) + " is not registered with a hit box");
+    if (v >= kFirstSecret) secrets += at.count;
   }
   if (s.secrets >= 0 && secrets != s.secrets)
     out.push_back(name + ": " + std::to_string(secrets) + " secret cells, " +
@@ -94,4 +100,4 @@ Findings MapFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

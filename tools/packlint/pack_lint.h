@@ -1,7 +1,8 @@
 // The pack lint's rules: each reads a content pack (its entries and what its
-// scripts registered) and gives its findings, one readable line each. The
-// sample-pack test runs every rule; the rule tests run them on small packs
-// made by hand.
+// scripts registered) and gives its findings, one readable line each, with
+// the file (and line) it is about. tools/lint-pack runs every rule on a
+// built pack; so does the sample-pack test, and the rule tests run them on
+// small packs made by hand.
 #pragma once
 
 #include <map>
@@ -11,7 +12,7 @@
 
 struct lua_State;
 
-namespace content_test::lint {
+namespace packlint {
 
 // What the pack's scripts registered when the start-up ran them.
 struct ScriptFacts {
@@ -44,11 +45,12 @@ struct StageRules {
 };
 const std::vector<StageRules>& SampleStages();
 
-// Event files: each parses with no report; no BULLET, BULLET2 or scroll
-// events triggered by position; no blank around a field; a background colour
-// or fade-in early in every map stage; the last event within the stage's
-// frame range; the tutorial's captions before the demonstration ends; stage
-// 3's two music starts around the frames where the stream changes.
+// Event files: each parses with no report; every line has the columns its
+// type reads, and numbers where it reads numbers (event_columns.h); no
+// BULLET, BULLET2 or scroll events triggered by position; no blank around a
+// field; a background colour or fade-in early in every map stage; the last
+// event within the stage's frame range; the tutorial's captions before the demonstration ends;
+// stage 3's two music starts around the frames where the stream changes.
 Findings EventFileFindings(const LintPack& pack, lua_State* L);
 // Spawned actors: a setting whose table has `update` (and `updatex` in the
 // stages of the second loop), a registered animation, hit boxes for enemies.
@@ -73,4 +75,4 @@ Findings AllFindings(const LintPack& pack, lua_State* L);
 Findings MissingGlyphs(const LintPack& pack, const std::vector<std::string>& texts,
                        bool proportional);
 
-}  // namespace content_test::lint
+}  // namespace packlint

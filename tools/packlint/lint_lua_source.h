@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace content_test::lint {
+namespace packlint {
 
 struct LuaSource {
   std::string name;  // "motion_bin_03.lua" or "motion_bin_04/stage1_enemies.lua"
@@ -33,4 +33,4 @@ std::vector<LuaCall> CallsOf(const std::string& code, const std::string& name);
 // True when `arg` is a string literal; its contents go to `value`.
 bool StringLiteral(const std::string& arg, std::string* value);
 
-}  // namespace content_test::lint
+}  // namespace packlint

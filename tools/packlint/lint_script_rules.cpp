@@ -10,7 +10,7 @@
 #include "pack_lint.h"
 #include "script/constant_table.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 std::vector<LuaSource> Sources(const LintPack& pack) {
@@ -246,4 +246,4 @@ Findings ScriptFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

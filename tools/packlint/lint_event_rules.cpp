@@ -3,10 +3,11 @@
 #include <string>
 
 #include "actors/actor_types.h"
+#include "event_columns.h"
 #include "lint_stage_plan.h"
 #include "pack_lint.h"
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 constexpr int kBackgroundBy = 60;        // the overlay starts opaque black
@@ -37,6 +38,8 @@ void StageFindings(const LintPack& pack, lua_State* L, const StageRules& s, Find
       if (!f.empty() && (blank(f.front()) || blank(f.back())))
         out.push_back(At(s, line.number) + "blank around field " + std::to_string(i));
     }
+    for (const std::string& problem : ColumnFindings(line.text))
+      out.push_back(At(s, line.number) + problem);
     if (line.fields[0] == "SCROLLSPEED2" || line.fields[0] == "SCROLLANGLE2")
       out.push_back(At(s, line.number) + line.fields[0] +
                     " moves the scroll by position; use SCROLLSPEED or SCROLLANGLE");
@@ -142,4 +145,4 @@ Findings SpawnFindings(const LintPack& pack, lua_State* L) {
   return out;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint

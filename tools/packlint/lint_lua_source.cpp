@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace content_test::lint {
+namespace packlint {
 namespace {
 
 bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -133,4 +133,4 @@ bool StringLiteral(const std::string& arg, std::string* value) {
   return true;
 }
 
-}  // namespace content_test::lint
+}  // namespace packlint
