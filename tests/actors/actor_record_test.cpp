@@ -207,4 +207,72 @@ TEST_F(ActorRecordTest, PointBlankCountsAndDropsAnItemAt70) {
   }
 }
 
+// A point-blank drop draws four numbers: the heading, one that nothing uses,
+// then the two offsets. The unused draw still moves the generator on, so the
+// next draw of the frame is the fifth.
+TEST_F(ActorRecordTest, PointBlankDropDrawsFourNumbersAndUsesThe1st3rdAnd4th) {
+  Game& g = Game::Instance();
+  auto player = std::make_shared<PlayerOA>();
+  g.player = player;
+  AnimationInfo boxAnim = MakeAnim(0, 16, 16, 1, 1, true);
+  boxAnim.collisions.push_back({4, -2, 10, 20});
+  AnimationSetting::Instance().Register(3002, boxAnim);
+  Option option;
+  option.x = 100.0f;
+  option.y = 60.0f;
+  Bullet laser;
+  laser.type = BULLET_SHOT_LASER;
+  laser.parent = &option;
+  struct Case {
+    const char* name;
+    BulletType type;
+    bool bombActive;
+    AnimationType anim;
+    int32_t flag;
+  } cases[] = {
+      {"enemy", 300, false, ANIM_ITEM_POINT_S, 0},
+      {"boss", 0x180, false, ANIM_ITEM_POINT_S, 2},
+      {"enemy while a bomb is active", 300, true, ANIM_ITEM_POINT_S2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearActorList(*g.itemList);
+    ClearActorList(*g.bombList);
+    if (c.bombActive) SpawnBomb(*g.bombList, BULLET_BOMB);
+    Bullet enemy;
+    enemy.Reset();
+    enemy.type = c.type;
+    enemy.SetAnimation(3002);
+    enemy.x = 100.0f;
+    enemy.y = 80.0f;
+    enemy.hit = true;
+    enemy.hitters = {&laser};
+    enemy.hitBoxIndices = {0};
+    enemy.frame = 1;  // no sparks
+    player->optionMode = 0;
+    player->pointBlankCount = 69;
+
+    constexpr uint32_t kSeed = 4242;
+    platform::SeedRandom(kSeed);
+    int32_t draws[5];
+    for (int32_t& d : draws) d = platform::Random();
+    platform::SeedRandom(kSeed);
+    enemy.PostUpdate();
+
+    EXPECT_EQ(platform::RandomDrawCount(), 4u);
+    EXPECT_EQ(platform::Random(), draws[4]);
+    ASSERT_EQ(g.itemList->size(), 1u);
+    const Bullet& item = *g.itemList->front();
+    // The hit box's centre is (104, 78).
+    EXPECT_EQ(item.angle, static_cast<float>(draws[0]) / 32767.0f * 360.0f);
+    EXPECT_EQ(item.x, 104.0f + (static_cast<float>(draws[2]) / 32767.0f * 16.0f - 8.0f));
+    EXPECT_EQ(item.y, 78.0f + (static_cast<float>(draws[3]) / 32767.0f * 13.0f - 6.5f));
+    EXPECT_EQ(item.speed, 1.7f);
+    EXPECT_EQ(item.animType, c.anim);
+    EXPECT_EQ(item.flag, c.flag);
+    EXPECT_EQ(player->pointBlankCount, 0);
+  }
+  ClearActorList(*g.bombList);
+}
+
 }  // namespace

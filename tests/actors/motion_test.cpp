@@ -178,6 +178,29 @@ TEST_F(MotionTest, AimAngles) {
   EXPECT_NEAR(a.GetAimAngle(200, 100), -89.999794f, 1e-5);
 }
 
+// The aim gives 0 only while the point lies less than 0.1 from the actor on
+// both axes; on the bound, or near on one axis only, it aims as usual.
+TEST_F(MotionTest, AimDeadZoneIsUnderATenthOnBothAxes) {
+  struct Case {
+    float ax, ay, tx, ty;
+    double degrees;
+  } cases[] = {
+      {0.0f, 0.0f, 0.09f, -0.09f, 0.0},     // inside on both axes
+      {0.1f, 0.0f, 0.0f, 0.1f, 45.0},       // on the bound of both
+      {0.0f, 0.0f, -0.05f, 0.2f, 14.036},   // near in x only
+      {0.0f, 0.0f, -0.2f, 0.05f, 75.964},   // near in y only
+      {0.0f, 0.0f, 0.0f, -0.2f, 179.9996},  // straight below the point
+      {0.0f, 0.0f, 0.15f, 0.0f, -89.9998},  // straight left of it
+  };
+  for (const Case& c : cases) {
+    Bullet a;
+    a.x = c.ax;
+    a.y = c.ay;
+    EXPECT_NEAR(a.GetAimAngle(c.tx, c.ty), c.degrees, 1e-3)
+        << "(" << c.ax << ", " << c.ay << ") from (" << c.tx << ", " << c.ty << ")";
+  }
+}
+
 TEST_F(MotionTest, AnimationCounters) {
   Bullet a;
   a.Reset();

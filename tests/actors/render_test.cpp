@@ -1,8 +1,10 @@
 #include "actor_fixture.h"
 
 #include <cmath>
+#include <string>
 
 #include "actors/player.h"
+#include "core/sprite_text.h"
 #include "core/stage_view.h"
 
 namespace {
@@ -228,6 +230,45 @@ TEST_F(RenderTest, BossGaugeOfAHugeLife) {
     ASSERT_GE(sprites.calls.size(), 1u);
     EXPECT_EQ(sprites.calls[0].dst.w, c.width) << c.full << " " << c.life << " " << c.frame;
   }
+}
+
+// The ratio texts (the player's and the kills') grow to size 2 from ratio 56
+// on, drawn over the field at priority 16; the text drawer is left as found
+// but for its size, which goes back to 1.
+TEST_F(RenderTest, RatioTextsDoubleFromRatio56) {
+  Game& g = Game::Instance();
+  SpriteText text(8, 5, &sprites, g.textures);
+  g.spriteText = &text;
+  struct Case {
+    BulletType type;
+    int32_t ratio;
+    float size;
+  } cases[] = {
+      {BULLET_EFFECT_RATIOTEXT, 2, 1},        {BULLET_EFFECT_RATIOTEXT, 55, 1},
+      {BULLET_EFFECT_RATIOTEXT, 56, 2},       {BULLET_EFFECT_RATIOTEXT, 64, 2},
+      {BULLET_EFFECT_PLAYERRATIOTEXT, 55, 1}, {BULLET_EFFECT_PLAYERRATIOTEXT, 56, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " ratio " + std::to_string(c.ratio));
+    auto t = Spawn(40.0f, 30.0f, ANIM_EFFECT_TEXT, c.type);
+    t->flag = c.ratio;
+    t->text = "*" + std::to_string(c.ratio);
+    text.size = 3.0f;  // whatever drew before
+    sprites.calls.clear();
+    t->Render();
+    ASSERT_EQ(sprites.calls.size(), t->text.size());
+    for (size_t i = 0; i < sprites.calls.size(); ++i) {
+      const DrawCall& glyph = sprites.calls[i];
+      EXPECT_EQ(glyph.dst.x, 40.0f + 6.0f * c.size * static_cast<float>(i));
+      EXPECT_EQ(glyph.dst.y, 30.0f);
+      EXPECT_EQ(glyph.dst.w, 6.0f * c.size);
+      EXPECT_EQ(glyph.dst.h, 8.0f * c.size);
+      EXPECT_EQ(glyph.priority, 16);
+    }
+    EXPECT_EQ(text.size, 1.0f);
+    EXPECT_EQ(text.priority, 5);
+  }
+  g.spriteText = nullptr;
 }
 
 // A stage that watches one actor.

@@ -294,11 +294,13 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
       dead = 5,
     }
     T2 = { updatex = function(b) coroutine.yield(0) return 1 end }
+    T3 = { update = function(b) coroutine.yield(0) b.flag = 3 return 1 end }
     NotATable = 5)");
   StoreBulletSetting(3200, BulletSetting(10, 0, 0, 1, false, "T1"));
   StoreBulletSetting(3201, BulletSetting(10, 0, 0, 1, false, "T2"));
   StoreBulletSetting(3202, BulletSetting(10, 0, 0, 1, false, "NoSuchTable"));
   StoreBulletSetting(3203, BulletSetting(10, 0, 0, 1, false, "NotATable"));
+  StoreBulletSetting(3204, BulletSetting(10, 0, 0, 1, false, "T3"));
   ActorList& list = *Game::Instance().enemyList;
   struct Case {
     BulletType type;
@@ -309,6 +311,7 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
   } cases[] = {
       {3200, 0, "T1.update", true, 1},  {3200, 1, "T1.updatex", true, 2}, {3201, 0, "", false, 0},
       {3201, 1, "T2.updatex", true, 0}, {3202, 0, "", false, 0},          {3203, 0, "", false, 0},
+      {3204, 1, "T3.update", true, 3},
   };
   for (const Case& c : cases) {
     Game::Instance().rank = c.rank;
@@ -328,6 +331,49 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
   EXPECT_EQ(lua_tointeger(L, -1), 3);
   lua_pop(L, 1);
   EXPECT_EQ(SpawnBullet(list, 0, -1, 0, 0, 0, 0)->tag, "BULLET_NONAME");
+}
+
+// What a type's dead function sees of its dying actor: already dead, its
+// update script already run to its end, its children no longer naming it as
+// parent, its tag still the script's, the kill not yet paid (no score pop-up
+// queued). The tag is emptied after the function.
+TEST_F(ActorScriptTest, DeadFunctionSeesTheActorStoppedAndDetachedButStillTagged) {
+  Run(R"(
+    log = {}
+    Doomed = {
+      update = function(b)
+        while not coroutine.yield(0) do end
+        log[#log + 1] = "script ended"
+        return 1
+      end,
+      dead = function(b)
+        log[#log + 1] = table.concat({tostring(b.isdead), b.tag,
+                                      tostring(b:GetChild(0).parent == nil),
+                                      game.ratioEffectCount}, " ")
+      end,
+    })");
+  constexpr BulletType kDoomed = 0x1100;  // an enemy, not a boss
+  StoreBulletSetting(kDoomed, BulletSetting(10, 1000, 0, 1, false, "Doomed"));
+  Game& g = Game::Instance();
+  g.ratio = 2;
+  g.scorePopups.clear();
+  auto player = std::make_shared<PlayerOA>();
+  g.player = player;
+  auto a = SpawnBullet(*g.enemyList, kDoomed, -1, 100, 100, 0, 0);
+  ASSERT_TRUE(a);
+  Frame(*a);
+  Bullet child;
+  a->SetChild(&child);
+  a->hit = true;  // killed by the player
+  a->Dead();
+  Run("assert(table.concat(log, '|') == 'script ended|true Doomed.update true 0', "
+      "table.concat(log, '|'))");
+  EXPECT_TRUE(a->tag.empty());
+  EXPECT_EQ(child.parent, nullptr);
+  EXPECT_EQ(player->score, 2000);
+  EXPECT_EQ(g.scorePopups.size(), 1u);
+  g.scorePopups.clear();
+  g.ratio = 1;
 }
 
 // The program's reads of globals and tables for script names, type tables and

@@ -169,21 +169,21 @@ LiveRun PlayLive(const stage_pack::TestBinDir& bin, const GoldenRun& run) {
 }
 
 // Plays the replay file `replayFile` in process on the pack of `bin`
-// for at most `frames` frames; the stage lines of its state-hash log up to
-// the title, or nothing when the file does not load.
-std::vector<std::string> PlayBack(const stage_pack::TestBinDir& bin, const fs::path& replayFile,
-                                  int32_t frames) {
+// for at most `frames` frames, the viewer's keys `viewerKeys` (an input
+// script); its whole state-hash log, or nothing when the file does not load.
+std::string PlayBackLog(const stage_pack::TestBinDir& bin, const fs::path& replayFile,
+                        int32_t frames, const std::string& viewerKeys) {
   const fs::path copy = fs::path(bin.path()) / "playback.dat";
   fs::copy_file(replayFile, copy, fs::copy_options::overwrite_existing);
   const fs::path log = fs::path(bin.path()) / "playback.txt";
   StageRunHooks hooks;
   hooks.maxFrames = frames;
-  hooks.inputScript = ReplayViewerKeys(frames);
+  hooks.inputScript = viewerKeys;
   {
     StageHarness harness(bin.path(), hooks);
     if (!harness.started()) {
       ADD_FAILURE() << "the game did not start";
-      return {};
+      return "";
     }
     std::string reason;
     setenv("QV_STATE_HASH", log.c_str(), 1);
@@ -192,13 +192,20 @@ std::vector<std::string> PlayBack(const stage_pack::TestBinDir& bin, const fs::p
       app::StopStateHashLog();
       unsetenv("QV_STATE_HASH");
       ADD_FAILURE() << replayFile << " does not load: " << reason;
-      return {};
+      return "";
     }
     app::RunFrameLoop(harness.game());
     app::StopStateHashLog();
     unsetenv("QV_STATE_HASH");
   }
-  return StageLines(ReadFile(log), true);
+  return ReadFile(log);
+}
+
+// The stage lines of a playback up to the title, the viewer tapping decide
+// every 20 frames.
+std::vector<std::string> PlayBack(const stage_pack::TestBinDir& bin, const fs::path& replayFile,
+                                  int32_t frames) {
+  return StageLines(PlayBackLog(bin, replayFile, frames, ReplayViewerKeys(frames)), true);
 }
 
 // Each kept replay plays back to its kept lines.
@@ -214,6 +221,48 @@ TEST(GoldenReplay, KeptReplaysPlayBackTheirLines) {
     const std::vector<std::string> lines = PlayBack(bin, replay, run.frames);
     EXPECT_EQ(Difference(lines, expected), "");
   }
+}
+
+// The viewer pauses a kept replay's playback in its first stage and resumes
+// it: the stage stands still while the viewer keeps the menu open and during
+// READY, then goes on with the replay's input where it stopped, frame for
+// frame as kept. The viewer's is the only pause: the one the live run made,
+// recorded with its input, does not pause the playback.
+TEST(GoldenReplay, APlaybackPausedByItsViewerStaysInStep) {
+  if (Remaking()) GTEST_SKIP() << "remaking the golden files";
+  const GoldenRun& run = kRuns[0];
+  ASSERT_EQ(std::string(run.name), "decline");  // its live run paused
+  // C (46) pauses in frame 330; decide, tapped every 20 frames, is held back
+  // until 400, where it takes the menu's first item: READY for 96 frames,
+  // then the stage again. The run stops in the first stage (its result
+  // screen waits for a tap, which would shift with the pause).
+  constexpr int32_t kPauseAt = 330, kResumeAt = 400, kReadyFrames = 96, kFrames = 900;
+  std::string keys;
+  for (int32_t f = 20; f < kFrames; f += 20) {
+    if (f > kPauseAt && f < kResumeAt) continue;
+    keys += std::to_string(f) + " 44\n" + std::to_string(f + 2) + "\n";
+    if (f < kPauseAt && f + 20 > kPauseAt) {
+      keys += std::to_string(kPauseAt) + " 46\n" + std::to_string(kPauseAt + 2) + "\n";
+    }
+  }
+  const stage_pack::TestBinDir bin = stage_pack::StandinBinDir();
+  const std::string log =
+      PlayBackLog(bin, GoldenDir() / (std::string(run.name) + ".dat"), kFrames, keys);
+  const std::vector<std::string> all = SplitLines(log);
+  ASSERT_EQ(std::count(all.begin(), all.end(), "scenes 2 14"), 1) << log.substr(0, 2000);
+  const auto pause = std::find(all.begin(), all.end(), "scenes 2 14");
+  ASSERT_NE(pause, all.begin());
+  EXPECT_EQ(FrameOf(*(pause - 1)), kPauseAt) << "the stage paused in another frame";
+
+  const std::vector<std::string> lines = StageLines(log, true);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(FrameOf(lines.back()), kFrames - (kResumeAt - kPauseAt) - kReadyFrames)
+      << "the stage did not stand still for as long as the viewer paused";
+  const std::vector<std::string> kept =
+      SplitLines(ReadFile(GoldenDir() / (std::string(run.name) + ".hash")));
+  ASSERT_LE(lines.size(), kept.size());
+  EXPECT_EQ(Difference(lines, std::vector<std::string>(kept.begin(), kept.begin() + lines.size())),
+            "");
 }
 
 // Each script played live saves one replay; its playback gives the live

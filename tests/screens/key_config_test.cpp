@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/shift_jis.h"
 #include "game_fixture.h"
 #include "script/script.h"
+#include "text_draws.h"
 
 namespace {
 
@@ -284,6 +286,57 @@ TEST_F(KeyConfigScene, DrawsThePanelsTheCursorBarsAndTheScoreNameOfTheFrame) {
   std::snprintf(game().settings.name, sizeof game().settings.name, "XY");
   scene->Render();
   EXPECT_EQ(firstGlyphX(), 172.0f - 6.0f * 2.0f);
+}
+
+// The help panel right of the list: the lines of the item under the cursor,
+// by its id, at (188, 40 + k (h + 1)) for lines k = 1 to 5, and nothing else.
+TEST_F(KeyConfigScene, HelpPanelExplainsTheItemUnderTheCursor) {
+  struct Case {
+    int32_t row;
+    std::vector<const char*> lines;  // lines 1 to 5; "" leaves one empty
+  };
+  const std::vector<Case> cases = {
+      {0, {"ゲームのむずかしさ。", "ＭＩＬＤにすると敵のこうげきが", "なんとなくおだやかに。"}},
+      {2, {"ＢＧＭのおんりょう。", "方向ボタン←→でせってい。", "０～１００"}},
+      {4, {"すいちょくどうきのきりかえ。", "次回きどうじからゆうこう。"}},
+      {7,
+       {"スコアネームのせってい。", "ランキングやリプレイに", "きろくされる。", "",
+        "※べつがめんにいどうします。"}},
+      {8, {}},
+      {kRowPad, {"どのコントローラをつかうか。", "０～１５"}},
+      {kRowDecideKey,
+       {"コントローラ／キーせってい。", "ボタン／キーをおしてね。",
+        "メニューなどでけっていする。"}},
+      {kRowSpeedKey,
+       {"コントローラ／キーせってい。", "ボタン／キーをおしてね。",
+        "いどうそくどをへんかさせる。"}},
+      {18, {}},
+      {kRowQuit, {"ほぞんしてタイトルがめんへ。"}},
+  };
+  auto scene = Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    scene->menu->cursor = c.row;
+    sprites().calls.clear();
+    scene->Render();
+    std::vector<fake::SpriteCall> want;
+    for (size_t k = 1; k <= c.lines.size(); ++k) {
+      const auto line = text_draws::Glyphs(text_draws::Font::kRenderP, ToShiftJis(c.lines[k - 1]),
+                                           188.0f, 40.0f + 9.0f * static_cast<float>(k), {});
+      want.insert(want.end(), line.begin(), line.end());
+    }
+    // The panel's area: the list's values end at x 172, the bindings start
+    // on row 11 (y 139).
+    std::vector<fake::SpriteCall> panel;
+    for (const fake::SpriteCall& d : sprites().calls) {
+      if (!d.fill && d.dst.x >= 188.0f && d.dst.y < 139.0f) panel.push_back(d);
+    }
+    ASSERT_EQ(panel.size(), want.size());
+    for (size_t i = 0; i < panel.size(); ++i) {
+      EXPECT_TRUE(text_draws::SameDraw(panel[i], want[i]))
+          << "glyph " << i << " at " << panel[i].dst.x << "," << panel[i].dst.y;
+    }
+  }
 }
 
 std::string ReadFile(const std::string& path) {
