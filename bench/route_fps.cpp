@@ -84,6 +84,10 @@ std::optional<Route> LoadRoute(const std::string& arg) {
     route.name = arg;
   }
   std::ifstream in(route.keys);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", route.keys.c_str());
+    return std::nullopt;
+  }
   for (std::string line; std::getline(in, line);) {
     if (std::sscanf(line.c_str(), "# frames %d", &route.frames) == 1) break;
   }
@@ -273,7 +277,7 @@ std::optional<Run> RunOnce(const fs::path& bin, const Route& route) {
     if ((fds[1].revents & POLLIN) != 0) ReadLogEvents(watch, process, opened, closed);
     // Without an exit descriptor the run ends with its log.
     if (process.exitFd() < 0 ? !logOpen : (fds[2].revents & POLLIN) != 0) running = false;
-    // A program that ended without opening its log, or one that went on too long.
+    // A program that ended without opening its log leaves nothing to wait for.
     if (!running && !opened) logOpen = false;
     if (Clock::now() - process.start() > kRunLimit) {
       late = true;
@@ -281,6 +285,8 @@ std::optional<Run> RunOnce(const fs::path& bin, const Route& route) {
     }
   }
   if (late) {
+    close(watch);
+    close(log);
     std::fprintf(stderr, "%s: still running after %lld minutes, ended\n", process.program().c_str(),
                  static_cast<long long>(kRunLimit.count()));
     return std::nullopt;
@@ -488,7 +494,10 @@ int main(int argc, char** argv) {
       if (rb) b.push_back(*rb);
     }
     std::printf("\nroute %s (%d frames, %d rounds)\n", route.name.c_str(), route.frames, rounds);
-    if (a.empty()) continue;
+    if (a.empty()) {
+      std::printf(" no round ended well\n");
+      continue;
+    }
     const bool same = SameLogs("A", a, a.front().logDigest) &&
                       (!baseline || SameLogs("B", b, a.front().logDigest));
     PrintProgram("A", bin, route, a);
