@@ -12,16 +12,10 @@
 //   startup_time [-n RUNS] [--vs BASELINE_BIN_DIR] [BIN_DIR]
 //
 // BIN_DIR defaults to the build's bin directory. Not run by CI.
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,14 +24,15 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/figures.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using program_run::Clock;
+using program_run::MsSince;
 
-constexpr const char* kFiles[] = {"quorveltan", "Selene.so", "stg0.spb"};
 constexpr const char* kStateLog = "state.log";
 
 enum class Mode { kGl, kHeadless };
@@ -47,48 +42,9 @@ struct Times {
   double exitMs;
 };
 
-// A fresh directory holding hard links to (or copies of) the program files
-// of `bin`; removed with the object.
-class RunDir {
- public:
-  explicit RunDir(const fs::path& bin) {
-    char pattern[] = "/tmp/qv-startup-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    path_ = pattern;
-    for (const char* file : kFiles) {
-      std::error_code ec;
-      fs::create_hard_link(bin / file, path_ / file, ec);
-      if (ec) fs::copy_file(bin / file, path_ / file);
-    }
-    fs::create_directory(path_ / "cap");
-  }
-  ~RunDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  RunDir(const RunDir&) = delete;
-  RunDir& operator=(const RunDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// The environment of this process without any QV_ or SDL_ setting, then
-// those of a run in `mode` in `dir`.
-std::vector<std::string> RunEnvironment(Mode mode, const fs::path& dir) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "QV_", 3) != 0 && std::strncmp(*e, "SDL_", 4) != 0) env.push_back(*e);
-  }
-  env.push_back("SDL_VIDEODRIVER=offscreen");
-  env.push_back("SDL_AUDIODRIVER=dummy");
-  env.push_back("QV_MAX_FRAMES=1");
-  env.push_back("QV_UNTHROTTLED=1");
-  env.push_back("QV_STATE_HASH=" + (dir / kStateLog).string());
+// The settings of a run in `mode` in `dir`, besides those of every run.
+std::vector<std::string> RunSettings(Mode mode, const fs::path& dir) {
+  std::vector<std::string> env{"QV_MAX_FRAMES=1", "QV_STATE_HASH=" + (dir / kStateLog).string()};
   if (mode == Mode::kGl) {
     env.push_back("QV_CAPTURE_DIR=" + (dir / "cap").string());
     env.push_back("QV_CAPTURE_FRAMES=1");
@@ -113,39 +69,19 @@ bool StateLogClosed(int fd) {
   }
 }
 
-double MsSince(Clock::time_point start, Clock::time_point end) {
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
 // One run of the program of `bin`, its times in `times`; false when it did
 // not end well.
 bool RunOnce(const fs::path& bin, Mode mode, Times& times) {
-  RunDir dir(bin);
+  program_run::RunDir dir(bin, "qv-startup");
+  fs::create_directory(dir.path() / "cap");
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch < 0 || inotify_add_watch(watch, dir.path().c_str(), IN_CLOSE_WRITE) < 0) {
     std::perror("inotify");
     std::exit(1);
   }
-  std::vector<std::string> envStrings = RunEnvironment(mode, dir.path());
-  std::vector<char*> env;
-  for (std::string& s : envStrings) env.push_back(s.data());
-  env.push_back(nullptr);
-  const std::string program = (dir.path() / "quorveltan").string();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const Clock::time_point start = Clock::now();
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(spawned));
-    std::exit(1);
-  }
-  const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  program_run::Process process(dir.path(),
+                               program_run::RunEnvironment(RunSettings(mode, dir.path())));
+  const int exited = process.exitFd();
 
   std::optional<Clock::time_point> firstFrame;
   while (!firstFrame) {
@@ -157,29 +93,19 @@ bool RunOnce(const fs::path& bin, Mode mode, Times& times) {
       break;
     }
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const Clock::time_point end = Clock::now();
-  if (exited >= 0) close(exited);
+  const program_run::Ended end = process.Wait();
   close(watch);
-  if (!firstFrame || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s: run failed (status %d, state log %s)\n", program.c_str(), status,
-                 firstFrame ? "closed" : "not closed");
+  if (!firstFrame || !program_run::ExitedWell(end.status)) {
+    std::fprintf(stderr, "%s: run failed (status %d, state log %s)\n", process.program().c_str(),
+                 end.status, firstFrame ? "closed" : "not closed");
     return false;
   }
   if (mode == Mode::kGl && !fs::exists(dir.path() / "cap" / "frame-000001.png")) {
-    std::fprintf(stderr, "%s: frame 1 was not captured\n", program.c_str());
+    std::fprintf(stderr, "%s: frame 1 was not captured\n", process.program().c_str());
     return false;
   }
-  times = Times{MsSince(start, *firstFrame), MsSince(start, end)};
+  times = Times{MsSince(process.start(), *firstFrame), MsSince(process.start(), end.at)};
   return true;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const size_t mid = values.size() / 2;
-  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 struct Series {
@@ -192,9 +118,9 @@ struct Series {
 
 void PrintRow(const char* what, const std::vector<double>& values, const char* unit) {
   if (values.empty()) return;
-  std::printf("  %-22s median %8.3f %s  (min %.3f, max %.3f, %zu runs)\n", what, Median(values),
-              unit, *std::min_element(values.begin(), values.end()),
-              *std::max_element(values.begin(), values.end()), values.size());
+  const figures::Spread s = figures::SpreadOf(values);
+  std::printf("  %-22s median %8.3f %s  (min %.3f, max %.3f, %zu runs)\n", what, s.median, unit,
+              s.min, s.max, s.count);
 }
 
 [[noreturn]] void Usage() {
