@@ -53,9 +53,10 @@ class BulletLaser : public Bullet {
 
   BulletLaser() { poolKind = POOL_LASER; }
 
-  // Bullet::Reset, then the laser's own fields: the quads on a one-pixel
-  // square off the field, a full fade count, damage 60 a frame (90 for the
-  // TYPE-B player).
+  // Bullet::Reset, then the laser's own fields: the red texture cells (the
+  // animation type stays the reset's), the quads on a one-pixel square off
+  // the field, a full fade count, damage 60 a frame (90 for the TYPE-B
+  // player).
   void Reset() override;
   // Script, growth or motion by mode, the fade, the parent's movement, death
   // off screen (unless `noosdead`), the outline, the children.
@@ -108,6 +109,8 @@ class BulletLaser : public Bullet {
 
  private:
   void BuildOutline();
+  // The glow, body and head rectangles of colour cell `cell` (0 red).
+  void UseColorCell(int32_t cell);
   // Keeps `p` as the nearest hit when it is the first of the frame or
   // strictly nearer to the base; static lasers only.
   void RecordHit(Selene::Point2DF p);

@@ -65,6 +65,7 @@ bool PlayerDying() {
 void BulletLaser::Reset() {
   Bullet::Reset();
   typeSetting.life = kFullLife;
+  UseColorCell(0);
   laserMode = kLaser1;
   laserAngle = 0.0f;
   bodyQuad = headQuad = hitQuad = kOffField;

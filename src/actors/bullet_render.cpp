@@ -1,7 +1,9 @@
 // Drawing an actor through the sprite renderer: the watched actor's marker,
 // its animation frame with the damage flash, the side-panel displays, the glow
 // under enemy bullets and the trail of shots.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "actors/actor_call.h"
 #include "actors/player.h"
@@ -12,6 +14,12 @@
 
 namespace {
 
+constexpr float kTargetWidth = 320.0f;  // the picture every frame is drawn into
+// From the sixth life on the icons shrink and stand closer together.
+constexpr float kSmallIconScale = 0.85f;
+constexpr int32_t kSmallIconX = 264;
+constexpr int32_t kSmallIconStep = 10;
+
 float Nearest(float v) { return std::round(v); }  // halves away from zero
 bool HasFrames(const AnimationInfo& info) {
   return static_cast<int64_t>(info.frames) * info.interval > 0;
@@ -19,6 +27,19 @@ bool HasFrames(const AnimationInfo& info) {
 Selene::ITexture* Texture(int32_t slot) {
   if (slot < 0 || slot >= kTextureSlots) return nullptr;
   return Game::Instance().textures[slot];
+}
+
+// How many of the small life icons can show: the row runs off the right edge
+// of the target after a few, and the icons beyond it are not drawn, so a
+// cheated life count costs no more than the icons that show. An icon counts
+// while a corner of it, however it is turned, can reach into the target.
+int32_t SmallLifeIconsInTarget(const AnimationInfo& info) {
+  // The farthest a corner lies from the icon's centre, and a pixel for the
+  // rounding of its place; a size that is no number counts as far.
+  constexpr float kFar = 1.0e6f;
+  float reach = (std::fabs(info.w) + std::fabs(info.h)) * kSmallIconScale * 0.5f + 1.0f;
+  if (!(reach < kFar)) reach = kFar;
+  return static_cast<int32_t>((kTargetWidth + reach - kSmallIconX) / kSmallIconStep) + 1;
 }
 
 // A translucent green box the size of the actor's registered animation,
@@ -49,15 +70,16 @@ void Bullet::Render() {
     case BULLET_EFFECT_LIFE: {
       if (player == nullptr) return;
       const int32_t n = player->life;
-      for (int32_t i = 0; i < n; ++i) {
+      const int32_t shown = n > 5 ? std::min(n, SmallLifeIconsInTarget(animInfo)) : n;
+      for (int32_t i = 0; i < shown; ++i) {
         if (n < 5) {
           x = static_cast<float>(270 + 12 * i);
         } else if (n == 5) {
           x = static_cast<float>(265 + 12 * i);
         } else {
           filter = true;
-          scale = 0.85f;
-          x = static_cast<float>(264 + 10 * i);
+          scale = kSmallIconScale;
+          x = static_cast<float>(kSmallIconX + kSmallIconStep * i);
         }
         RenderActor(Selene::AB_BLEND);
       }

@@ -9,7 +9,12 @@ struct Glyph {
   int32_t row;
 };
 
-Glyph SingleByteGlyph(int32_t c) { return Glyph{(c - 32) % 16, (c - 32) / 16}; }
+// A control byte (below the space) has no glyph on the sheet and is drawn as
+// a space.
+Glyph SingleByteGlyph(int32_t c) {
+  const int32_t code = c < 32 ? 0 : c - 32;
+  return Glyph{code % 16, code / 16};
+}
 
 Glyph DoubleByteGlyph(int32_t b1, int32_t b2) {
   return Glyph{(b2 - 64) % 95, 2 * b1 - 258 + (b2 >= 159 ? 1 : 0)};

@@ -1,8 +1,8 @@
 // Bitmap-font text, one sprite per character, from the font textures in
 // texture slots 3 to 6. Texts are bytes: a byte up to 90 is one
-// character, a larger byte starts a two-byte Shift-JIS character (so texts
-// use upper case only). A text stops at its end, at a NUL byte, or at a first
-// byte with no second byte after it.
+// character (a control byte below 32 draws as a space), a larger byte starts
+// a two-byte Shift-JIS character (so texts use upper case only). A text stops
+// at its end, at a NUL byte, or at a first byte with no second byte after it.
 #pragma once
 
 #include <cstdint>

@@ -118,8 +118,15 @@ TEST_F(LaserTest, ResetLeavesAFreshRecordOffTheField) {
   l.lifetime = 7;
   l.curLength = 40;
   l.hasNearestHit = true;
+  l.SetLaserColor(710);  // its last user's blue must not stay
   l.Update();
   l.Reset();
+  // The red cells, whatever colour the laser had; the animation type stays
+  // the reset's (a type's init may read it).
+  EXPECT_EQ(Flat(l.glowRect), (std::array<float, 4>{23, 6, 20, 20}));
+  EXPECT_EQ(Flat(l.bodyRect), (std::array<float, 4>{124, 27, 19, 18}));
+  EXPECT_EQ(Flat(l.headRect), (std::array<float, 4>{124, 27, 19, 12}));
+  EXPECT_EQ(l.animType, -1);
   const BulletLaser::Quad off{{{-91, -90}, {-91, -91}, {-90, -90}, {-90, -91}}};
   EXPECT_EQ(Flat(l.bodyQuad), Flat(off));
   EXPECT_EQ(Flat(l.headQuad), Flat(off));

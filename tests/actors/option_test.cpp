@@ -255,6 +255,8 @@ TEST_F(OptionTest, LaserAnglesAndTheLaserRecord) {
       {1, true, 0, {360, 360, kNoLaser, kNoLaser}},
       {1, false, 2, {360, 360, 360, 360}},
       {1, true, 2, {360, 360, 360, 360}},
+      // TYPE-A again, on the pooled lasers TYPE-B has just coloured blue.
+      {0, false, 2, {354, 366, 345, 375}},
       {0, false, 1, {kNoLaser, kNoLaser, kNoLaser, kNoLaser}},
       {1, true, 1, {kNoLaser, kNoLaser, kNoLaser, kNoLaser}},
       {0, false, -1, {kNoLaser, kNoLaser, kNoLaser, kNoLaser}},
@@ -293,8 +295,11 @@ TEST_F(OptionTest, LaserAnglesAndTheLaserRecord) {
       EXPECT_EQ(l.parent, &o) << where;
       ASSERT_EQ(o.GetChildCount(), 1) << where;
       EXPECT_EQ(o.GetChild(0), &l) << where;
-      // TYPE-B's lasers are blue; TYPE-A's keep the reset's colour.
+      // TYPE-B's lasers are blue; TYPE-A's keep the reset's red cells.
       EXPECT_EQ(l.animType == 710, c.variant == 1) << where;
+      EXPECT_EQ(l.bodyRect.x, c.variant == 1 ? 143.0f : 124.0f) << where;
+      EXPECT_EQ(l.headRect.x, l.bodyRect.x) << where;
+      EXPECT_EQ(l.glowRect.x, c.variant == 1 ? 43.0f : 23.0f) << where;
       ClearActorList(*Game::Instance().shotList);
       o.children.clear();
     }

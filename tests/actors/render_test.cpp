@@ -1,7 +1,10 @@
 #include "actor_fixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "actors/player.h"
 #include "core/sprite_text.h"
@@ -207,6 +210,65 @@ TEST_F(RenderTest, PanelEffects) {
   icons->Render();
   gauge->Render();
   EXPECT_TRUE(sprites.calls.empty());
+}
+
+// A cheated life count (game.player.life = 99999999) draws the row of small
+// icons up to the right edge of the target and stops: the same draws as the
+// row that shows, at most one more that lies wholly beyond the edge.
+TEST_F(RenderTest, LifeIconsOfAHugeLifeStopAtTheTargetEdge) {
+  Game& g = Game::Instance();
+  auto player = std::make_shared<PlayerOA>();
+  g.player = player;
+  const struct {
+    const char* name;
+    float w, h, drawAngle;
+    size_t shows;  // icons that reach into the target
+  } cases[] = {
+      // 10.2 wide at 0.85: icon 6 covers x 319..328, icon 7 starts at 329.
+      {"upright", 12, 10, 0, 7},
+      // 5.1 x 25.5 turned a quarter: icon 6 reaches back to x 311, icon 7 to 321.
+      {"turned", 6, 30, 90, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimationSetting::Instance().Register(3125, MakeAnim(0, c.w, c.h, 1, 1, true));
+    auto icons = Spawn(0, 30, 3125, BULLET_EFFECT_LIFE);
+    icons->drawAngle = c.drawAngle;
+    const auto draw = [&](int32_t lives) {
+      player->life = lives;
+      sprites.calls.clear();
+      icons->Render();
+      return sprites.calls;
+    };
+    const std::vector<DrawCall> row = draw(static_cast<int32_t>(c.shows));
+    ASSERT_EQ(row.size(), c.shows);
+    for (const int32_t lives : {static_cast<int32_t>(c.shows) + 1,
+                                static_cast<int32_t>(c.shows) + 2, 1000, 99'999'999, INT32_MAX}) {
+      SCOPED_TRACE(lives);
+      const std::vector<DrawCall> drawn = draw(lives);
+      ASSERT_GE(drawn.size(), row.size());
+      ASSERT_LE(drawn.size(), row.size() + 1);
+      for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(drawn[i].dst.x, row[i].dst.x) << i;
+        EXPECT_EQ(drawn[i].dst.y, row[i].dst.y) << i;
+        EXPECT_EQ(drawn[i].dst.w, row[i].dst.w) << i;
+        EXPECT_EQ(drawn[i].dst.h, row[i].dst.h) << i;
+        EXPECT_EQ(drawn[i].angle, row[i].angle) << i;
+        EXPECT_EQ(drawn[i].filter, row[i].filter) << i;
+      }
+      if (drawn.size() > row.size()) {
+        // Turned about its centre, the extra icon's leftmost point.
+        const DrawCall& extra = drawn.back();
+        const float left = extra.dst.x + extra.dst.w / 2.0f -
+                           (std::fabs(std::cos(extra.angle)) * extra.dst.w +
+                            std::fabs(std::sin(extra.angle)) * extra.dst.h) /
+                               2.0f;
+        EXPECT_GE(left, 320.0f);
+      }
+      EXPECT_EQ(icons->x, 0.0f);
+      EXPECT_EQ(icons->scale, 1.0f);
+    }
+  }
 }
 
 TEST_F(RenderTest, BossGaugeOfAHugeLife) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/registry.h"
 #include "core/shift_jis.h"
 #include "fake_engine.h"
@@ -119,6 +121,32 @@ TEST_F(SpriteTextTest, RenderPUsesEightPixelCellsForTwoByteCharacters) {
       {0.25f, 0.5f, 9, 12, 6, 16, 6, 8, 3},
       {9.25f, 0.5f, 12, 12, 8, 24, 8, 8, 5},
       {21.25f, 0.5f, 9, 12, 12, 16, 6, 8, 3},
+  });
+}
+
+// A stored name may hold any byte; one below the space has no glyph on the
+// sheet (its place would lie above the texture) and draws as a space, taking
+// its cell.
+TEST_F(SpriteTextTest, ControlBytesDrawAsSpacesInRenderAndRenderP) {
+  const std::string controls(
+      "A\n\t\x01\x1F"
+      "B",
+      6);
+  text.Render(controls, 0.0f, 0.0f, white);
+  text.RenderP(controls, 0.0f, 10.0f, white);
+  ExpectGlyphs({
+      {0, 0, 6, 8, 6, 16, 6, 8, 3},
+      {6, 0, 6, 8, 0, 0, 6, 8, 3},
+      {12, 0, 6, 8, 0, 0, 6, 8, 3},
+      {18, 0, 6, 8, 0, 0, 6, 8, 3},
+      {24, 0, 6, 8, 0, 0, 6, 8, 3},
+      {30, 0, 6, 8, 12, 16, 6, 8, 3},
+      {0, 10, 6, 8, 6, 16, 6, 8, 3},
+      {6, 10, 6, 8, 0, 0, 6, 8, 3},
+      {12, 10, 6, 8, 0, 0, 6, 8, 3},
+      {18, 10, 6, 8, 0, 0, 6, 8, 3},
+      {24, 10, 6, 8, 0, 0, 6, 8, 3},
+      {30, 10, 6, 8, 12, 16, 6, 8, 3},
   });
 }
 

@@ -3,8 +3,11 @@
 // the extra game unlocked (NORMAL, MILD, EX) and once without (NORMAL, MILD,
 // then NORMAL again). Every table holds a row that shows a rule of the row
 // text (bytes of 0x80 and above as spaces, a name cut at eight characters,
-// an area outside the list as "?", a TYPE-B entry) over placeholders. The
-// captures are kept in /tmp as qv_ranking_*.png for a look.
+// an area outside the list as "?", a TYPE-B entry) over placeholders; a
+// name with control bytes shows them as spaces. The captures are kept in
+// /tmp as qv_ranking_*.png for a look.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,13 +44,14 @@ HiscoreEntry Entry(int64_t score, const char* name, int32_t area, int32_t type) 
   return e;
 }
 
-// One table per tab, each with rows that differ from the other tables'.
-void WriteRankings(const std::string& dir) {
+// A "hiscore.dat" with one table per tab, each with rows that differ from
+// the other tables'.
+std::string TabRankings() {
   RankingTables tables;
   tables[kTableNormal] = {Entry(987650, "LONGNAMEXY", 3, 0), Entry(4200, "\x81\xA0OK", 13, 1)};
   tables[kTableMild] = {Entry(55500, "MILDONE", 77, 1)};
   tables[kTableEx] = {Entry(1230000, "EXTRA", 18, 0), Entry(10, "Z", 6, 1)};
-  std::ofstream(dir + "hiscore.dat", std::ios::binary) << SerializeHiscore(tables);
+  return SerializeHiscore(tables);
 }
 
 struct TabCaptures {
@@ -57,12 +61,13 @@ struct TabCaptures {
 
 // Opens the ranking from the title and captures it, then steps right twice,
 // capturing each tab.
-TabCaptures CaptureTabs(const e2e::ProgramDir& dir, bool extra, const std::string& name) {
+TabCaptures CaptureTabs(const e2e::ProgramDir& dir, bool extra, const std::string& name,
+                        const std::string& hiscore = TabRankings()) {
   fs::copy_file(fs::path(std::getenv("QV_BIN_DIR")) / "stg0.spb", dir.path() + "stg0.spb");
   GameSettings settings;
   settings.extra = extra ? 1 : 0;
   std::ofstream(dir.path() + "config.dat", std::ios::binary) << SerializeSettings(settings);
-  WriteRankings(dir.path());
+  std::ofstream(dir.path() + "hiscore.dat", std::ios::binary) << hiscore;
 
   // The title takes keys after 210 frames; SCORE RANKING is three down, four
   // with the EXTRA GAME item.
@@ -125,6 +130,42 @@ TEST(RankingCapture, TabsStepThroughNormalMildAndExOnlyWithTheExtraGame) {
   EXPECT_TRUE(two.images[0] != two.images[1]);
   // The tab line differs with and without the EX tab, so even NORMAL does.
   EXPECT_TRUE(three.images[0] != two.images[0]);
+}
+
+// A name holding control bytes (a tab, a line feed) shows them as spaces: the
+// NORMAL table looks as it does with spaces in their place, rows, headings
+// and all, instead of going black.
+TEST(RankingCapture, ControlBytesInANameShowAsSpaces) {
+  const auto tables = [](const char* name) {
+    RankingTables t;
+    t[kTableNormal] = {Entry(987650, name, 3, 0), Entry(4200, "SECOND", 13, 1)};
+    return SerializeHiscore(t);
+  };
+  e2e::ProgramDir controlDir, spacedDir;
+  const TabCaptures control = CaptureTabs(controlDir, false, "control", tables("TAB\tLF\nX"));
+  const TabCaptures spaced = CaptureTabs(spacedDir, false, "spaced", tables("TAB LF X"));
+  ASSERT_FALSE(control.images.empty());
+  ASSERT_FALSE(spaced.images.empty());
+  ASSERT_FALSE(control.images[0].empty());
+
+  SDL_RWops* rw =
+      SDL_RWFromConstMem(control.images[0].data(), static_cast<int>(control.images[0].size()));
+  SDL_Surface* raw = IMG_Load_RW(rw, 1);
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_NE(rgba, nullptr);
+  int lit = 0;  // pixels that are not black
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+  }
+  SDL_FreeSurface(rgba);
+  // The headings, the two rows and eight placeholders light some 14000
+  // pixels of the 640 by 480 window; the blanked screen none.
+  EXPECT_GT(lit, 5000);
+  // Compared as booleans: a failure must not print the images.
+  EXPECT_TRUE(control.images[0] == spaced.images[0]);
 }
 
 }  // namespace

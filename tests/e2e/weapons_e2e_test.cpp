@@ -386,12 +386,38 @@ TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
   }
 }
 
+// The columns of the play field (in target pixels) that a red beam runs down:
+// in at least three quarters of the target rows `top` to `bottom` of the
+// capture the pixel is laser red, a saturated red over little blue (the
+// additive beam over grass or path; a blue beam is the other way round).
+int32_t RedBeamColumns(const fs::path& capture, int32_t top, int32_t bottom) {
+  SDL_Surface* raw = IMG_Load(capture.c_str());
+  if (raw == nullptr) return -1;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (rgba == nullptr) return -1;
+  const int scale = rgba->w / 320;  // the window is a whole multiple of the target
+  int32_t columns = 0;
+  for (int x = 0; x < 256; ++x) {
+    int32_t red = 0;
+    for (int y = top; y < bottom; ++y) {
+      const auto* p =
+          static_cast<const uint8_t*>(rgba->pixels) + y * scale * rgba->pitch + 4 * x * scale;
+      red += p[0] >= 240 && p[0] - p[2] >= 60 ? 1 : 0;
+    }
+    columns += 4 * red >= 3 * (bottom - top) ? 1 : 0;
+  }
+  SDL_FreeSurface(rgba);
+  return columns;
+}
+
 // The real program plays the same keys from the title's GAME START (Z at
 // frame 130, then Z at 134 takes TYPE-A on the player select, whose game
 // starts 30 frames later: the stage's frame s is the program's frame 164 + s)
 // and writes captures: the panel with score and ratio, the option lasers, a
 // bomb column and homing items; a person looks at them under
-// /tmp/qv_weapons_*.png.
+// /tmp/qv_weapons_*.png. TYPE-A's option lasers are red: slowed in mode 2
+// its four beams run straight up from the options over the player.
 TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
   constexpr int32_t kTitleDecide = 130, kSelectDecide = 134;
   constexpr int32_t kStart = kSelectDecide + 30;
@@ -433,6 +459,11 @@ TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
                             std::string("/tmp/qv_weapons_") + c.name + ".png"))
         << c.name;
   }
+  // Rows 60 to 140: under the field's top enemies, above the options.
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", kStart + 280);
+  EXPECT_GE(RedBeamColumns(dir / "captures" / name, 60, 140), 4)
+      << "no red option laser in /tmp/qv_weapons_option_lasers.png";
 }
 
 }  // namespace

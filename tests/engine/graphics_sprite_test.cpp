@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "graphics_fixture.h"
@@ -206,6 +207,57 @@ TEST_F(SpriteTest, ColourComponentsAreClampedAndNaNIsZero) {
   EXPECT_TRUE(Near(At(25, 5), {100, 100, 0, 255}));
   EXPECT_TRUE(Near(At(45, 5), {0, 255, 0, 255}));
   EXPECT_TRUE(Near(At(65, 5), {0, 0, 0, 255}));
+}
+
+// One sprite whose source leaves its texture (a glyph placed above the font
+// sheet, say) sits between two good ones of the same texture, blend and
+// sampling, which the renderer would submit in one call: it draws nothing,
+// the good ones still draw, and it is reported once.
+TEST_F(SpriteTest, ASourceOutsideItsTextureSparesTheSpritesOfItsRun) {
+  Selene::ITexture* white = MakeTexture(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+  ASSERT_NE(white, nullptr);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    RectF src;
+    Kind kind;
+  } cases[] = {
+      {{0, -8, 4, 8}, Kind::Sprite},   // above the texture
+      {{-6, 0, 6, 4}, Kind::Rotated},  // left of it
+      {{3, 3, 2, 2}, Kind::Quad},      // partly past its far corner
+      {{4, 0, 1, 1}, Kind::Sprite},    // just right of it
+      {{0, 0, nan, 1}, Kind::Sprite},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.src.x) + "," + std::to_string(c.src.y));
+    Clear({0, 0, 0, 1});
+    sprites_->Begin();
+    // The whole texture is inside it, to its last edge.
+    sprites_->DrawSquare({0, 0, 10, 10}, 0, {1, 0, 0, 1}, {0, 0, 4, 4}, white, 0, 0, 1);
+    const RectF bad{20, 0, 10, 10};
+    switch (c.kind) {
+      case Kind::Rotated:
+        sprites_->DrawSquareRotate(bad, 0, {0, 1, 0, 1}, c.src, white, 0, 0, 1, 0.0f, {0, 0});
+        break;
+      case Kind::Quad: {
+        const Point2DF corners[4] = {{20, 0}, {30, 0}, {20, 10}, {30, 10}};
+        const ColorF colours[4] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
+        sprites_->DrawQuad(corners, 0, colours, c.src, white, 0, 0, 1);
+        break;
+      }
+      default: sprites_->DrawSquare(bad, 0, {0, 1, 0, 1}, c.src, white, 0, 0, 1); break;
+    }
+    sprites_->DrawSquare({40, 0, 10, 10}, 0, {0, 0, 1, 1}, {0, 0, 4, 4}, white, 0, 0, 1);
+    sprites_->End();
+    EXPECT_TRUE(Near(At(5, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(25, 5), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(45, 5), {0, 0, 255, 255}));
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string report = "lies outside its 4x4 texture";
+  const size_t first = err.find(report);
+  EXPECT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find(report, first + 1), std::string::npos) << err;
 }
 
 TEST_F(SpriteTest, NullTextureDrawsNothing) {

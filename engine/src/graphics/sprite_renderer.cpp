@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "graphics/color.h"
@@ -14,6 +15,10 @@ inline SDL_Color ToVertexColor(const ColorF& c, bool premultiplied) {
   const float k = premultiplied ? a : 1.0f;
   return {ToByte(Clamp01(c.r) * k), ToByte(Clamp01(c.g) * k), ToByte(Clamp01(c.b) * k), ToByte(a)};
 }
+
+// SDL refuses a whole geometry call when one texture coordinate lies outside
+// 0..1; a sprite whose source leaves its texture is therefore not queued.
+bool InsideTexture(float u) { return u >= 0.0f && u <= 1.0f; }
 
 void RectCorners(const RectF& r, Point2DF out[4]) {
   out[0] = {r.x, r.y};
@@ -92,6 +97,10 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
     v0 = src.y * ih;
     u1 = (src.x + src.w) * iw;
     v1 = (src.y + src.h) * ih;
+    if (!InsideTexture(u0) || !InsideTexture(v0) || !InsideTexture(u1) || !InsideTexture(v1)) {
+      ReportSourceOutside(src, texture->GetSize());
+      return;
+    }
   }
   Layer& layer = LayerFor(priority);
   Run* run = layer.runs.empty() ? nullptr : &layer.runs.back();
@@ -184,11 +193,29 @@ void SpriteRenderer::Submit() {
         const int base = static_cast<int>(q * 4);
         for (int corner : {0, 1, 2, 2, 1, 3}) quadIndices_.push_back(base + corner);
       }
-      SDL_RenderGeometry(renderer, batchTexture, vertices, static_cast<int>(quads * 4),
-                         quadIndices_.data(), static_cast<int>(quads * 6));
+      if (SDL_RenderGeometry(renderer, batchTexture, vertices, static_cast<int>(quads * 4),
+                             quadIndices_.data(), static_cast<int>(quads * 6)) != 0) {
+        ReportRefusal();
+      }
       vertices += quads * 4;
     }
   }
+}
+
+void SpriteRenderer::ReportSourceOutside(const RectF& src, const Point2DI& size) {
+  if (reportedOutside_) return;
+  reportedOutside_ = true;
+  std::fprintf(stderr,
+               "Selene: a sprite's source (%g, %g, %g, %g) lies outside its %dx%d texture; "
+               "such sprites are not drawn\n",
+               static_cast<double>(src.x), static_cast<double>(src.y), static_cast<double>(src.w),
+               static_cast<double>(src.h), size.x, size.y);
+}
+
+void SpriteRenderer::ReportRefusal() {
+  if (reportedRefusal_) return;
+  reportedRefusal_ = true;
+  std::fprintf(stderr, "Selene: the renderer refused a batch of sprites: %s\n", SDL_GetError());
 }
 
 void SpriteRenderer::Discard() {

@@ -7,6 +7,10 @@
 // it is submitted in; consecutive draws of a layer that share texture, blend
 // and sampling form a run, which goes to SDL as one geometry call with a
 // fixed index pattern.
+//
+// A sprite whose source rectangle leaves its texture is not queued (SDL would
+// refuse its whole run for it), and a geometry call SDL refuses all the same
+// is dropped; each is reported once on stderr.
 #pragma once
 
 #include <SDL.h>
@@ -65,6 +69,8 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   Layer& LayerFor(int32_t priority);
   void Submit();
   void Discard();
+  void ReportSourceOutside(const RectF& src, const Point2DI& size);
+  void ReportRefusal();
 
   std::shared_ptr<Device> device_;
   // Layers in use are [0, layersUsed_); the others keep their storage for
@@ -77,6 +83,8 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   // Scratch of Submit, kept to avoid reallocating every frame.
   std::vector<size_t> order_;
   std::vector<int> quadIndices_;  // 0,1,2, 2,1,3, then the same 4 further on, ...
+  bool reportedOutside_ = false;
+  bool reportedRefusal_ = false;
 };
 
 }  // namespace Selene::impl
