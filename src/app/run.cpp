@@ -42,7 +42,7 @@ std::jthread StartBuildingActorPools() {
 
 }  // namespace
 
-void Run(Game& game) {
+void Run(Game& game, const std::optional<StageStart>& start) {
   platform::InstallStopHandlers();
   std::jthread pools = StartBuildingActorPools();
   platform::SeedRandom(0);
@@ -64,14 +64,15 @@ void Run(Game& game) {
     if (pools.joinable()) pools.join();
     MakeSessionObjects(game);
     game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
-    game.sceneList->Push(MakeScene(SCENE_TITLE));
+    if (!start) game.sceneList->Push(MakeScene(SCENE_TITLE));
     try {
       script::Script::Instance().CallGlobal("Init");
     } catch (const script::Error&) {
       // Reported on standard output by the script host; the game goes on.
     }
+    if (start) StartStageRun(game, *start);
     StartStateHashLog();
-    RunFrameLoop(game);
+    RunFrameLoop(game, start ? &StageRunOver : nullptr);
     StopStateHashLog();
   }
   Finalize(game);
