@@ -59,7 +59,8 @@ void Run(Game& game, const std::optional<StageStart>& start) {
   SetSceneFactory(&MakeProgramScene);
 
   if (Initialize(game)) {
-    platform::CreateDirectory("replay");
+    // Replays go there; a run of the QV_START_STAGE hook saves none.
+    if (!start) platform::CreateDirectory("replay");
     // The pools the session's lists draw from: built by now, or built here.
     if (pools.joinable()) pools.join();
     MakeSessionObjects(game);

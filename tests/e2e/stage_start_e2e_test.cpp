@@ -95,6 +95,30 @@ TEST(StageStart, StartsTheNamedStageOfTheNamedLoop) {
   }
 }
 
+// A stage input of tests/routes/ plays through the hook as it stands (its
+// frame 0 the stage's first update), as the stage tests play it in process:
+// the sample stage 1 route that picks up all six secret items clears the
+// stage without a death, with the six, the boss area, and the next stage.
+TEST(StageStart, AStageRouteOfTheTestsPlaysAsItStands) {
+  const sample_stages::SampleBinDir bin;
+  const std::string keys =
+      sample_stages::RouteKeys("stage1_secrets_clear.keys") + sample_stages::DecideTaps(3900, 4800);
+  const StartRun run = RunWithStart(bin.path(), {"QV_START_STAGE=1", "QV_MAX_FRAMES=4800"}, keys);
+  EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(run.result.out.find("ERROR"), std::string::npos) << run.result.out;
+  ASSERT_FALSE(run.endLines.empty()) << "the stage did not end";
+  std::istringstream words(run.endLines.front());
+  std::string end;
+  int32_t stage = -1, frames = 0, lives = 0, secret = 0, area = -1;
+  int64_t score = 0;
+  words >> end >> stage >> frames >> score >> lives >> secret >> area;
+  EXPECT_EQ(stage, 0) << run.endLines.front();
+  EXPECT_EQ(lives, 2) << run.endLines.front();
+  EXPECT_EQ(secret, 6) << run.endLines.front();
+  EXPECT_EQ(area, 1) << run.endLines.front();  // RS_STAGE1BOSS
+  EXPECT_EQ(run.sceneLines.back(), "scenes 2") << "the next stage did not start";
+}
+
 // The run is over where the title would come back: the program ends there
 // (an idle title would start its demonstrations 1200 frames later).
 TEST(StageStart, TheProgramEndsWhenTheRunIsOver) {
@@ -131,9 +155,11 @@ TEST(StageStart, StartsTheRunAsThePlayerSelectDoes) {
 // A run through the hook to the extra stage's clear reaches every place
 // that saves a record (the ranking and the replay at the clear, the
 // achievements at the end) and leaves the directory as it was: even
-// "hiscore.dat" and "acv.dat" that did not load are not set aside.
+// "hiscore.dat" and "acv.dat" that did not load are not set aside, and no
+// "replay" directory is made.
 TEST(StageStart, LeavesTheRecordsAsTheyWere) {
   const stage_pack::TestBinDir bin;
+  fs::remove_all(fs::path(bin.path()) / "replay");
   std::ofstream(fs::path(bin.path()) / "hiscore.dat") << "not a ranking file";
   std::ofstream(fs::path(bin.path()) / "acv.dat") << "not an achievement file";
   std::ofstream(fs::path(bin.path()) / "keys.txt") << kTaps;
