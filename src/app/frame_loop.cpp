@@ -22,7 +22,7 @@ bool SkipCrowdedFrame(const Game& game, int32_t& crowded) {
   return crowded % 3 == 0;
 }
 
-void RunFrameLoop(Game& game) {
+void RunFrameLoop(Game& game, bool (*over)(const SceneList& scenes)) {
   int32_t crowded = 0;
   SceneList& scenes = *game.sceneList;
   LogSceneStack(scenes);
@@ -35,7 +35,7 @@ void RunFrameLoop(Game& game) {
     const std::shared_ptr<Scene> top = scenes.Top();
     top->NextScene();
     LogSceneStack(scenes);
-    if (scenes.empty()) break;
+    if (scenes.empty() || (over != nullptr && over(scenes))) break;
   }
 }
 

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 class Game;
+class SceneList;
 
 namespace app {
 
-// Runs frames until the engine asks to quit, the scene stack is empty or a
-// stop is requested.
-void RunFrameLoop(Game& game);
+// Runs frames until the engine asks to quit, the scene stack is empty, a
+// stop is requested or, when given, `over` answers true after a frame.
+void RunFrameLoop(Game& game, bool (*over)(const SceneList& scenes) = nullptr);
 
 // Counts a crowded frame while WAIT is on; true for every third one, which
 // then does no work. `crowded` is the loop's running count.

@@ -42,7 +42,7 @@ std::jthread StartBuildingActorPools() {
 
 }  // namespace
 
-void Run(Game& game) {
+void Run(Game& game, const std::optional<StageStart>& start) {
   platform::InstallStopHandlers();
   std::jthread pools = StartBuildingActorPools();
   platform::SeedRandom(0);
@@ -59,19 +59,21 @@ void Run(Game& game) {
   SetSceneFactory(&MakeProgramScene);
 
   if (Initialize(game)) {
-    platform::CreateDirectory("replay");
+    // Replays go there; a run of the QV_START_STAGE hook saves none.
+    if (!start) platform::CreateDirectory("replay");
     // The pools the session's lists draw from: built by now, or built here.
     if (pools.joinable()) pools.join();
     MakeSessionObjects(game);
     game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
-    game.sceneList->Push(MakeScene(SCENE_TITLE));
+    if (!start) game.sceneList->Push(MakeScene(SCENE_TITLE));
     try {
       script::Script::Instance().CallGlobal("Init");
     } catch (const script::Error&) {
       // Reported on standard output by the script host; the game goes on.
     }
+    if (start) StartStageRun(game, *start);
     StartStateHashLog();
-    RunFrameLoop(game);
+    RunFrameLoop(game, start ? &StageRunOver : nullptr);
     StopStateHashLog();
   }
   Finalize(game);

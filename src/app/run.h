@@ -4,10 +4,15 @@
 // signal N" on standard output.
 #pragma once
 
+#include <optional>
+
+#include "app/stage_start_hook.h"
+
 class Game;
 
 namespace app {
 
-void Run(Game& game);
+// With `start`, the run of the QV_START_STAGE hook takes the title's place.
+void Run(Game& game, const std::optional<StageStart>& start = std::nullopt);
 
 }  // namespace app

@@ -15,7 +15,7 @@
 namespace app {
 
 void Finalize(Game& game) {
-  if (game.achievements != nullptr) game.achievements->Save();
+  game.SaveAchievements();
 
   for (ActorList* list : {game.enemyBulletList, game.effectList, game.shotList, game.itemList,
                           game.enemyList, game.optionList, game.bombList}) {

@@ -105,6 +105,7 @@ void Game::SaveHiscore() {
 }
 
 void Game::RecordResult(const RunResult& run, const platform::LocalTime& now) {
+  if (!savesRecords) return;
   InsertHiscore(ResultTable(run.resultState, settings.mild), MakeResultEntry(run, now, settings));
   SaveHiscore();
   if (replayData == nullptr) return;
@@ -117,6 +118,10 @@ void Game::RecordResult(const RunResult& run, const platform::LocalTime& now) {
   std::fill(std::begin(header.name), std::end(header.name), '\0');
   name.copy(header.name, sizeof header.name - 1);
   replayData->Save(FreeFileName(ResultReplayName(now)), now);
+}
+
+void Game::SaveAchievements() {
+  if (savesRecords && achievements != nullptr) achievements->Save();
 }
 
 void Game::InsertHiscore(int32_t table, const HiscoreEntry& entry) {

@@ -86,6 +86,8 @@ class Game {
   // "replay/replay_YYYYMMDD_hhmmss.dat", or with "_2", "_3", ... before
   // ".dat" when that name is taken.
   void RecordResult(const RunResult& run, const platform::LocalTime& now);
+  // Saves the achievement table to "acv.dat" (see Achievement::Save).
+  void SaveAchievements();
   // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
   // 2 EX); 0 when there is no such table or entry.
   int64_t GetRankingScore(int32_t table, int32_t index) const;
@@ -182,6 +184,9 @@ class Game {
   int32_t exMildBackup = -1;  // MILD put aside by an EX game; -1 when none
   int32_t endingRoute = 0;    // "kolven_appear" at the all clear: the epilogue's route
   std::shared_ptr<Achievement> achievements;
+  // False for a session that leaves the records as they are (a run started
+  // by QV_START_STAGE): RecordResult and SaveAchievements then save nothing.
+  bool savesRecords = true;
   std::deque<int32_t> unlockQueue;
   int32_t stageMisses[7] = {};
   bool stageBombed[7] = {};

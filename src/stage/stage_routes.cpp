@@ -215,7 +215,7 @@ void SceneActorsTest1::StartNextStage() {
 
 void SceneActorsTest1::ReturnToTitle() {
   Game& game = Game::Instance();
-  if (game.achievements != nullptr) game.achievements->Save();
+  game.SaveAchievements();
   ClearActors(game);
   game.ClearStageCounters();
   std::fill(std::begin(game.stageBombed), std::end(game.stageBombed), false);

@@ -41,6 +41,8 @@ class Property {
   virtual bool writable() const = 0;
   // Assigns the value at `idx`; on a type mismatch pushes the error and returns -1.
   virtual int Set(lua_State* L, void* self, int idx) const = 0;
+  // The value's type as overload signatures name it.
+  virtual std::string TypeName(lua_State* L) const = 0;
 
   std::string name;
   ClassInfo* owner = nullptr;
@@ -69,6 +71,7 @@ class DataProperty : public Property {
     static_cast<T*>(self)->*member_ = C::Get(L, idx);
     return 0;
   }
+  std::string TypeName(lua_State* L) const override { return Conv<PropertyValue<M>>::Name(L); }
 
  private:
   M T::*member_;
@@ -106,6 +109,9 @@ class AccessorProperty : public Property {
       std::invoke(set_, *static_cast<T*>(self), C::Get(L, idx));
       return 0;
     }
+  }
+  std::string TypeName(lua_State* L) const override {
+    return Conv<PropertyValue<std::invoke_result_t<G, T&>>>::Name(L);
   }
 
  private:

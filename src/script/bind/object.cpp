@@ -1,5 +1,6 @@
 #include "script/bind/object.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "script/bind/convert.h"
@@ -48,9 +49,11 @@ lua_State* MainThread(lua_State* L) { return Registry::Of(L).main; }
 
 ClassInfo* Registry::Add(const std::type_info& t, const char* name) {
   auto& slot = classes_[std::type_index(t)];
+  if (slot != nullptr) order_.erase(std::find(order_.begin(), order_.end(), slot.get()));
   slot = std::make_unique<ClassInfo>();
   slot->name = name;
   slot->type = &t;
+  order_.push_back(slot.get());
   return slot.get();
 }
 

@@ -67,6 +67,9 @@ class Registry {
     return it == classes_.end() ? nullptr : it->second.get();
   }
   ClassInfo* Add(const std::type_info& t, const char* name);
+  // The classes in the order they were registered (bases before the classes
+  // derived from them).
+  const std::vector<const ClassInfo*>& ordered() const { return order_; }
   // Objects whose dynamic type is `t`, a type without a class of its own,
   // reach Lua as `link.base`; `link.up` takes the complete object to it.
   void AddSubtype(const std::type_info& t, BaseLink link) { subtypes_[std::type_index(t)] = link; }
@@ -91,6 +94,7 @@ class Registry {
 
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
+  std::vector<const ClassInfo*> order_;
   std::unordered_map<std::type_index, BaseLink> subtypes_;
   std::vector<std::unique_ptr<void, void (*)(void*)>> kept_;
 };
