@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/stage_view.h"
+#include "core/wrap.h"
 #include "platform/random.h"
 
 namespace {
@@ -491,7 +492,7 @@ void Player::Extend() {
     notice->text = "E X T E N D !";
   }
   Player* current = game.player != nullptr ? game.player.get() : this;
-  current->life += 1;
+  current->life = WrapAdd(current->life, 1);
 }
 
 bool Player::HitEnemyBullets() {
