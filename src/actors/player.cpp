@@ -240,9 +240,8 @@ void Player::Update() {
 void Player::PostUpdate() {
   hit = false;
   hitters.clear();
-  animFrame += animStep;
   for (int32_t& c : fireCooldown) ++c;
-  ++frame;
+  AdvanceCounters();
 }
 
 void Player::UnlockRunAchievements() const {
