@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/bullet.h"
+#include "core/wrap.h"
 
 // The player's ordinary shot: flies straight leaving a trail, hits the first
 // enemy it touches for a damage that falls with its age, and dies with a
@@ -169,7 +170,7 @@ class BulletEffectSnow : public Bullet {
   // every flake falls, or is renewed once below the screen.
   void Update() override;
   // Ages the actor only.
-  void PostUpdate() override { ++frame; }
+  void PostUpdate() override { frame = WrapAdd(frame, 1); }
   // Each flake, additive, behind everything else.
   void Render() override;
   // A flake at a random spot in the top 40 rows: four draws of the game

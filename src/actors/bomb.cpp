@@ -128,10 +128,7 @@ void Bomb::Update() {
   if (frame == 35) UnlockAcv(kAcvBombedMore);
 }
 
-void Bomb::PostUpdate() {
-  animFrame += animStep;
-  ++frame;
-}
+void Bomb::PostUpdate() { AdvanceCounters(); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "actors/scoring.h"
 #include "core/game.h"
 #include "core/math.h"
+#include "core/wrap.h"
 #include "platform/random.h"
 
 Bullet::Bullet() = default;
@@ -92,8 +93,12 @@ void Bullet::PostUpdate() {
   hitBoxIndices.clear();
   laserHitPoints.clear();
   hitters.clear();
-  animFrame += animStep;
-  ++frame;
+  AdvanceCounters();
+}
+
+void Bullet::AdvanceCounters() {
+  animFrame = WrapAdd(animFrame, animStep);
+  frame = WrapAdd(frame, 1);
 }
 
 void Bullet::SpawnHitSparks() {
@@ -172,7 +177,7 @@ void Bullet::PayPointBlank() {
 
 void Bullet::Damage(int32_t n) {
   if (frame < 60 && !(x >= 0.0f && x <= 256.0f && y >= 0.0f && y <= 240.0f)) return;
-  typeSetting.life -= n;
+  typeSetting.life = WrapSub(typeSetting.life, n);
   if (typeSetting.life <= 0) Dead();
 }
 

@@ -91,7 +91,12 @@ class Bullet {
 
   // Takes n hit points (a young actor, under 60 frames, only on the play
   // field); `Dead` at zero or below, whether or not the actor is dead already.
+  // The hit points wrap, as every integer a script can set does.
   void Damage(int32_t n);
+
+  // The last step of every PostUpdate: `animFrame` += `animStep` and
+  // `frame` += 1, wrapping.
+  void AdvanceCounters();
 
   // Script-facing accessors whose reads or writes do more than one field.
   bool GetTr() const { return tr || animType == ANIM_NONE; }

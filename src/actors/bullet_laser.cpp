@@ -188,8 +188,7 @@ void BulletLaser::PostUpdate() {
   nearestHitX = nearestHitY = kNoHit;
   hasNearestHit = false;
   if (lifetime > 0) --lifetime;
-  animFrame += animStep;
-  ++frame;
+  AdvanceCounters();
 }
 
 void BulletLaser::RecordHit(Point2DF p) {

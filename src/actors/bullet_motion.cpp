@@ -9,6 +9,7 @@
 #include "actors/bullet.h"
 #include "core/game.h"
 #include "core/math.h"
+#include "core/wrap.h"
 
 namespace {
 
@@ -16,14 +17,15 @@ float Sin(float rad) { return static_cast<float>(std::sin(static_cast<double>(ra
 float Cos(float rad) { return static_cast<float>(std::cos(static_cast<double>(rad))); }
 
 // One frame of a linear change: `value` moves from `from` to `to` over
-// `duration` frames; the frame after the last ends the change.
+// `duration` frames; the frame after the last ends the change. The counter
+// never passes the duration, whatever duration a script gave.
 void StepLinearChange(LinearChange& c, float& value) {
   if (c.duration <= 0) return;
-  ++c.counter;
-  if (c.counter > c.duration) {
+  if (c.counter >= c.duration) {
     c.duration = 0;
     c.counter = 0;
   } else {
+    ++c.counter;
     value =
         c.from + (c.to - c.from) * static_cast<float>(c.counter) / static_cast<float>(c.duration);
   }
@@ -42,7 +44,7 @@ void Bullet::Update() {
     }
     Move();
     if ((type & kTypeEffect) != 0 && !animInfo.loop &&
-        animFrame >= animInfo.interval * animInfo.frames) {
+        animFrame >= WrapMul(animInfo.interval, animInfo.frames)) {
       Dead();
     } else {
       if ((type & kTypeItem) != 0) {

@@ -45,8 +45,7 @@ void BulletShot::PostUpdate() {
   updatedThisFrame = false;
   hit = false;
   hitters.clear();
-  animFrame += animStep;
-  ++frame;
+  AdvanceCounters();
 }
 
 void BulletShot::Render() {

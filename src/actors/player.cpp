@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/stage_view.h"
+#include "core/wrap.h"
 #include "platform/random.h"
 
 namespace {
@@ -239,9 +240,8 @@ void Player::Update() {
 void Player::PostUpdate() {
   hit = false;
   hitters.clear();
-  animFrame += animStep;
   for (int32_t& c : fireCooldown) ++c;
-  ++frame;
+  AdvanceCounters();
 }
 
 void Player::UnlockRunAchievements() const {
@@ -491,7 +491,7 @@ void Player::Extend() {
     notice->text = "E X T E N D !";
   }
   Player* current = game.player != nullptr ? game.player.get() : this;
-  current->life += 1;
+  current->life = WrapAdd(current->life, 1);
 }
 
 bool Player::HitEnemyBullets() {

@@ -4,8 +4,6 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -14,8 +12,10 @@
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/stage_view.h"
+#include "core/wrap.h"
 #include "platform/random.h"
 #include "script/bind/lua_ref.h"
+#include "script/bind/number.h"
 #include "script/script.h"
 
 namespace {
@@ -55,26 +55,6 @@ constexpr size_t kEffectsForExplosion = 128;
 // precision.
 double Unit() { return static_cast<double>(platform::Random()) / 32767.0; }
 
-// 32-bit arithmetic that wraps as two's complement instead of overflowing.
-int32_t WrapMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-// Truncating division; INT32_MIN / -1 gives INT32_MIN. The divisor is not 0.
-int32_t Div(int32_t a, int32_t b) {
-  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-  return a / b;
-}
-// Truncation toward zero that never traps: NaN gives 0, values beyond the
-// 32-bit range the nearest end.
-int32_t TruncToInt(float v) {
-  if (std::isnan(v)) return 0;
-  if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(v);
-}
 // Adds `n` to a gauge that tops out at `max`; values already above stay at max.
 int32_t AddCapped(int32_t value, int32_t n, int32_t max) {
   return value >= max - n ? max : value + n;
@@ -149,7 +129,7 @@ void EraseEnemyBullet(Bullet& bullet) {
 
 void FindSecret(Bullet& item, Player& player) {
   Game& game = Game::Instance();
-  ++player.secret;
+  player.secret = WrapAdd(player.secret, 1);
   if (StageView* stage = CurrentStageView()) {
     if (stage->AddSecret() == 6) {
       switch (stage->StageId()) {
@@ -189,7 +169,7 @@ void CollectItem(Bullet& item) {
     if (r > 1) {
       const int32_t f = item.frame;
       const int32_t ox = 6 * (WrapMul(f, f) % 6) - 20;
-      const int32_t oy = 3 * (WrapMul(TruncToInt(player->x), f) % 5) + 8;
+      const int32_t oy = 3 * (WrapMul(script::TruncateToInt(player->x), f) % 5) + 8;
       QueuePopup(r, player->x + static_cast<float>(ox), player->y + static_cast<float>(oy), 270.0f,
                  1.2f, BULLET_EFFECT_PLAYERRATIOTEXT);
     }
@@ -199,9 +179,9 @@ void CollectItem(Bullet& item) {
 
   if (item.type == kItemPoint && item.animType != kAnimDango) {
     game.point = WrapAdd(game.point, static_cast<int32_t>(static_cast<float>(r) / 7.1f + 3.0f));
-    ++player->item;
+    player->item = WrapAdd(player->item, 1);
   } else if (item.type == BULLET_ITEM_POINT_S) {
-    ++player->sitem;
+    player->sitem = WrapAdd(player->sitem, 1);
     int32_t fill = 0;
     if (item.flag == 0 || item.flag == 4) {
       fill = 10;
@@ -319,7 +299,7 @@ int32_t SmallItemCount(int32_t frame, int32_t sitem, int32_t optionMode, bool bo
     k = 36;
   }
   if (sitem == 0) return 0;
-  const int32_t divisor = WrapAdd(Div(n, sitem), 2);
+  const int32_t divisor = WrapAdd(WrapDiv(n, sitem), 2);
   if (divisor == 0) return 0;
   return k / divisor;
 }

@@ -4,16 +4,16 @@
 
 #include "actors/actor_classes.h"
 #include "actors/player.h"
+#include "api/actor_enums.h"
 #include "api/api.h"
 #include "script/bind/class.h"
 
 namespace {
 
-// Script-facing enumerations: any number (or numeric string), truncated.
-enum BulletTypeArg : int32_t {};
-enum AnimationTypeArg : int32_t {};
-enum SyncPosModeArg : int32_t {};
-enum PlayerStateArg : int32_t {};
+using api::AnimationTypeArg;
+using api::BulletTypeArg;
+using api::PlayerStateArg;
+using api::SyncPosModeArg;
 
 void RegisterBullet(lua_State* L) {
   using script::bind::Class;

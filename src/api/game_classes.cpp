@@ -113,7 +113,7 @@ void RegisterGameObjectClasses(lua_State* L) {
                             const Selene::ColorF& color) { t.RenderP(text, x, y, color); })
       // Stores the float; reads it truncated toward zero.
       .Property(
-          "size", [](SpriteText& t) { return script::NumberToEnum(t.size); },
+          "size", [](SpriteText& t) { return script::TruncateToInt(t.size); },
           [](SpriteText& t, float v) { t.size = v; })
       .ReadOnly("height", &SpriteText::height)
       .Property("priority", &SpriteText::priority);

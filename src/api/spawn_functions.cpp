@@ -3,7 +3,8 @@
 // (with or without an update function named by the script, with or without
 // `vars`); and explosions, point items, score texts and the clearing of the
 // screen. Each Create-family call records its actor, or nothing, as the one
-// `_bullet` hands back; the others leave that record alone.
+// `_bullet` hands back; the others leave that record alone. Actor types and
+// animations are enumerations: any number or numeric string, truncated.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "actors/last_created_bullet.h"
 #include "actors/player.h"
 #include "actors/scoring.h"
+#include "api/actor_enums.h"
 #include "api/api.h"
 #include "core/game.h"
 #include "script/bind/overload.h"
@@ -43,7 +45,7 @@ float SecondLoopSpeed(AnimationType anim, float speed) {
 // A nil name reaches here as the empty text: the actor gets no update function.
 bool HasName(const char* func) { return func[0] != '\0'; }
 
-void Create(int32_t kind, BulletType type, AnimationType anim, float x, float y, float angle,
+void Create(int32_t kind, BulletTypeArg type, AnimationTypeArg anim, float x, float y, float angle,
             float speed) {
   ActorList* list = GetActorList(kind);
   if (list == nullptr) {
@@ -54,7 +56,7 @@ void Create(int32_t kind, BulletType type, AnimationType anim, float x, float y,
   LastCreatedBullet = SpawnBullet(*list, type, anim, x, y, angle, speed).get();
 }
 
-void CreateWithVars(int32_t kind, BulletType type, AnimationType anim, float x, float y,
+void CreateWithVars(int32_t kind, BulletTypeArg type, AnimationTypeArg anim, float x, float y,
                     float angle, float speed, bind::LuaRef args) {
   ActorList* list = GetActorList(kind);
   LastCreatedBullet = list != nullptr
@@ -62,8 +64,8 @@ void CreateWithVars(int32_t kind, BulletType type, AnimationType anim, float x, 
                           : nullptr;
 }
 
-void CreateScript(int32_t kind, BulletType type, AnimationType anim, const char* func, float x,
-                  float y, float angle, float speed) {
+void CreateScript(int32_t kind, BulletTypeArg type, AnimationTypeArg anim, const char* func,
+                  float x, float y, float angle, float speed) {
   ActorList* list = GetActorList(kind);
   if (list == nullptr) {
     LastCreatedBullet = nullptr;
@@ -75,7 +77,7 @@ void CreateScript(int32_t kind, BulletType type, AnimationType anim, const char*
   }
 }
 
-void CreateScriptWithVars(int32_t kind, BulletType type, AnimationType anim, const char* func,
+void CreateScriptWithVars(int32_t kind, BulletTypeArg type, AnimationTypeArg anim, const char* func,
                           float x, float y, float angle, float speed, bind::LuaRef args) {
   ActorList* list = GetActorList(kind);
   if (list == nullptr) {
@@ -121,7 +123,7 @@ void FinishLaser(BulletLaser* laser, int32_t mode, bool colored, AnimationType c
 // The four forms of CreateLaser (BulletLaser::kLaser1), CreateStaticLaser and
 // CreateSpriteLaser; only CreateLaser's first form speeds up.
 template <int32_t kMode>
-void Laser(int32_t kind, AnimationType anim, float x, float y, float angle, float speed,
+void Laser(int32_t kind, AnimationTypeArg anim, float x, float y, float angle, float speed,
            float width, float length) {
   ActorList* list = nullptr;
   BulletType type = kTypeNoName;
@@ -135,7 +137,7 @@ void Laser(int32_t kind, AnimationType anim, float x, float y, float angle, floa
 }
 
 template <int32_t kMode>
-void LaserWithVars(int32_t kind, AnimationType anim, float x, float y, float angle, float speed,
+void LaserWithVars(int32_t kind, AnimationTypeArg anim, float x, float y, float angle, float speed,
                    float width, float length, bind::LuaRef args) {
   ActorList* list = nullptr;
   BulletType type = kTypeNoName;
@@ -148,8 +150,8 @@ void LaserWithVars(int32_t kind, AnimationType anim, float x, float y, float ang
 }
 
 template <int32_t kMode>
-void LaserScript(int32_t kind, AnimationType anim, const char* func, float x, float y, float angle,
-                 float speed, float width, float length) {
+void LaserScript(int32_t kind, AnimationTypeArg anim, const char* func, float x, float y,
+                 float angle, float speed, float width, float length) {
   ActorList* list = nullptr;
   BulletType type = kTypeNoName;
   if (!LaserTarget<kMode>(kind, &list, &type)) {
@@ -164,7 +166,7 @@ void LaserScript(int32_t kind, AnimationType anim, const char* func, float x, fl
 }
 
 template <int32_t kMode>
-void LaserScriptWithVars(int32_t kind, AnimationType anim, const char* func, float x, float y,
+void LaserScriptWithVars(int32_t kind, AnimationTypeArg anim, const char* func, float x, float y,
                          float angle, float speed, float width, float length, bind::LuaRef args) {
   ActorList* list = nullptr;
   BulletType type = kTypeNoName;
@@ -205,8 +207,8 @@ void CreateBlueLaser(float x, float y, float angle, float speed, float width, fl
       BulletLaser::kLaser1, true, kAnimSlaserBlue, angle);
 }
 
-void CreateItem(int32_t kind, BulletType type, AnimationType anim, float x, float y, float angle,
-                float speed) {
+void CreateItem(int32_t kind, BulletTypeArg type, AnimationTypeArg anim, float x, float y,
+                float angle, float speed) {
   ActorList* list = GetActorList(kind);
   LastCreatedBullet =
       list != nullptr ? SpawnItem(*list, type, anim, x, y, angle, speed).get() : nullptr;
@@ -222,7 +224,7 @@ float AimedAngle(float x, float y) {
   return static_cast<float>(static_cast<int32_t>(a) / 4 * 4);
 }
 
-void CreateBulletAim(AnimationType anim, float x, float y, float speed) {
+void CreateBulletAim(AnimationTypeArg anim, float x, float y, float speed) {
   ActorList* list = Game::Instance().enemyBulletList;
   if (list == nullptr) {
     LastCreatedBullet = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/random.h"
+#include "script/bind/number.h"
 
 int32_t RandomRange(int32_t a, int32_t b) {
   const int64_t span = static_cast<int64_t>(b) - a;
@@ -25,21 +26,11 @@ float Angle(float x1, float y1, float x2, float y2) {
                             static_cast<double>(kPi));
 }
 
-namespace {
-
-// Truncation toward zero into 32 bits, as the conversion the angle helpers use.
-int32_t Truncate(double v) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
-}  // namespace
-
 float RadianNormalize(float r) {
   constexpr float P = 6.2831855f;
   constexpr float H = 3.1415927f;
   if (r >= 0.0f && r < P) return r;
-  const int32_t k = Truncate(static_cast<double>(r) / P);
+  const int32_t k = script::TruncateToInt(static_cast<double>(r) / P);
   const float t = static_cast<float>(static_cast<double>(r) - 2.0 * k * static_cast<double>(H));
   if (t >= 0.0f) return t;
   return static_cast<float>(static_cast<double>(t) + P);
@@ -47,7 +38,7 @@ float RadianNormalize(float r) {
 
 float DegreeNormalize(float d) {
   if (d >= 0.0f && d < 360.0f) return d;
-  const int32_t k = Truncate(static_cast<double>(d) / 360.0);
+  const int32_t k = script::TruncateToInt(static_cast<double>(d) / 360.0);
   const float t = static_cast<float>(static_cast<double>(d) - k * 360.0);
   if (t >= 0.0f) return t;
   return static_cast<float>(static_cast<double>(t) + 360.0);

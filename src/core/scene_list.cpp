@@ -3,6 +3,7 @@
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/window_scale.h"
+#include "core/wrap.h"
 #include "platform/random.h"
 
 void SceneList::Push(std::shared_ptr<Scene> scene) { scenes_.push_back(std::move(scene)); }
@@ -50,7 +51,7 @@ void SceneList::Render() {
     const int32_t r2 = platform::Random();
     x = static_cast<float>(r1 % 8 - 4);
     y = static_cast<float>(r2 % 8 - 4);
-    --game.quake;
+    game.quake = WrapSub(game.quake, 1);
   }
   sprites->DrawSquare(Selene::RectF{x, y, screenWidthF, screenHeightF}, PRIORITY_DEFAULT,
                       Selene::ColorF{1.0f, 1.0f, 1.0f, 1.0f},

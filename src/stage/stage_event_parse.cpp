@@ -20,6 +20,32 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
+// A field as a report shows it: at most its first kShownBytes bytes, the
+// printable ASCII ones as they are (a backslash and a quote behind a
+// backslash), every other byte as \xNN; a longer field ends in "..." and
+// its length in bytes.
+constexpr size_t kShownBytes = 64;
+
+std::string Shown(std::string_view field) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : field.substr(0, kShownBytes)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += ch;
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  if (field.size() > kShownBytes) out += "...(" + std::to_string(field.size()) + " bytes)";
+  return out;
+}
+
 // The fields of one line and the conversions of its columns. Each Read leaves
 // its target alone when the column is missing.
 class Line {
@@ -53,7 +79,7 @@ class Line {
     const auto& entries = constants_.entries();
     const auto it = entries.find(name);
     if (it != entries.end()) return it->second;
-    Report("name \"" + name + "\" is not a constant; it counts 0");
+    Report("name \"" + Shown(name) + "\" is not a constant; it counts 0");
     return 0;
   }
 
@@ -116,12 +142,12 @@ class Line {
  private:
   float Float(const std::string& text) const {
     const std::optional<float> value = stage::TextToFloat(text);
-    if (!value) Report("number \"" + text + "\" is not a finite float; it reads as 0");
+    if (!value) Report("number \"" + Shown(text) + "\" is not a finite float; it reads as 0");
     return value.value_or(0.0f);
   }
   double Double(const std::string& text) const {
     const std::optional<double> value = stage::TextToDouble(text);
-    if (!value) Report("number \"" + text + "\" is not finite; it reads as 0");
+    if (!value) Report("number \"" + Shown(text) + "\" is not finite; it reads as 0");
     return value.value_or(0.0);
   }
   script::bind::LuaRef Pop() const {

@@ -7,8 +7,9 @@
 // fields are not trimmed. The first field names the event type, the others
 // are read by type; missing columns keep the entry's defaults.
 //
-// Problems are written to standard output with the file name and line, and
-// reading goes on:
+// Problems are written to standard output with the file name and line (a
+// field they quote cut to its first 64 bytes, bytes other than printable ASCII
+// escaped as \xNN), and reading goes on:
 //   - a bad escape drops its line;
 //   - a name that is not in the constant table counts 0 (the table is left
 //     as it is);

@@ -13,6 +13,7 @@
 #include "core/replay.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "script/bind/number.h"
 #include "script/script.h"
 #include "stage/scene_stage.h"
 
@@ -40,14 +41,15 @@ void ReportStageEnd(const SceneActorsTest1& scene) {
   if (stageEndObserver != nullptr) stageEndObserver(scene);
 }
 
-// The scripts' "kolven_appear" as an integer; a value that is not a number
-// reads as 0 and says so on standard output.
+// The scripts' "kolven_appear" as an integer, converted as the binding
+// converts an integer argument; a value that is not a number reads as 0 and
+// says so on standard output.
 int32_t ReadKolvenAppear() {
   lua_State* L = script::Script::Instance().state();
   if (L == nullptr) return 0;
   lua_getglobal(L, "kolven_appear");
   const bool number = lua_isnumber(L, -1) != 0;
-  const int32_t value = number ? static_cast<int32_t>(lua_tointeger(L, -1)) : 0;
+  const int32_t value = number ? script::NumberToInt(lua_tonumber(L, -1)) : 0;
   lua_pop(L, 1);
   if (!number) {
     std::printf("kolven_appear is not a number; read as 0\n");

@@ -2,6 +2,7 @@
 // and an actor dies when they reach zero.
 #include "actor_fixture.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -51,6 +52,11 @@ TEST(Damage, DiesWhenLifeReachesZero) {
       {"healed but still at or below zero", false, -3, -2, -1, 1},
       // Damage does not look at isdead; the passes skip dead actors.
       {"already dead", true, 2, 2, 0, 1},
+      // Hit points wrap in 32 bits, whatever a script set.
+      {"the lowest damage", false, 0, INT32_MIN, INT32_MIN, 1},
+      {"the lowest damage wraps a positive life below zero", false, 5, INT32_MIN, INT32_MIN + 5, 1},
+      {"the highest damage wraps a negative life above zero", false, -2, INT32_MAX, INT32_MAX, 0},
+      {"healing wraps the highest life below zero", false, INT32_MAX, -1, INT32_MIN, 1},
   };
   for (const auto& c : cases) {
     Mortal a;

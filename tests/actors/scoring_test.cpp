@@ -458,8 +458,13 @@ TEST_F(ItemTest, ASmallPointItemPaysThePointValueAndSpreadsItsPopupAroundThePlay
       {-3, 10.0f, -2, 8},
       {-7, 3.0f, -14, 5},
       {65536, 3.0f, -20, 17},  // f x f wraps to 0
+      // The player's x truncated as any float a script sets: NaN and values
+      // beyond 32 bits give INT32_MIN, whose product with an odd frame wraps
+      // to INT32_MIN again.
       {2, std::numeric_limits<float>::quiet_NaN(), 4, 8},
-      {2, 1e10f, 4, 2},  // trunc saturates, then the product wraps to -2
+      {3, std::numeric_limits<float>::quiet_NaN(), -2, -1},
+      {3, 1e10f, -2, -1},
+      {3, -1e10f, -2, -1},
       {0, 0.0f, -20, 8},
   };
   for (const auto& c : kCases) {
@@ -519,6 +524,28 @@ TEST_F(ItemTest, APointItemRaisesThePointValueByTheRatio) {
   game().ratio = 1;
   Item(513, 61)->Dead();
   EXPECT_EQ(game().point, kIntMin + 2) << "wraps, never traps";
+}
+
+// The player's counters that scripts can set wrap at their limit when an item
+// adds to them.
+TEST_F(ItemTest, ThePlayersCountersWrapAtTheirLimit) {
+  const struct {
+    const char* name;
+    BulletType type;
+    AnimationType anim;
+    int32_t Player::*counter;
+  } kCases[] = {
+      {"point item", 513, 61, &Player::item},
+      {"small point item", BULLET_ITEM_POINT_S, ANIM_ITEM_POINT_S, &Player::sitem},
+      {"secret item", 516, 4112, &Player::secret},
+      {"extend item", 517, 0, &Player::life},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    player().*c.counter = kIntMax;
+    Item(c.type, c.anim)->Dead();
+    EXPECT_EQ(player().*c.counter, kIntMin);
+  }
 }
 
 TEST_F(ItemTest, SmallPointItemsFillTheBombGauge) {

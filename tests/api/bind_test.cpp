@@ -221,8 +221,8 @@ TEST_F(BindTest, NumberToIntRoundsToNearestEven) {
                         {-2147483648.6, INT32_MIN},
                         {1e300, INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(script::NumberToInt(c.in), c.out) << c.in;
-  EXPECT_EQ(script::NumberToEnum(2.7), 2);
-  EXPECT_EQ(script::NumberToEnum(-2.7), -2);
+  EXPECT_EQ(script::TruncateToInt(2.7), 2);
+  EXPECT_EQ(script::TruncateToInt(-2.7), -2);
 }
 
 TEST_F(BindTest, OverloadChoiceByCountAndType) {

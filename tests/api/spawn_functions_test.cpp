@@ -107,6 +107,47 @@ TEST_F(SpawnFunctionsTest, NilNameAndArgumentsOfNoForm) {
   }
 }
 
+// Actor types and animations are enumerations: a number is truncated toward
+// zero, and a numeric string is taken as its number, in every spawning
+// function and form; the list kind stays an integer, which takes no string.
+TEST_F(SpawnFunctionsTest, TypesAndAnimationsAreTruncatedNumbersOrNumericStrings) {
+  const struct {
+    const char* call;
+    int32_t kind;
+    BulletType type;
+  } cases[] = {
+      {"Create(0, 300.9, 3600.9, 1, 2, 0, 0)", LIST_ENEMY, 300},
+      {"Create(2, '300', '3600', 1, 2, 0, 0)", LIST_EFFECT, 300},
+      {"Create(0, -300.9, ' 3600.5 ', 1, 2, 0, 0, {})", LIST_ENEMY, -300},
+      {"Create(3, '300.7', 3600.2, 'mover', 1, 2, 0, 0)", LIST_ITEM, 300},
+      {"Create(1, 300.5, '3600', nil, 1, 2, 0, 0, {})", LIST_BULLET, 300},
+      {"CreateItem(3, '514', 3600.99, 1, 2, 0, 0)", LIST_ITEM, 514},
+      {"CreateBulletAim('3600.9', 1, 2, 0)", LIST_BULLET, 0},
+      {"CreateLaser(1, 3600.9, 1, 2, 0, 0, 6, 50)", LIST_BULLET, 0},
+      {"CreateLaser(0, '3600', 1, 2, 0, 0, 6, 50, {})", LIST_ENEMY, 0},
+      {"CreateStaticLaser(1, '3600.5', 'mover', 1, 2, 0, 0, 6, 50)", LIST_BULLET, 0},
+      {"CreateSpriteLaser(2, 3600.5, nil, 1, 2, 0, 0, 6, 50, {})", LIST_EFFECT, 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    LastCreatedBullet = nullptr;
+    Run(c.call);
+    Bullet* b = Created(c.kind);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->type, c.type);
+    EXPECT_EQ(b->animType, kAnim);
+  }
+
+  for (const char* bad : {"Create('0', 300, 3600, 1, 2, 0, 0)", "Create(0, 'x', 3600, 1, 2, 0, 0)",
+                          "CreateItem(3, 514, '', 1, 2, 0, 0)", "CreateBulletAim(true, 1, 2, 0)",
+                          "CreateLaser('1', 3600, 1, 2, 0, 0, 6, 50)"}) {
+    SCOPED_TRACE(bad);
+    ASSERT_NE(luaL_dostring(L, bad), 0);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("No matching overload"), std::string::npos);
+    lua_pop(L, 1);
+  }
+}
+
 // In the second loop only the first form of Create and CreateLaser into the
 // enemy bullet list, and every aimed bullet, speed up, by 1.2 in single
 // precision, and never for an actor without an animation.

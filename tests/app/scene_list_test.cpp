@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "app/frame_loop.h"
@@ -180,6 +181,12 @@ TEST_F(FrameLoop, QuakeShakesWithTwoDrawsPerFrame) {
   app::RunFrameLoop(game());
   EXPECT_EQ(game().quake, -3);
   EXPECT_EQ(platform::RandomDrawCount() - drawsBefore, 10u);
+
+  game().quake = INT32_MIN + 1;  // a script's value: the count wraps at the bottom
+  engine.framesToRun = 2;
+  app::RunFrameLoop(game());
+  EXPECT_EQ(game().quake, INT32_MAX);
+  EXPECT_EQ(platform::RandomDrawCount() - drawsBefore, 14u);
 }
 
 TEST_F(FrameLoop, ShakeIsHeldWhileAStageSceneLiesUnderAnotherScene) {

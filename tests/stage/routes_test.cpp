@@ -259,6 +259,10 @@ TEST_F(RoutesTest, ALiveAllClearRecordsItsAreaAndGivesTheEpilogueItsRoute) {
       {"second loop, route B", 5, "0", 0, 14, 0, SCENE_ENDING, false},
       {"second loop, route A", 5, "3", 0, 16, 3, SCENE_ENDING, false},
       {"a number in a string", 2, "'2'", 0, 15, 2, SCENE_ENDING, false},
+      // Converted as an integer argument: rounded, and beyond 32 bits INT32_MIN.
+      {"a fraction", 2, "0.7", 0, 15, 1, SCENE_ENDING, false},
+      {"beyond 32 bits", 2, "2^32", 0, 15, INT32_MIN, SCENE_ENDING, false},
+      {"infinite", 5, "1/0", 0, 16, INT32_MIN, SCENE_ENDING, false},
       {"after a continue", 5, "1", 1, 11, 1, SCENE_ENDING, false},
       {"extra", 6, "1", 0, 18, 0, SCENE_FIN, true},
       {"extra after a continue", 6, "0", 1, 17, 0, SCENE_FIN, false},

@@ -150,6 +150,36 @@ TEST_F(StageEventTest, NotFiniteNumbersReadAsZeroWithAReport) {
   EXPECT_EQ(report, "");
 }
 
+// A field that a report quotes is cut after 64 bytes, with its length, and
+// shows every byte but printable ASCII escaped; the file name and line stay.
+TEST_F(StageEventTest, ReportsQuoteFieldsCutAndEscaped) {
+  const std::string huge(1024 * 1024, 'A');
+  Parse("WAIT,1\n" + huge + ",1\nWAIT,2\n");
+  EXPECT_EQ(report, "test.csv line 2: name \"" + std::string(64, 'A') +
+                        "...(1048576 bytes)\" is not a constant; it counts 0\n");
+  EXPECT_EQ(queues.frame.size(), 3u);
+
+  const struct {
+    std::string line;
+    std::string report;
+  } cases[] = {
+      {"ENEMY,1,\x1b[2J\x07\x7f,ANIM_NONE",
+       "name \"\\x1B[2J\\x07\\x7F\" is not a constant; it counts 0"},
+      {"ENEMY,1,\"BULLET\\\\\\\"\x82\xa0\"",
+       "name \"BULLET\\\\\\\"\\x82\\xA0\" is not a constant; it counts 0"},
+      {"ENEMY,1,BULLET_A,ANIM_NONE,1e99\x01\x9b",
+       "number \"1e99\\x01\\x9B\" is not a finite float; it reads as 0"},
+      {"ENEMY,1,BULLET_A,ANIM_NONE," + std::string(65, '9'),
+       "number \"" + std::string(64, '9') + "...(65 bytes)\" is not a finite float; it reads as 0"},
+      {"ENEMY,1," + std::string(64, 'B'),
+       "name \"" + std::string(64, 'B') + "\" is not a constant; it counts 0"},
+  };
+  for (const auto& c : cases) {
+    Parse(c.line);
+    EXPECT_EQ(report, "test.csv line 1: " + c.report + "\n") << c.report;
+  }
+}
+
 TEST_F(StageEventTest, EventsThatWaitForGoodAreReported) {
   const struct {
     const char* line;

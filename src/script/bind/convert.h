@@ -79,7 +79,7 @@ struct Conv<int64_t> {
 template <class E>
 struct Conv<E, std::enable_if_t<std::is_enum_v<E>>> {
   static int Match(lua_State* L, int i) { return lua_isnumber(L, i) ? 0 : -1; }
-  static E Get(lua_State* L, int i) { return static_cast<E>(NumberToEnum(lua_tonumber(L, i))); }
+  static E Get(lua_State* L, int i) { return static_cast<E>(TruncateToInt(lua_tonumber(L, i))); }
   static void Push(lua_State* L, E v) {
     lua_pushnumber(L, static_cast<double>(static_cast<std::underlying_type_t<E>>(v)));
   }
