@@ -1,5 +1,6 @@
 // Sound effects on the mixer: layers, looping, the Play/Stop/Pause rules,
-// volumes and clamping, measured on the mixed output.
+// volumes and clamping, measured on the mixed output; silent playback keeps
+// every layer where rendering would.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -167,6 +168,56 @@ TEST(StaticSoundMix, AnEmptySoundEndsAtOnce) {
   EXPECT_FALSE(sound->IsPlay(0));
   for (float s : out) EXPECT_EQ(s, 0.0f);
   sound->Release();
+}
+
+// The same sound on a rendered mixer and on one that is only advanced:
+// after every step each layer plays, or is paused, in both or in neither.
+// Layers end at exact frames, so a layer moved on by a frame too few or too
+// many shows.
+TEST(StaticSoundSilent, LayersMoveOnAsRenderingMovesThem) {
+  std::shared_ptr<Mixer> mixers[2] = {std::make_shared<Mixer>(), std::make_shared<Mixer>()};
+  IStaticSound* sounds[2] = {};
+  const std::vector<uint8_t> wav = MakeWav(44100, 1, 16, std::vector<int>(kFrames, 1000));
+  for (int i = 0; i < 2; ++i) {
+    sounds[i] = Selene::impl::CreateStaticSound(mixers[i], wav.data(), wav.size());
+    ASSERT_NE(sounds[i], nullptr);
+  }
+  enum Action { kNone, kPlay, kPlayLoop, kPause, kStop };
+  const struct {
+    Action action;
+    int layer;
+    int frames;
+  } steps[] = {
+      {kPlay, 0, 99},     {kNone, 0, 1},     {kPlayLoop, 1, 250},  {kPlay, 2, 60},
+      {kPlayLoop, 2, 39}, {kPlay, 2, 1},     {kPlay, 2, 0},        {kNone, 0, 1},
+      {kPause, 1, 1000},  {kPlay, 3, 37},    {kStop, 3, 5},        {kPlay, 3, 100},
+      {kPlayLoop, 1, 33}, {kPlay, 4, 44100}, {kPlay, 5, 1},        {kPlayLoop, 5, 1},
+      {kPlay, 5, 98},     {kNone, 0, 1},     {kPlayLoop, 6, 4096}, {kStop, -1, 10},
+  };
+  std::vector<float> out;
+  int n = 0;
+  for (const auto& step : steps) {
+    for (IStaticSound* sound : sounds) {
+      switch (step.action) {
+        case kPlay: sound->Play(step.layer, false); break;
+        case kPlayLoop: sound->Play(step.layer, true); break;
+        case kPause: sound->Pause(step.layer); break;
+        case kStop: sound->Stop(step.layer); break;
+        case kNone: break;
+      }
+    }
+    out.resize(2 * static_cast<size_t>(step.frames));
+    mixers[0]->Render(out.data(), step.frames);
+    mixers[1]->Advance(step.frames);
+    for (int layer = 0; layer < 8; ++layer) {
+      EXPECT_EQ(sounds[1]->IsPlay(layer), sounds[0]->IsPlay(layer))
+          << "step " << n << " layer " << layer;
+      EXPECT_EQ(sounds[1]->IsPause(layer), sounds[0]->IsPause(layer))
+          << "step " << n << " layer " << layer;
+    }
+    ++n;
+  }
+  for (IStaticSound* sound : sounds) sound->Release();
 }
 
 }  // namespace

@@ -118,6 +118,65 @@ TEST_F(InputController, KeyCodesAndJoystickCodesAreSeparate) {
   Pump();
 }
 
+// One button fed by a key and a pad button at once, and bindings changed
+// while the button is down: the button is down while any bound source is,
+// and a source unbound while down releases it at the next poll. Button 1
+// shares the pad button; a controller of pad slot 1 sees none of slot 0.
+TEST_F(InputController, KeyAndPadTogetherAndBindingsChangedWhileDown) {
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 8, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(device);
+  ASSERT_NE(pad, nullptr);
+  Selene::IController* otherSlot = input->CreateController(1);
+  Pump();
+  controller->BindKey(0, Selene::KEY_Z);
+  controller->BindPad(0, 3);
+  controller->BindPad(1, 3);
+  otherSlot->BindPad(0, 3);
+
+  enum Action { kNone, kKeyDown, kKeyUp, kPadDown, kPadUp, kUnbindPad, kBindPad, kUnbindKey };
+  const struct {
+    Action action;
+    eInputState button0, button1;
+  } polls[] = {
+      {kKeyDown, BUTTON_STATE_PUSH, BUTTON_STATE_FREE},  // the key alone
+      {kPadDown, BUTTON_STATE_HOLD, BUTTON_STATE_PUSH},  // both: still one press
+      {kKeyUp, BUTTON_STATE_HOLD, BUTTON_STATE_HOLD},    // the pad keeps it down
+      {kPadUp, BUTTON_STATE_PULL, BUTTON_STATE_PULL},
+      {kPadDown, BUTTON_STATE_PUSH, BUTTON_STATE_PUSH},  // the pad alone
+      {kUnbindPad, BUTTON_STATE_PULL, BUTTON_STATE_HOLD},
+      {kNone, BUTTON_STATE_FREE, BUTTON_STATE_HOLD},
+      {kBindPad, BUTTON_STATE_PUSH, BUTTON_STATE_HOLD},  // bound again while held
+      {kKeyDown, BUTTON_STATE_HOLD, BUTTON_STATE_HOLD},
+      {kUnbindKey, BUTTON_STATE_HOLD, BUTTON_STATE_HOLD},  // the pad still holds it
+      {kPadUp, BUTTON_STATE_PULL, BUTTON_STATE_PULL},      // the key no longer counts
+      {kNone, BUTTON_STATE_FREE, BUTTON_STATE_FREE},
+  };
+  int n = 0;
+  for (const auto& p : polls) {
+    switch (p.action) {
+      case kKeyDown: Down(SDL_SCANCODE_Z); break;
+      case kKeyUp: Up(SDL_SCANCODE_Z); break;
+      case kPadDown: SDL_JoystickSetVirtualButton(pad, 3, 1); break;
+      case kPadUp: SDL_JoystickSetVirtualButton(pad, 3, 0); break;
+      case kUnbindPad: controller->UnbindPad(0, 3); break;
+      case kBindPad: controller->BindPad(0, 3); break;
+      case kUnbindKey: controller->UnbindKey(0, Selene::KEY_Z); break;
+      case kNone: break;
+    }
+    Frame();
+    EXPECT_EQ(controller->GetState(0), p.button0) << "poll " << n;
+    EXPECT_EQ(controller->GetState(1), p.button1) << "poll " << n;
+    EXPECT_EQ(otherSlot->GetState(0), BUTTON_STATE_FREE) << "poll " << n;
+    ++n;
+  }
+
+  otherSlot->Release();
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+  Pump();
+}
+
 TEST_F(InputController, OutOfRangeButtonsAndCodesAreIgnored) {
   for (int32_t button : {-1, 10, 15, 20, INT_MAX, INT_MIN}) {
     controller->BindKey(button, Selene::KEY_Z);

@@ -9,6 +9,7 @@
 #include "common/factories.h"
 #include "common/hooks.h"
 #include "common/object.h"
+#include "core/event_pump.h"
 
 namespace input_test {
 
@@ -32,11 +33,10 @@ class InputTest : public ::testing::Test {
     ASSERT_NE(input, nullptr);
   }
 
-  // What the core does once per frame: count the frame, drain the queue.
+  // What the core does once per frame: count the frame, pump the events.
   void Pump() {
     Selene::impl::SetCurrentFrame(Selene::impl::CurrentFrame() + 1);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) Selene::impl::InputHandleEvent(input, event);
+    Selene::impl::PumpEvents(input);
   }
   // A frame in which the game polls.
   void Frame() {

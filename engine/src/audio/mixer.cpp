@@ -28,4 +28,9 @@ void Mixer::Render(float* out, int frames) {
   for (int i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::Advance(int frames) {
+  std::lock_guard lock(mutex_);
+  for (Voice* voice : voices_) voice->Skip(frames);
+}
+
 }  // namespace Selene::impl

@@ -1,6 +1,10 @@
 // The software mixer behind the audio device: every playing sound is a Voice
 // that adds its samples into the mix. The device callback and tests call
-// Render; the voices' state is guarded by the mixer's one mutex, which the
+// Render; without a device the manager calls Advance instead, which moves
+// every sound on exactly as Render would but makes no samples, so nothing is
+// decoded or mixed that nobody hears. A mixer is either rendered or advanced
+// for its whole life: a voice moved on silently holds no samples to go on
+// from. The voices' state is guarded by the mixer's one mutex, which the
 // sound objects take for every change they make.
 #pragma once
 
@@ -25,6 +29,9 @@ class Voice {
   virtual ~Voice() = default;
   // Adds `frames` frames into `out`; called with the mixer's mutex held.
   virtual void MixInto(float* out, int frames) = 0;
+  // Moves on by `frames` frames as MixInto would, to the same state, without
+  // making them; called with the mixer's mutex held.
+  virtual void Skip(int frames) = 0;
 };
 
 class Mixer {
@@ -36,6 +43,8 @@ class Mixer {
   // Writes `frames` mixed frames into `out` (overwriting it), each sample
   // clamped to -1..1.
   void Render(float* out, int frames);
+  // Moves every voice on by `frames` frames as Render would, silently.
+  void Advance(int frames);
 
  private:
   std::mutex mutex_;

@@ -1,5 +1,8 @@
 #include "audio/ogg_reader.h"
 
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +10,59 @@
 #include "audio/mixer.h"
 
 namespace Selene::impl {
+namespace {
+
+// See OggReader::IsWhole. Bytes that are no page are skipped, as decoding
+// skips them; a page lost to damage, or one of another logical stream,
+// leaves a hole in the stream's packets. The packets after the three headers
+// each give a quarter of their block and a quarter of the block before.
+bool DecodesWhole(const unsigned char* data, size_t size, vorbis_info* info, int64_t frames) {
+  constexpr size_t kFeed = 64 * 1024;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  ogg_stream_state stream{};
+  bool started = false;
+  bool whole = true;
+  int64_t packets = 0;
+  long previousBlock = 0;
+  int64_t total = 0;
+  size_t fed = 0;
+  ogg_page page;
+  ogg_packet packet;
+  while (whole) {
+    const int found = ogg_sync_pageseek(&sync, &page);
+    if (found < 0) continue;
+    if (found == 0) {
+      if (fed == size) break;  // a page cut off at the end is never read
+      const size_t n = std::min(kFeed, size - fed);
+      std::memcpy(ogg_sync_buffer(&sync, static_cast<long>(n)), data + fed, n);
+      ogg_sync_wrote(&sync, static_cast<long>(n));
+      fed += n;
+      continue;
+    }
+    if (!started) {
+      ogg_stream_init(&stream, ogg_page_serialno(&page));
+      started = true;
+    }
+    whole = ogg_stream_pagein(&stream, &page) == 0;
+    int got = 0;
+    while (whole && (got = ogg_stream_packetout(&stream, &packet)) != 0) {
+      if (got < 0) {
+        whole = false;
+      } else if (++packets > 3) {
+        const long block = vorbis_packet_blocksize(info, &packet);
+        if (block <= 0) whole = false;
+        if (previousBlock > 0) total += previousBlock / 4 + block / 4;
+        previousBlock = block;
+      }
+    }
+  }
+  if (started) ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  return whole && total >= frames;
+}
+
+}  // namespace
 
 OggReader::~OggReader() {
   if (open_) ov_clear(&file_);
@@ -75,6 +131,14 @@ int OggReader::Read(float* stereo, int frames) {
     done += static_cast<int>(n);
   }
   return done;
+}
+
+bool OggReader::IsWhole() {
+  if (!open_) return false;
+  if (whole_ < 0) {
+    whole_ = DecodesWhole(source_.data, source_.size, ov_info(&file_, -1), frames_) ? 1 : 0;
+  }
+  return whole_ == 1;
 }
 
 }  // namespace Selene::impl

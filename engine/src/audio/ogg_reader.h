@@ -29,6 +29,14 @@ class OggReader {
   // than two channels keep the first two); 0 at the end or on damaged data.
   int Read(float* stereo, int frames);
 
+  // True when decoding gives the whole stated length from wherever it
+  // starts, so the track can be followed by counting frames alone: every
+  // page is intact and in sequence, all of one logical stream, and its audio
+  // packets, each one the decoder takes, add up to at least Frames(). False
+  // for a track damaged inside, which Read leaves where its data gives out.
+  // Found on the first call by a pass over the bytes that decodes nothing.
+  bool IsWhole();
+
  private:
   struct Source {
     const unsigned char* data = nullptr;
@@ -44,6 +52,7 @@ class OggReader {
   bool open_ = false;
   int rate_ = 0;
   int64_t frames_ = 0;
+  int whole_ = -1;  // IsWhole's answer; -1 not found yet
 };
 
 }  // namespace Selene::impl

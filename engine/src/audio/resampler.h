@@ -22,22 +22,26 @@ class LinearResampler {
 
   // Writes up to `frames` target frames into `out`; fewer once the source is
   // exhausted. `pull(float* dst, int frames)` fills source frames and
-  // returns how many it gave (0 at the end).
+  // returns how many it gave (0 at the end). With `out` null the frames are
+  // only counted, and so are the source's: `pull` gets a null `dst`.
   template <class Pull>
   int Render(float* out, int frames, Pull&& pull) {
+    const bool write = out != nullptr;
     if (!primed_) {
-      if (!Next(a_, pull) || !Next(b_, pull)) return 0;
+      if (!Next(a_, write, pull) || !Next(b_, write, pull)) return 0;
       primed_ = true;
     }
     for (int i = 0; i < frames; ++i) {
       while (frac_ >= 1.0) {
         a_ = b_;
-        if (!Next(b_, pull)) return i;
+        if (!Next(b_, write, pull)) return i;
         frac_ -= 1.0;
       }
-      const float t = static_cast<float>(frac_);
-      out[2 * i] = a_[0] + (b_[0] - a_[0]) * t;
-      out[2 * i + 1] = a_[1] + (b_[1] - a_[1]) * t;
+      if (write) {
+        const float t = static_cast<float>(frac_);
+        out[2 * i] = a_[0] + (b_[0] - a_[0]) * t;
+        out[2 * i + 1] = a_[1] + (b_[1] - a_[1]) * t;
+      }
       frac_ += step_;
     }
     return frames;
@@ -48,16 +52,16 @@ class LinearResampler {
   static constexpr int kInputFrames = 512;
 
   template <class Pull>
-  bool Next(Frame& f, Pull& pull) {
+  bool Next(Frame& f, bool write, Pull& pull) {
     if (inPos_ == inCount_) {
-      inCount_ = pull(in_.data(), kInputFrames);
+      inCount_ = pull(write ? in_.data() : nullptr, kInputFrames);
       inPos_ = 0;
       if (inCount_ <= 0) {
         inCount_ = 0;
         return false;
       }
     }
-    f = {in_[2 * inPos_], in_[2 * inPos_ + 1]};
+    if (write) f = {in_[2 * inPos_], in_[2 * inPos_ + 1]};
     ++inPos_;
     return true;
   }

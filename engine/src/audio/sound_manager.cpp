@@ -1,14 +1,15 @@
 // The sound manager: owns the mixer and the audio device that plays it.
 // Without a device (none, or the dummy driver's) the mixer is advanced by the
-// clock in Update, silently, so sounds still finish as they would when heard.
+// clock in Update, silently, so sounds still finish as they would when heard;
+// nothing is decoded or mixed for that.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "audio/mixer.h"
 #include "audio/static_sound.h"
@@ -74,22 +75,20 @@ class SoundManager final : public RefCounted<ISoundManager> {
 
   void Update() override {
     if (device_ != 0) return;
-    // Silent playback: render what the clock says has been heard by now,
+    // Silent playback: move on by what the clock says has been heard by now,
     // at most one second of it.
     const auto elapsed = Clock::now() - start_;
     const int64_t due =
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kMixRate / 1000000;
     rendered_ = std::max(rendered_, due - kMixRate);
-    while (rendered_ < due) {
-      const int n = static_cast<int>(std::min<int64_t>(due - rendered_, kScratchFrames));
-      mixer_->Render(scratch_.data(), n);
-      rendered_ += n;
+    if (rendered_ < due) {
+      mixer_->Advance(static_cast<int>(due - rendered_));
+      rendered_ = due;
     }
   }
 
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr int kScratchFrames = 4096;
 
   static void Callback(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->Render(reinterpret_cast<float*>(stream),
@@ -101,8 +100,7 @@ class SoundManager final : public RefCounted<ISoundManager> {
   std::shared_ptr<SoundAhead> ahead_;  // may be null
   SDL_AudioDeviceID device_ = 0;
   Clock::time_point start_ = Clock::now();
-  int64_t rendered_ = 0;  // frames rendered silently since start_
-  std::vector<float> scratch_ = std::vector<float>(kScratchFrames * kMixChannels);
+  int64_t rendered_ = 0;  // frames played silently since start_
 };
 
 }  // namespace

@@ -80,7 +80,11 @@ class StaticSound final : public RefCounted<IStaticSound>, private Voice {
 
   static bool InRange(int32_t layer) { return layer >= 0 && layer < kStaticSoundLayers; }
 
-  void MixInto(float* out, int frames) override {
+  void MixInto(float* out, int frames) override { Mix(out, frames); }
+  void Skip(int frames) override { Mix(nullptr, frames); }
+
+  // Plays `frames` frames of every layer, added into `out` unless it is null.
+  void Mix(float* out, int frames) {
     const size_t total = pcm_.size() / kMixChannels;
     for (Layer& l : layers_) {
       if (!l.playing || l.paused) continue;
@@ -91,9 +95,11 @@ class StaticSound final : public RefCounted<IStaticSound>, private Voice {
       size_t done = 0;
       while (done < static_cast<size_t>(frames)) {
         const size_t n = std::min(static_cast<size_t>(frames) - done, total - l.pos);
-        const float* src = pcm_.data() + l.pos * kMixChannels;
-        float* dst = out + done * kMixChannels;
-        for (size_t i = 0; i < n * kMixChannels; ++i) dst[i] += src[i] * l.gain;
+        if (out != nullptr) {
+          const float* src = pcm_.data() + l.pos * kMixChannels;
+          float* dst = out + done * kMixChannels;
+          for (size_t i = 0; i < n * kMixChannels; ++i) dst[i] += src[i] * l.gain;
+        }
         l.pos += n;
         done += n;
         if (l.pos == total) {

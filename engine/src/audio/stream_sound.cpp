@@ -93,13 +93,14 @@ class StreamSound final : public RefCounted<IStreamSound>, private Voice {
   }
 
   // Fills up to `frames` frames of the track following the block list; fewer
-  // once the list is done.
+  // once the list is done. With `out` null the track is not read: the frames
+  // are counted as a whole track (OggReader::IsWhole) gives them.
   int ReadTrack(float* out, int frames) {
     int done = 0;
     while (done < frames && block_ < blocks_.size()) {
       const Block& b = blocks_[block_];
       if (seekPending_) {
-        if (pos_ != b.start && !reader_->Seek(b.start)) {
+        if (out != nullptr && pos_ != b.start && !reader_->Seek(b.start)) {
           block_ = blocks_.size();
           break;
         }
@@ -111,7 +112,7 @@ class StreamSound final : public RefCounted<IStreamSound>, private Voice {
         continue;
       }
       const int want = static_cast<int>(std::min<int64_t>(frames - done, b.end - pos_));
-      const int got = reader_->Read(out + done * kMixChannels, want);
+      const int got = out != nullptr ? reader_->Read(out + done * kMixChannels, want) : want;
       if (got <= 0) {
         // The data ends before the block does: leave the block.
         loopsLeft_ = 0;
@@ -134,17 +135,27 @@ class StreamSound final : public RefCounted<IStreamSound>, private Voice {
     seekPending_ = true;
   }
 
-  void MixInto(float* out, int frames) override {
+  void MixInto(float* out, int frames) override { Mix(out, frames); }
+  void Skip(int frames) override { Mix(nullptr, frames); }
+
+  // Plays `frames` frames, added into `out` unless it is null. Unheard, the
+  // track is read only when its data may give out before its stated length,
+  // as only reading finds where.
+  void Mix(float* out, int frames) {
     if (state_ != State::kPlaying) return;
+    const bool read = out != nullptr || !reader_->IsWhole();
+    float* chunk = read ? chunk_.data() : nullptr;
     int done = 0;
     while (done < frames) {
       const int want = std::min(frames - done, kChunkFrames);
       const int got =
-          resampler_ ? resampler_->Render(chunk_.data(), want,
+          resampler_ ? resampler_->Render(chunk, want,
                                           [this](float* dst, int n) { return ReadTrack(dst, n); })
-                     : ReadTrack(chunk_.data(), want);
-      float* dst = out + done * kMixChannels;
-      for (int i = 0; i < got * kMixChannels; ++i) dst[i] += chunk_[i] * gain_;
+                     : ReadTrack(chunk, want);
+      if (out != nullptr) {
+        float* dst = out + done * kMixChannels;
+        for (int i = 0; i < got * kMixChannels; ++i) dst[i] += chunk_[i] * gain_;
+      }
       done += got;
       if (got < want) {
         state_ = State::kStopped;
@@ -164,7 +175,8 @@ class StreamSound final : public RefCounted<IStreamSound>, private Voice {
   std::vector<Block> blocks_;
   size_t block_ = 0;
   int32_t loopsLeft_ = 0;
-  int64_t pos_ = -1;  // the reader's position in frames; -1 unknown
+  int64_t pos_ = -1;  // the reader's position in frames (where it would be
+                      // when the track is not read); -1 unknown
   bool seekPending_ = false;
   std::array<float, kChunkFrames * kMixChannels> chunk_{};
 };

@@ -1,5 +1,7 @@
 // Music streams: Ogg Vorbis decoded bit by bit on the mixing thread, played
-// through a list of blocks with sample-accurate loop points.
+// through a list of blocks with sample-accurate loop points. A mixer that is
+// only advanced (nobody hears it) moves a whole track through its blocks
+// without decoding it.
 #pragma once
 
 #include <memory>

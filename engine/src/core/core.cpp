@@ -10,6 +10,7 @@
 #include "common/factories.h"
 #include "common/hooks.h"
 #include "common/object.h"
+#include "core/event_pump.h"
 #include "core/frame_pacer.h"
 
 namespace Selene::impl {
@@ -83,14 +84,7 @@ class Core final : public RefCounted<ICore> {
     }
     pacer_.CountFrame(now);
 
-    SDL_Event event;
-    while (sdlReady_ && SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_QUIT ||
-          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-        quit_ = true;
-      }
-      if (input_ != nullptr) InputHandleEvent(input_, event);
-    }
+    if (sdlReady_ && PumpEvents(input_)) quit_ = true;
     return !quit_;
   }
 

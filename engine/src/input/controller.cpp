@@ -27,14 +27,10 @@ Controller::Button* Controller::Find(int32_t button) {
 }
 
 void Controller::Advance(const Keyboard& keyboard, const JoystickSlot* pad) {
+  const std::bitset<Keyboard::kCodes>& keys = keyboard.Held();
+  const std::bitset<JoystickSlot::kCodes>* pads = pad != nullptr ? &pad->Down() : nullptr;
   for (Button& b : buttons_) {
-    bool down = false;
-    for (int32_t code = 1; code < Keyboard::kCodes && !down; ++code) {
-      down = b.keys[static_cast<size_t>(code)] && keyboard.IsHeld(code);
-    }
-    for (int32_t code = 0; pad != nullptr && code < JoystickSlot::kCodes && !down; ++code) {
-      down = b.pads[static_cast<size_t>(code)] && pad->IsDown(code);
-    }
+    const bool down = (b.keys & keys).any() || (pads != nullptr && (b.pads & *pads).any());
     if (down && b.down) {
       ++b.heldPolls;
       const int32_t past = b.heldPolls - repeatFirst_;

@@ -28,6 +28,7 @@ class JoystickSlot final : public RefCounted<IJoystick> {
   void Poll();
   // Down at the last poll.
   bool IsDown(int32_t code) const;
+  const std::bitset<kCodes>& Down() const { return down_; }
 
   int32_t GetButton(int32_t code) override;
 

@@ -30,6 +30,8 @@ class Keyboard final : public RefCounted<IKeyboard> {
   void Poll();
   // Held at the last poll.
   bool IsHeld(int32_t code) const;
+  // Every code held at the last poll (code 0 never is).
+  const std::bitset<kCodes>& Held() const { return held_; }
 
   int32_t GetKeyBuffer() override;
   bool GetKeyData(int32_t key) override;
