@@ -88,6 +88,7 @@ Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
   o->ptr = nullptr;
   o->cls = cls;
   o->destroy = nullptr;
+  o->life = nullptr;
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
   lua_setmetatable(L, -2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
@@ -95,17 +96,33 @@ Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
   return o;
 }
 
-void PushReference(lua_State* L, ClassInfo* cls, void* p) {
-  Object* o = NewObject(L, cls, sizeof(Object));
-  o->ptr = p;
+void PushReference(lua_State* L, ClassInfo* cls, void* p,
+                   const std::shared_ptr<Lifespan::Token>* token) {
+  if (token == nullptr) {
+    Object* o = NewObject(L, cls, sizeof(Object));
+    o->ptr = p;
+    return;
+  }
+  // The handle keeps the token, which outlives the object.
+  using H = std::shared_ptr<const Lifespan::Token>;
+  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>)));
+  new (&box->held) H(*token);
+  box->head.ptr = p;
+  box->head.life = box->held.get();
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
 }
 
-void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner) {
-  using H = std::shared_ptr<void>;
-  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>)));
-  new (&box->held) H(std::move(owner));
-  box->head.ptr = box->held.get();
-  box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
+                const std::shared_ptr<Lifespan::Token>* token) {
+  struct Held {
+    std::shared_ptr<void> owner;
+    std::shared_ptr<const Lifespan::Token> token;
+  };
+  auto* box = reinterpret_cast<Box<Held>*>(NewObject(L, cls, sizeof(Box<Held>)));
+  new (&box->held) Held{std::move(owner), token != nullptr ? *token : nullptr};
+  box->head.ptr = box->held.owner.get();
+  box->head.life = box->held.token.get();
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<Held>*>(o)->held.~Held(); };
 }
 
 std::string ClassName(lua_State* L, const std::type_info& t) {
