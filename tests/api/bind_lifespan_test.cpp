@@ -1,5 +1,6 @@
 // The binding and objects that die while scripts hold them: handles that
-// expire with their object's lifespan.
+// expire with their object's lifespan, and finalizers that a script calls by
+// hand through the debug library.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,50 @@ TEST_F(BindLifespanTest, HandlesOfObjectsWithoutALifespanCarryNoToken) {
   everlasting.lifespan.End();
   EXPECT_FALSE(everlasting.lifespan.ended());
   EXPECT_EQ(Eval("forever.hp"), "5");
+}
+
+// Every finalizer a script reaches through the debug library (the registry,
+// its tables, the objects kept there) can be called by hand, twice: the
+// binding's functions and classes go on working, and an object finalized so
+// refuses use with the "collected" error.
+TEST_F(BindLifespanTest, FinalizersCalledByHandLeaveTheBindingWhole) {
+  ASSERT_EQ(Run(R"(
+    kept = {ColorF(1, 0, 0), ShareMortal(), GetMortal(), GetEverlasting()}
+    debug.getregistry().kept = kept
+    local finalized = 0
+    local function finalize(v)
+      local mt = debug.getmetatable(v)
+      if type(v) == "userdata" and type(mt) == "table" and mt.__gc then
+        pcall(mt.__gc, v)
+        pcall(mt.__gc, v)
+        finalized = finalized + 1
+      end
+    end
+    for _, v in pairs(debug.getregistry()) do
+      finalize(v)
+      if type(v) == "table" then
+        for _, w in pairs(v) do finalize(w) end
+      end
+    end
+    assert(finalized >= 4, finalized)
+  )"),
+            "");
+  EXPECT_EQ(Eval("ColorF(1, 0, 0).r + Point2DF(2, 3).y"), "4");
+  EXPECT_EQ(Eval("GetMortal():Hp() + ShareMortal().speed + GetEverlasting().hp"), "10");
+  EXPECT_EQ(Eval("TakeMortal(GetMortal())"), "3");
+  const struct {
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {"return kept[1].r", "object of class 'ColorF' expected, got a collected 'ColorF' object"},
+      {"return kept[2].hp", kCollected},
+      {"return kept[3]:Hp()", kCollected},
+      {"return kept[4].hp",
+       "object of class 'Everlasting' expected, got a collected 'Everlasting' object"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.code), c.message) << c.code;
+  EXPECT_EQ(Run("debug.getregistry().kept = nil; kept = nil; collectgarbage()"), "");
+  EXPECT_EQ(mortal.use_count(), 1);  // the finalized share was given back once
 }
 
 }  // namespace

@@ -11,11 +11,13 @@ namespace {
 
 char g_registryKey;
 
-int CollectRegistry(lua_State* L) {
-  auto** box = static_cast<Registry**>(lua_touserdata(L, 1));
-  delete *box;
-  *box = nullptr;
-  return 0;
+// Every registry ever made, kept until the process ends rather than freed by
+// a finalizer of its state: a script reaches every finalizer through the
+// debug library and may call it at any time, while the binding's functions
+// and objects point into the registry. The program makes one state.
+std::vector<std::unique_ptr<Registry>>& AllRegistries() {
+  static std::vector<std::unique_ptr<Registry>> all;
+  return all;
 }
 
 }  // namespace
@@ -29,20 +31,18 @@ Registry& Registry::Of(lua_State* L) {
     return *r;
   }
   lua_pop(L, 1);
-  auto** box = static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*)));
-  *box = new Registry();
-  lua_newtable(L);
-  lua_pushcfunction(L, &CollectRegistry);
-  lua_setfield(L, -2, "__gc");
-  lua_setmetatable(L, -2);
+  Registry* r = AllRegistries().emplace_back(new Registry()).get();
+  // The state's way to its registry: a userdata without a metatable, so
+  // without a finalizer.
+  *static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*))) = r;
   lua_pushlightuserdata(L, &g_registryKey);
   lua_insert(L, -2);
   lua_rawset(L, LUA_REGISTRYINDEX);
   lua_newtable(L);
-  (*box)->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
+  r->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
   // Created by the host on the main thread; a thread falls back to itself.
-  (*box)->main = L;
-  return **box;
+  r->main = L;
+  return *r;
 }
 
 lua_State* MainThread(lua_State* L) { return Registry::Of(L).main; }

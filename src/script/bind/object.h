@@ -8,7 +8,8 @@
 // through `Target`, never through `ptr`.
 //
 // Each class has one `ClassInfo` per Lua state, kept by the state's
-// `Registry`, with its Lua metatable and its direct bases.
+// `Registry`, with its Lua metatable and its direct bases. A registry is
+// kept until the process ends, so it outlives its state.
 #pragma once
 
 #include <lua.hpp>
