@@ -26,7 +26,7 @@ bool IsA(const ClassInfo* from, const ClassInfo* to) {
 Object* ObjectOfClass(lua_State* L, int up) {
   const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
   Object* o = ToObject(L, 1);
-  return o != nullptr && IsA(o->cls, cls) ? o : nullptr;
+  return o != nullptr && (o->cls == cls || IsA(o->cls, cls)) ? o : nullptr;
 }
 
 // Pushes the error for argument 1, which is no live object of the
