@@ -161,7 +161,11 @@ struct SnowFlake {
 // and has no collision.
 class BulletEffectSnow : public Bullet {
  public:
-  BulletEffectSnow() { poolKind = POOL_SNOW; }
+  // Made outside the pools: its lifespan begins here (let_go.h).
+  BulletEffectSnow() {
+    poolKind = POOL_SNOW;
+    lifespan.Begin();
+  }
 
   // Bullet::Reset, no flakes, the default cap, wave size and timer, and the
   // flake sprite's animation.

@@ -8,7 +8,10 @@
 //
 // Pooled actors are built once and never destroyed during play, so the
 // non-owning links (parent, children, hitters) may name a reset actor but
-// never freed memory.
+// never freed memory. The actors made outside the pools (the player, the
+// player-select previews, the snow effect) can die: their `lifespan` has
+// begun, and whoever lets one go ends it and drops every link to it first
+// (actors/let_go.h), so that nothing, script or program, reaches it later.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 #include "actors/actor_types.h"
 #include "core/registry.h"
+#include "script/bind/lifespan.h"
 #include "script/bind/lua_ref.h"
 #include "selene/Selene.h"
 
@@ -146,6 +150,9 @@ class Bullet {
   std::vector<Bullet*> hitters;
   std::vector<TrailPoint> trail;  // at most kTrailLength, oldest first
   std::vector<Bullet*> children;
+
+  // Never begins for pooled actors (script/bind/lifespan.h).
+  script::bind::Lifespan lifespan;
 
   static constexpr size_t kTrailLength = 8;
   static constexpr int32_t kMaxDeadResumes = 1000;

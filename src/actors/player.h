@@ -21,7 +21,11 @@ class Player : public Bullet {
   static constexpr int32_t kStateDeadHidden = 7;
   static constexpr int32_t kStatePreview = 8;
 
-  Player() { poolKind = POOL_PLAYER; }
+  // Made outside the pools: its lifespan begins here (let_go.h).
+  Player() {
+    poolKind = POOL_PLAYER;
+    lifespan.Begin();
+  }
   virtual void Fire() = 0;
 
   // Back to the start of a life: the run's counters to their first values,

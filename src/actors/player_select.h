@@ -5,8 +5,9 @@
 
 class Game;
 
-// Runs the old player's death, makes a PlayerOA (flag 0) or a PlayerOB,
-// resets it and sets the script global `player` to it. The old player may
-// outlive this only as a Lua value: no listed actor keeps it as parent,
-// child or hitter, and its roofs are gone.
+// Runs the old player's death and lets it go (let_go.h), makes a PlayerOA
+// (flag 0) or a PlayerOB, resets it and sets the script global `player` to
+// it. The old player may outlive this only as a Lua value that reaches
+// nothing: no listed actor keeps it as parent, child or hitter, its roofs are
+// gone and no new link to it can be made.
 void SelectPlayer(Game& game, int32_t flag);

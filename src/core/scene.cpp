@@ -9,4 +9,5 @@ Scene::Scene(Scenes id) : scene(id) {
   texture0 = game.textures[0];
   keyboard = game.keyboard;
   joystick = game.joystick;
+  lifespan.Begin();
 }

@@ -1,12 +1,14 @@
 // The base of every screen. A scene asks for a change only by storing a
 // Scenes value in `request`; it pushes and pops scenes only in its own
 // NextScene, after setting `request` back to SCENE_NONAME. A scene that pops
-// itself there touches none of its members afterwards.
+// itself there touches none of its members afterwards. Scripts may hold a
+// scene that is destroyed later: its `lifespan` ends with it.
 #pragma once
 
 #include <cstdint>
 
 #include "core/scene_ids.h"
+#include "script/bind/lifespan.h"
 #include "selene/Selene.h"
 
 class Scene {
@@ -29,4 +31,6 @@ class Scene {
   Selene::ITexture* texture0;
   Selene::IKeyboard* keyboard;
   Selene::IJoystick* joystick;
+  // Begun by the constructor; ends when the scene is destroyed.
+  script::bind::Lifespan lifespan;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/actor_pool.h"
+#include "actors/let_go.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
 #include "core/draw_layers.h"
@@ -198,13 +199,13 @@ void ScenePlayerSelect::RenderDescription() const {
 }
 
 void ScenePlayerSelect::DropPreviews() {
-  for (std::shared_ptr<Player>* preview : {&previewA, &previewB}) {
-    const std::vector<Bullet*> children = (*preview)->children;
-    (*preview)->Dead();
-    preview->reset();
+  Game& game = Game::Instance();
+  for (const std::shared_ptr<Player>& preview : {previewA, previewB}) {
+    const std::vector<Bullet*> children = preview->children;
+    preview->Dead();
     // The circle effect of the preview's reset would stay behind, frozen, in
     // the effect list: nothing updates that list until the next stage.
-    ActorList* effects = Game::Instance().effectList;
+    ActorList* effects = game.effectList;
     if (effects == nullptr) continue;
     for (auto it = effects->begin(); it != effects->end();) {
       if (std::find(children.begin(), children.end(), it->get()) == children.end()) {
@@ -218,6 +219,13 @@ void ScenePlayerSelect::DropPreviews() {
       ReleaseActorToPool(std::move(circle));
     }
   }
+  // Neither keeps a link to the other once both are let go.
+  LetGo(game, *previewA);
+  LetGo(game, *previewB);
+  DropLinks(*previewA, *previewB);
+  DropLinks(*previewB, *previewA);
+  previewA.reset();
+  previewB.reset();
 }
 
 void ScenePlayerSelect::NextScene() {

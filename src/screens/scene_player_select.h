@@ -50,7 +50,7 @@ class ScenePlayerSelect : public Scene {
   void RenderRows() const;
   void RenderPortrait() const;
   void RenderDescription() const;
-  // Both previews die and are released, and their circle effects go back
-  // to their pool.
+  // Both previews die, are let go (let_go.h) and released, and their circle
+  // effects go back to their pool.
   void DropPreviews();
 };

@@ -8,6 +8,7 @@
 #include "actors/actor_list.h"
 #include "actors/actor_passes.h"
 #include "actors/actor_pool.h"
+#include "actors/let_go.h"
 #include "actors/player.h"
 #include "core/achievement.h"
 #include "core/game.h"
@@ -97,6 +98,9 @@ SceneActorsTest1::SceneActorsTest1(int32_t stage, bool replay, bool demo, const 
 }
 
 SceneActorsTest1::~SceneActorsTest1() {
+  // No script reaches the scene or its snow from here on.
+  lifespan.End();
+  if (snowEffect != nullptr) LetGo(Game::Instance(), *snowEffect);
   if (CurrentStageView() == this) SetStageView(nullptr);
 }
 

@@ -75,6 +75,7 @@ class SceneActorsTest1 : public Scene, public StageView, private StageEventActio
   float sceneScrollX = 0.0f, sceneScrollY = 0.0f;
   FaceWindow face;
   Bullet* watchedActor = nullptr;  // not owned; dropped when it dies
+  // In the snowy stages; let go (actors/let_go.h) when the scene is destroyed.
   std::shared_ptr<BulletEffectSnow> snowEffect;
 
  private:

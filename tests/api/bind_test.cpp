@@ -292,7 +292,8 @@ TEST_F(BindTest, NamesStoredOnTheLuaObjectAlone) {
 TEST_F(BindTest, ObjectParametersTakeOnlyObjectsOfTheirClass) {
   Function(L, "TakeDerived", [](Derived& d) { return d.Extra(); });
   // A light userdata that starts like an object: only its missing length tells.
-  static script::bind::Object lookalike{script::bind::kObjectMagic, &g_derived, nullptr, nullptr};
+  static script::bind::Object lookalike{script::bind::kObjectMagic, &g_derived, nullptr, nullptr,
+                                        nullptr};
   lua_pushlightuserdata(L, &lookalike);
   lua_setglobal(L, "light");
   for (const char* fn : {"TakeDerived", "TakePtr", "Pick"}) {

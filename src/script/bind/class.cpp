@@ -4,31 +4,54 @@ namespace script::bind {
 
 namespace {
 
-inline void* SelfFor(Object* o, ClassInfo* owner) {
-  if (o->cls == owner) return o->ptr;
+// `target` (what `o` stands for, an instance of o->cls) as an instance of `owner`.
+inline void* SelfFor(const Object* o, void* target, const ClassInfo* owner) {
+  if (o->cls == owner) return target;
   int d = 0;
-  return CastTo(o->ptr, o->cls, *owner->type, &d);
+  return CastTo(target, o->cls, *owner->type, &d);
 }
 
-// Argument 1 when it is a live object of the metamethod's class (the light
-// userdata in upvalue `up`) or of a class derived from it; anything else (a
-// value that is no bound object, an object of another class, a collected
-// object) pushes the error and gives null.
-Object* CheckSelf(lua_State* L, int up) {
+// Whether `from` is `to` or derives from it.
+bool IsA(const ClassInfo* from, const ClassInfo* to) {
+  if (from == to) return true;
+  for (const BaseLink& b : from->bases) {
+    if (IsA(b.base, to)) return true;
+  }
+  return false;
+}
+
+// The bound object at argument 1 when it is an object of the metamethod's
+// class (the light userdata in upvalue `up`) or of a class derived from it,
+// live or not; null otherwise.
+Object* ObjectOfClass(lua_State* L, int up) {
   const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
   Object* o = ToObject(L, 1);
-  int d = 0;
-  if (o != nullptr && o->ptr != nullptr &&
-      (o->cls == cls || CastTo(o->ptr, o->cls, *cls->type, &d) != nullptr)) {
-    return o;
-  }
+  return o != nullptr && (o->cls == cls || IsA(o->cls, cls)) ? o : nullptr;
+}
+
+// Pushes the error for argument 1, which is no live object of the
+// metamethod's class; returns -1.
+int PushSelfError(lua_State* L, int up) {
+  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+  const Object* o = ToObject(L, 1);
   if (o == nullptr) {
     lua_pushfstring(L, "object of class '%s' expected, got a %s value", cls->name.c_str(),
                     luaL_typename(L, 1));
   } else {
     lua_pushfstring(L, "object of class '%s' expected, got a %s'%s' object", cls->name.c_str(),
-                    o->ptr == nullptr ? "collected " : "", o->cls->name.c_str());
+                    Target(o) == nullptr ? "collected " : "", o->cls->name.c_str());
   }
+  return -1;
+}
+
+// Argument 1 when it is a live object of the metamethod's class or of a
+// class derived from it, with what it stands for in `*target`; anything else
+// (a value that is no bound object, an object of another class, a collected
+// object or one whose lifespan has ended) pushes the error and gives null.
+Object* CheckSelf(lua_State* L, int up, void** target) {
+  Object* o = ObjectOfClass(L, up);
+  if (o != nullptr && (*target = Target(o)) != nullptr) return o;
+  PushSelfError(L, up);
   return nullptr;
 }
 
@@ -42,11 +65,12 @@ const Property* LookUpMember(lua_State* L) {
 }
 
 int IndexGuarded(lua_State* L) {
-  Object* o = CheckSelf(L, 2);
+  void* target = nullptr;
+  Object* o = CheckSelf(L, 2, &target);
   if (o == nullptr) return -1;
   if (const Property* p = LookUpMember(L)) {
     try {
-      return p->Get(L, SelfFor(o, p->owner));
+      return p->Get(L, SelfFor(o, target, p->owner));
     } catch (...) {
       return PushCurrentError(L);
     }
@@ -66,7 +90,8 @@ int IndexGuarded(lua_State* L) {
 }
 
 int NewIndexGuarded(lua_State* L) {
-  Object* o = CheckSelf(L, 2);
+  void* target = nullptr;
+  Object* o = CheckSelf(L, 2, &target);
   if (o == nullptr) return -1;
   if (const Property* p = LookUpMember(L)) {
     if (!p->writable()) {
@@ -74,7 +99,7 @@ int NewIndexGuarded(lua_State* L) {
       return -1;
     }
     try {
-      return p->Set(L, SelfFor(o, p->owner), 3);
+      return p->Set(L, SelfFor(o, target, p->owner), 3);
     } catch (...) {
       return PushCurrentError(L);
     }
@@ -98,14 +123,16 @@ int NewIndexGuarded(lua_State* L) {
 }
 
 // Frees what the object owns and marks it collected; called again (by hand or
-// by the collector after a call by hand) it does nothing.
+// by the collector after a call by hand) it does nothing. A handle whose
+// object's lifespan has ended is collected like any other.
 int CollectGuarded(lua_State* L) {
-  Object* o = ToObject(L, 1);
-  if (o != nullptr && o->ptr == nullptr) return 0;
-  if (CheckSelf(L, 1) == nullptr) return -1;
+  Object* o = ObjectOfClass(L, 1);
+  if (o == nullptr) return PushSelfError(L, 1);
+  if (o->ptr == nullptr) return 0;
   if (o->destroy != nullptr) o->destroy(o);
   o->destroy = nullptr;
   o->ptr = nullptr;
+  o->life = nullptr;
   return 0;
 }
 

@@ -130,18 +130,23 @@ template <class T>
 inline constexpr bool kIsBoundClass = std::is_class_v<T> && !IsSharedPtr<T>::value &&
                                       !std::is_same_v<T, std::string> && !std::is_same_v<T, LuaRef>;
 
+// The object at `i` as an instance of `t`; null when it is none, or when it
+// was collected or its lifespan has ended.
 inline void* ObjectAs(lua_State* L, int i, const std::type_info& t, int* distance) {
   Object* o = ToObject(L, i);
   if (o == nullptr) return nullptr;
+  void* target = Target(o);
+  if (target == nullptr) return nullptr;
   if (o->cls->type == &t) {  // the usual case, without a walk over the bases
     *distance = 0;
-    return o->ptr;
+    return target;
   }
-  return CastTo(o->ptr, o->cls, t, distance);
+  return CastTo(target, o->cls, t, distance);
 }
 
 // `p` pushed as its most-derived bound class (its dynamic type's class or
-// registered subtype, see Subtype), or as T when neither is bound.
+// registered subtype, see Subtype), or as T when neither is bound. The handle
+// expires with the object's lifespan when it has one (lifespan.h).
 template <class T>
 void PushPointer(lua_State* L, T* p) {
   if (p == nullptr) {
@@ -150,14 +155,15 @@ void PushPointer(lua_State* L, T* p) {
   }
   using U = std::remove_const_t<T>;
   U* q = const_cast<U*>(p);
+  const std::shared_ptr<Lifespan::Token>* token = TokenOf(*q);
   if constexpr (std::is_polymorphic_v<U>) {
     void* whole = dynamic_cast<void*>(q);
     if (ClassInfo* dyn = DynamicClass(L, typeid(*q), &whole)) {
-      PushReference(L, dyn, whole);
+      PushReference(L, dyn, whole, token);
       return;
     }
   }
-  PushReference(L, RequireClass(L, typeid(U)), q);
+  PushReference(L, RequireClass(L, typeid(U)), q, token);
 }
 
 // An object of a bound class, by reference or by value (a copy is made when
@@ -195,7 +201,8 @@ struct Conv<T*, std::enable_if_t<kIsBoundClass<std::remove_const_t<T>>>> {
   static std::string Name(lua_State* L) { return ClassName(L, typeid(U)) + "*"; }
 };
 
-// Shared ownership with the program (results only).
+// Shared ownership with the program (results only). The handle keeps the
+// object's memory, but expires with its lifespan like any other.
 template <class T>
 struct Conv<std::shared_ptr<T>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& v) {
@@ -205,14 +212,15 @@ struct Conv<std::shared_ptr<T>> {
     }
     using U = std::remove_const_t<T>;
     U* q = const_cast<U*>(v.get());
+    const std::shared_ptr<Lifespan::Token>* token = TokenOf(*q);
     if constexpr (std::is_polymorphic_v<U>) {
       void* whole = dynamic_cast<void*>(q);
       if (ClassInfo* dyn = DynamicClass(L, typeid(*q), &whole)) {
-        PushShared(L, dyn, std::shared_ptr<void>(v, whole));
+        PushShared(L, dyn, std::shared_ptr<void>(v, whole), token);
         return;
       }
     }
-    PushShared(L, RequireClass(L, typeid(U)), std::shared_ptr<void>(v, q));
+    PushShared(L, RequireClass(L, typeid(U)), std::shared_ptr<void>(v, q), token);
   }
   static std::string Name(lua_State* L) {
     return "std::shared_ptr<" + ClassName(L, typeid(T)) + ">";

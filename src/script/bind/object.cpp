@@ -11,11 +11,13 @@ namespace {
 
 char g_registryKey;
 
-int CollectRegistry(lua_State* L) {
-  auto** box = static_cast<Registry**>(lua_touserdata(L, 1));
-  delete *box;
-  *box = nullptr;
-  return 0;
+// Every registry ever made, kept until the process ends rather than freed by
+// a finalizer of its state: a script reaches every finalizer through the
+// debug library and may call it at any time, while the binding's functions
+// and objects point into the registry. The program makes one state.
+std::vector<std::unique_ptr<Registry>>& AllRegistries() {
+  static std::vector<std::unique_ptr<Registry>> all;
+  return all;
 }
 
 }  // namespace
@@ -29,20 +31,18 @@ Registry& Registry::Of(lua_State* L) {
     return *r;
   }
   lua_pop(L, 1);
-  auto** box = static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*)));
-  *box = new Registry();
-  lua_newtable(L);
-  lua_pushcfunction(L, &CollectRegistry);
-  lua_setfield(L, -2, "__gc");
-  lua_setmetatable(L, -2);
+  Registry* r = AllRegistries().emplace_back(new Registry()).get();
+  // The state's way to its registry: a userdata without a metatable, so
+  // without a finalizer.
+  *static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*))) = r;
   lua_pushlightuserdata(L, &g_registryKey);
   lua_insert(L, -2);
   lua_rawset(L, LUA_REGISTRYINDEX);
   lua_newtable(L);
-  (*box)->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
+  r->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
   // Created by the host on the main thread; a thread falls back to itself.
-  (*box)->main = L;
-  return **box;
+  r->main = L;
+  return *r;
 }
 
 lua_State* MainThread(lua_State* L) { return Registry::Of(L).main; }
@@ -88,6 +88,7 @@ Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
   o->ptr = nullptr;
   o->cls = cls;
   o->destroy = nullptr;
+  o->life = nullptr;
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
   lua_setmetatable(L, -2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
@@ -95,17 +96,33 @@ Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
   return o;
 }
 
-void PushReference(lua_State* L, ClassInfo* cls, void* p) {
-  Object* o = NewObject(L, cls, sizeof(Object));
-  o->ptr = p;
+void PushReference(lua_State* L, ClassInfo* cls, void* p,
+                   const std::shared_ptr<Lifespan::Token>* token) {
+  if (token == nullptr) {
+    Object* o = NewObject(L, cls, sizeof(Object));
+    o->ptr = p;
+    return;
+  }
+  // The handle keeps the token, which outlives the object.
+  using H = std::shared_ptr<const Lifespan::Token>;
+  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>)));
+  new (&box->held) H(*token);
+  box->head.ptr = p;
+  box->head.life = box->held.get();
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
 }
 
-void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner) {
-  using H = std::shared_ptr<void>;
-  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>)));
-  new (&box->held) H(std::move(owner));
-  box->head.ptr = box->held.get();
-  box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
+                const std::shared_ptr<Lifespan::Token>* token) {
+  struct Held {
+    std::shared_ptr<void> owner;
+    std::shared_ptr<const Lifespan::Token> token;
+  };
+  auto* box = reinterpret_cast<Box<Held>*>(NewObject(L, cls, sizeof(Box<Held>)));
+  new (&box->held) Held{std::move(owner), token != nullptr ? *token : nullptr};
+  box->head.ptr = box->held.owner.get();
+  box->head.life = box->held.token.get();
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<Held>*>(o)->held.~Held(); };
 }
 
 std::string ClassName(lua_State* L, const std::type_info& t) {

@@ -2,10 +2,14 @@
 // full userdata that starts with an `Object` header. The header points at the
 // program's object as an instance of `cls`; owning objects (values made or
 // copied for Lua, shared pointers) also carry what they own and a destroy
-// function run by the garbage collector.
+// function run by the garbage collector. A handle to an object that can die
+// during play also keeps the token of the object's lifespan (lifespan.h) and
+// stands for nothing once that has ended: code reaches the object only
+// through `Target`, never through `ptr`.
 //
 // Each class has one `ClassInfo` per Lua state, kept by the state's
-// `Registry`, with its Lua metatable and its direct bases.
+// `Registry`, with its Lua metatable and its direct bases. A registry is
+// kept until the process ends, so it outlives its state.
 #pragma once
 
 #include <lua.hpp>
@@ -19,6 +23,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "script/bind/lifespan.h"
 
 namespace script::bind {
 
@@ -46,8 +52,15 @@ struct Object {
   uint32_t magic;
   void* ptr;  // the object as an instance of cls; null once collected
   ClassInfo* cls;
-  void (*destroy)(Object*);  // null when Lua does not own anything
+  void (*destroy)(Object*);     // null when Lua does not own anything
+  const Lifespan::Token* life;  // null for an object that lives as long as the program
 };
+
+// The object `o` stands for; null once it was collected or the object's
+// lifespan has ended.
+inline void* Target(const Object* o) {
+  return o->life == nullptr || o->life->alive ? o->ptr : nullptr;
+}
 
 // Lua-owned storage after the header.
 template <class Held>
@@ -122,8 +135,10 @@ ClassInfo* DynamicClass(lua_State* L, const std::type_info& t, void** p);
 // the empty per-object table; returns its header.
 Object* NewObject(lua_State* L, ClassInfo* cls, size_t size);
 
-// Pushes a non-owning object.
-void PushReference(lua_State* L, ClassInfo* cls, void* p);
+// Pushes a non-owning object; `token` is the object's lifespan token, or null
+// when it lives as long as the program.
+void PushReference(lua_State* L, ClassInfo* cls, void* p,
+                   const std::shared_ptr<Lifespan::Token>* token = nullptr);
 
 template <class T>
 void PushValue(lua_State* L, ClassInfo* cls, T value) {
@@ -133,7 +148,9 @@ void PushValue(lua_State* L, ClassInfo* cls, T value) {
   box->head.destroy = [](Object* o) { reinterpret_cast<Box<T>*>(o)->held.~T(); };
 }
 
-// Pushes an object that shares ownership through `owner`.
-void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner);
+// Pushes an object that shares ownership through `owner`; `token` as for
+// PushReference.
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
+                const std::shared_ptr<Lifespan::Token>* token = nullptr);
 
 }  // namespace script::bind
