@@ -4,7 +4,7 @@
 // icons from the pack's atlas, locked ones the padlock, and cancel returns to
 // the title. In this process, the unlock notice shows the unlocked
 // achievement's icon over the sprite-scaling test screen. Captures are kept
-// as /tmp/qv_achievement_list.png and /tmp/qv_unlock_notice.png.
+// (e2e::KeptCapture) as qv_achievement_list.png and qv_unlock_notice.png.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ TEST(AchievementCapture, TheListShowsTheIconsOfUnlockedAchievementsAndThePadlock
     ExpectIcon(list, atlas, 34 + 26 * (c.id % 10), 37 + 26 * (c.id / 10), c.srcX, c.srcY, 0.8f,
                "achievement " + std::to_string(c.id));
   }
-  IMG_SavePNG(list.s, "/tmp/qv_achievement_list.png");
+  IMG_SavePNG(list.s, e2e::KeptCapture("qv_achievement_list.png").c_str());
 
   // Cancel uncovered the title: no icon left where achievement 13's was.
   const Surface title(IMG_Load((captures + "/frame-000320.png").c_str()));
@@ -201,7 +201,7 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
     }
   }
   EXPECT_GT(spritePixels, 200);
-  IMG_SavePNG(shot.s, "/tmp/qv_unlock_notice.png");
+  IMG_SavePNG(shot.s, e2e::KeptCapture("qv_unlock_notice.png").c_str());
 }
 
 }  // namespace
