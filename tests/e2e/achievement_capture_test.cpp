@@ -147,10 +147,14 @@ TEST(AchievementCapture, TheListShowsTheIconsOfUnlockedAchievementsAndThePadlock
 
 TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
   ASSERT_TRUE(fs::exists(BinDir() + "/stg0.spb"));
+  // The program's files in a directory of their own: the build's own
+  // records are neither read nor written.
+  const e2e::ProgramDir home;
+  fs::copy_file(BinDir() + "/stg0.spb", home.path() + "stg0.spb");
   const CaptureRun capture(30, 20);
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
-  ASSERT_TRUE(StartGameInProcess(game, BinDir()));
+  ASSERT_TRUE(StartGameInProcess(game, home.path()));
   game.achievements = std::make_shared<Achievement>();
   game.achievements->entries[13].state = 1;
   const std::string title = game.achievements->Title(13);
@@ -158,7 +162,7 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
   game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
   game.sceneList->Push(std::make_shared<SceneTest>());
   app::RunFrameLoop(game);
-  // Nothing of this run is saved to the build's "acv.dat".
+  // Nothing of this run is saved.
   game.achievements.reset();
   game.unlockQueue.clear();
   app::Finalize(game);

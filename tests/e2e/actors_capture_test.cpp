@@ -56,11 +56,15 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(fs::exists(fs::path(bin) / "stg0.spb"));
+  // The program's files in a directory of their own: the build's own
+  // records (a WAIT setting, say) are neither read nor written.
+  const e2e::ProgramDir home;
+  fs::copy_file(fs::path(bin) / "stg0.spb", home.path() + "stg0.spb");
   const CaptureRun capture(kMaxFrames, kCaptureFrame);
 
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
-  ASSERT_TRUE(actors_scene::Start(game, bin));
+  ASSERT_TRUE(actors_scene::Start(game, home.path()));
   ASSERT_FALSE(GetTextureSettings().empty());
   actors_scene::RunStats stats;
   game.sceneList->Push(std::make_shared<actors_scene::ActorRunScene>(&stats, kCaptureFrame));

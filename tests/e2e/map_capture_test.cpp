@@ -96,11 +96,15 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(fs::exists(fs::path(bin) / "stg0.spb"));
+  // The program's files in a directory of their own: the build's own
+  // records are neither read nor written.
+  const e2e::ProgramDir home;
+  fs::copy_file(fs::path(bin) / "stg0.spb", home.path() + "stg0.spb");
   const CaptureRun capture(kFrames + 10, kCaptureFrame);
 
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
-  ASSERT_TRUE(StartGameInProcess(game, bin));
+  ASSERT_TRUE(StartGameInProcess(game, home.path()));
   ASSERT_TRUE(game.LoadTexture("mapchip.png", kTextureMapChips));
   const std::vector<uint8_t> bytes = MapBytes();
   std::optional<StageMap> map = ParseFmf(bytes.data(), bytes.size());
