@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target quorveltan Selene pack
+# The program, its engine module, the pack and the title's demonstrations.
+cmake --build build --target quorveltan Selene pack demos
 exec build/bin/quorveltan "$@"

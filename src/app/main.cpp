@@ -5,12 +5,13 @@
 #include "app/run.h"
 #include "core/game.h"
 #include "core/window_scale.h"
+#include "platform/files.h"
 #include "platform/signals.h"
 
 int main(int argc, char** argv) {
   std::optional<app::StageStart> start;
   if (!app::ReadStageStartHook(&start)) return app::kRefusedStageStartStatus;
   SetWindowScale(ParseWindowScale(argc, argv));
-  app::Run(Game::Instance(), start);
+  app::Run(Game::Instance(), platform::ProgramDirectory(), start);
   return platform::ExitStatus();
 }

@@ -42,7 +42,7 @@ std::jthread StartBuildingActorPools() {
 
 }  // namespace
 
-void Run(Game& game, const std::optional<StageStart>& start) {
+void Run(Game& game, const std::string& home, const std::optional<StageStart>& start) {
   platform::InstallStopHandlers();
   std::jthread pools = StartBuildingActorPools();
   platform::SeedRandom(0);
@@ -50,9 +50,8 @@ void Run(Game& game, const std::optional<StageStart>& start) {
   // kept) instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  const std::string directory = platform::ProgramDirectory();
-  platform::SetCurrentDirectory(directory);
-  std::printf("%s\n", directory.c_str());
+  platform::SetCurrentDirectory(home);
+  std::printf("%s\n", home.c_str());
   std::fflush(stdout);
 
   script::Script::Instance().Init(api::ScriptApi());

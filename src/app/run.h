@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "app/stage_start_hook.h"
 
@@ -12,7 +13,11 @@ class Game;
 
 namespace app {
 
+// The program's run in `home` (a directory path ending in '/'), which it
+// makes the current directory and prints first: the pack is read and the
+// records are kept there. The program runs in its executable's directory.
 // With `start`, the run of the QV_START_STAGE hook takes the title's place.
-void Run(Game& game, const std::optional<StageStart>& start = std::nullopt);
+void Run(Game& game, const std::string& home,
+         const std::optional<StageStart>& start = std::nullopt);
 
 }  // namespace app

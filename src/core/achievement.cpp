@@ -98,7 +98,12 @@ Achievement::Achievement() {
 
 void Achievement::Load() {
   const std::optional<std::string> file = platform::ReadRegularFile(kFileName, kMaxFileBytes);
-  if (!file) return;
+  if (!file) {
+    // One that is there but cannot be read whole may hold unlocks: it is
+    // refused like a damaged one, never saved over.
+    refused_ = RecordFileExists(kFileName);
+    return;
+  }
   const AcvContent decoded = DecodeAcvFile(*file, kContentSize);
   const std::vector<int32_t> states = ParseAcvStates(decoded.content, entries.size());
   for (size_t i = 0; i < entries.size(); ++i) entries[i].state = states[i];

@@ -23,11 +23,13 @@ class Achievement {
   Achievement();
 
   // Reads the states from "acv.dat" in the current directory (any tag taken).
-  // A missing file changes nothing; so does one that cannot be read, with a
-  // line on standard output. Content shorter than the 55 states sets the
-  // missing bytes to 0. A damaged file (see DecodeAcvFile) is refused with a
-  // line on standard output, but the states decoded before the damage are
-  // kept, and Save first renames the refused file to "acv.dat.bad".
+  // A missing file changes nothing, without a message. Content shorter than
+  // the 55 states sets the missing bytes to 0. A file that is there but
+  // cannot be read whole (not a regular file, over the size cap, no
+  // permission) is refused with a line on standard output and changes
+  // nothing; a damaged one (see DecodeAcvFile) is refused with a line, but
+  // the states decoded before the damage are kept. Save first renames a
+  // refused file to "acv.dat.bad".
   void Load();
   // Writes the states, as held, to "acv.dat", replacing it whole or not at
   // all; a failed write is reported on standard output. Before the first save

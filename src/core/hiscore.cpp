@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/record_file_names.h"
 #include "core/records.h"
 #include "platform/files.h"
 
@@ -79,15 +80,9 @@ std::string SerializeHiscore(const RankingTables& tables) {
 
 bool LoadHiscoreFile(const std::string& path, RankingTables& tables) {
   for (auto& table : tables) table.clear();
-  std::string failure;
-  const std::optional<std::string> bytes =
-      platform::ReadRegularFile(path, kMaxHiscoreFileBytes, &failure);
-  if (!bytes) {
-    if (failure.empty()) return true;  // missing
-    std::printf("%s\n", failure.c_str());
-    std::fflush(stdout);
-    return false;
-  }
+  // A missing file is no refusal and is read without a message.
+  const std::optional<std::string> bytes = platform::ReadRegularFile(path, kMaxHiscoreFileBytes);
+  if (!bytes) return !RecordFileExists(path);
   // All thirty records must be there before any is entered.
   const auto entries = ParseHiscore(*bytes);
   if (!entries) return false;

@@ -51,9 +51,9 @@ std::optional<std::array<HiscoreEntry, kHiscoreFileRecords>> ParseHiscore(std::s
 std::string SerializeHiscore(const RankingTables& tables);
 
 // Empties the tables, then enters every record of the file at `path`, or none
-// when it is missing, cannot be read (reported on standard output) or does
-// not parse. False when the file is there but refused (unreadable or not
-// parsing).
+// when it is missing (no message), cannot be read (reported on standard
+// output) or does not parse. False when the file is there but refused
+// (unreadable or not parsing).
 bool LoadHiscoreFile(const std::string& path, RankingTables& tables);
 // Replaces the file at `path`; false (reported on standard output) when it
 // cannot be written, the old file then left whole.

@@ -14,7 +14,13 @@ namespace script {
 
 class ConstantTable {
  public:
+  // The program's table, which every look-up of the program goes through.
   static ConstantTable& Instance();
+  // A table of its own with the 457 entries at start.
+  ConstantTable();
+  // The bullet-name index points into the entries: a table is not copied.
+  ConstantTable(const ConstantTable&) = delete;
+  ConstantTable& operator=(const ConstantTable&) = delete;
 
   // The value of `name`; an unknown name is added with the value 0.
   int32_t operator[](const std::string& name);
@@ -26,7 +32,6 @@ class ConstantTable {
   const std::string& FindBulletName(int32_t type) const;
 
  private:
-  ConstantTable();
   // Makes `name` (an entry of map_) the bullet name of its value when it is
   // one and sorts before the name held so far.
   void IndexBulletName(const std::string& name, int32_t value);

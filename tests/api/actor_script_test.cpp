@@ -92,6 +92,7 @@ TEST_F(ActorScriptTest, OwnIsdeadGivesOneDeadOtherScriptsNone) {
   auto self = SpawnScripted("suicide");
   lua_getglobal(L, "countDeath");
   self->funcDead = script::bind::LuaRef(L, -1);
+  lua_pop(L, 1);
   auto victim = SpawnScripted("idle");
   victim->funcDead = self->funcDead;
   PushActor(L, victim.get());

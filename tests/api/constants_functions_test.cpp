@@ -93,9 +93,10 @@ TEST(ConstantTableTest, EntriesAndLookups) {
   ExpectBulletNamesMatchWalk(t);
 }
 
-// Runs last among the table tests: it grows the table.
+// On a table of its own: the program's table stays as the other tests
+// expect it.
 TEST(ConstantTableTest, UnknownNameIsAddedWithZero) {
-  ConstantTable& t = ConstantTable::Instance();
+  ConstantTable t;
   const size_t before = t.entries().size();
   EXPECT_EQ(before, 457u);
   EXPECT_EQ(t["NOT_A_CONSTANT"], 0);

@@ -1,5 +1,6 @@
 // The script host: the error report, the call forms and how the program goes
 // on after failures, the macro globals, "key.cfg", the globals set at start.
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -233,6 +234,8 @@ TEST(ScriptHost, InitBuildsTheGlobals) {
   EXPECT_TRUE(host.RunChunk(check, std::strlen(check), "chunknamea"));
   // Reassigning a constant changes only the Lua global.
   EXPECT_EQ(script::ConstantTable::Instance()["FIELD_W"], 256);
+  const char* restore = "FIELD_W = 256";
+  EXPECT_TRUE(host.RunChunk(restore, std::strlen(restore), "chunknamea"));
   const char* bad = "error('x')";
   EXPECT_FALSE(host.RunChunk(bad, std::strlen(bad), "chunknamea"));
   EXPECT_EQ(lua_gettop(L), 1);
@@ -293,8 +296,10 @@ TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
 TEST(ScriptHost, DoFileReportsAndGoesOn) {
   auto& host = script::Script::Instance();
   host.Init(api::ScriptApi());
-  const auto dir = std::filesystem::temp_directory_path() / "qv_script_dofile";
-  std::filesystem::create_directories(dir);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "qv_script_dofile_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   std::filesystem::remove("key.cfg");

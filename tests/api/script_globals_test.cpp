@@ -1,6 +1,7 @@
 // The globals the program itself gives the scripts: `game`, `player`, the
 // classes, the macro helpers and the key configuration read from "key.cfg".
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <lua.hpp>
 
 #include <filesystem>
@@ -49,9 +50,9 @@ TEST(ScriptGlobals, PresentAfterTheHostStarts) {
 // the host runs "key.cfg": the pad and all ten buttons of both maps.
 TEST(ScriptGlobals, KeyConfigFileSetsThePadAndBothButtonMaps) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "qv_script_globals_keycfg";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  std::string pattern = (fs::temp_directory_path() / "qv_script_globals_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
   const fs::path old = fs::current_path();
   fs::current_path(dir);
 

@@ -2,7 +2,9 @@
 // registration functions, and the start-up loads (or fails on) what they
 // registered. Uses the recording fake engine of the test support library.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/run.h"
@@ -15,7 +17,13 @@ namespace {
 
 class StartupChunks : public ::testing::Test {
  protected:
+  // Each run makes a directory of its own its home: what it writes stays
+  // there.
   void SetUp() override {
+    char pattern[] = "/tmp/qv_startup_chunks_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home_ = std::string(pattern) + "/";
+    oldDir_ = std::filesystem::current_path();
     Clear();
     for (const char* music : kMusicFiles) engine.pack[std::string("snd/") + music] = "ogg";
     Game::Instance().settings = GameSettings();
@@ -26,6 +34,8 @@ class StartupChunks : public ::testing::Test {
     game.player.reset();
     game.achievements.reset();
     game.settings = GameSettings();
+    std::filesystem::current_path(oldDir_);
+    std::filesystem::remove_all(home_);
   }
   static void Clear() {
     GetTextureSettings().clear();
@@ -36,13 +46,17 @@ class StartupChunks : public ::testing::Test {
     app::SetEngineLibrary(engine.Library());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    app::Run(Game::Instance());
+    app::Run(Game::Instance(), home_);
     out = testing::internal::GetCapturedStdout();
     err = testing::internal::GetCapturedStderr();
   }
 
   fake::Engine engine;
   std::string out, err;
+
+ private:
+  std::string home_;
+  std::filesystem::path oldDir_;
 };
 
 TEST_F(StartupChunks, ChunksFillTheRegistriesAndResourcesLoad) {

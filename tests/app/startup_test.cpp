@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <lua.hpp>
@@ -26,13 +27,6 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-std::string ExeDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string full(path, static_cast<size_t>(n));
-  return full.substr(0, full.rfind('/') + 1);
-}
-
 void ClearRegistries() {
   GetTextureSettings().clear();
   GetSoundSettings().clear();
@@ -41,7 +35,13 @@ void ClearRegistries() {
 // Runs Game::Run in this process against the fake engine.
 class Startup : public ::testing::Test {
  protected:
+  // Each run makes a directory of its own its home: what it writes stays
+  // there.
   void SetUp() override {
+    char pattern[] = "/tmp/qv_startup_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home = std::string(pattern) + "/";
+    oldDir_ = std::filesystem::current_path();
     script::Script::Instance().Init(api::ScriptApi());  // Run builds it before Initialize
     ClearRegistries();
     unsetenv("QV_REFRESH_RATE");
@@ -55,6 +55,8 @@ class Startup : public ::testing::Test {
     game.player.reset();
     game.achievements.reset();
     game.settings = GameSettings();
+    std::filesystem::current_path(oldDir_);
+    std::filesystem::remove_all(home);
   }
 
   void RegisterTextures(std::initializer_list<int32_t> ids) {
@@ -76,7 +78,7 @@ class Startup : public ::testing::Test {
     app::SetEngineLibrary(library != nullptr ? std::move(library) : engine.Library());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    app::Run(Game::Instance());
+    app::Run(Game::Instance(), home);
     out = testing::internal::GetCapturedStdout();
     err = testing::internal::GetCapturedStderr();
   }
@@ -88,15 +90,18 @@ class Startup : public ::testing::Test {
     EXPECT_EQ(game.achievements, nullptr);
     EXPECT_EQ(engine.Count("run 60"), 0);
     EXPECT_EQ(engine.live, 0);
-    // No achievement table, so no "acv.dat" either: the file cannot be looked
-    // for here, as the successful runs save it into this directory at shut-down.
-    for (const char* file : {"config.dat", "hiscore.dat"}) {
-      EXPECT_FALSE(Exists(ExeDirectory() + file)) << file;
+    // No achievement table, so no "acv.dat" either.
+    for (const char* file : {"config.dat", "hiscore.dat", "acv.dat"}) {
+      EXPECT_FALSE(Exists(home + file)) << file;
     }
   }
 
   fake::Engine engine;
   std::string out, err;
+  std::string home;  // ends in '/'
+
+ private:
+  std::filesystem::path oldDir_;
 };
 
 TEST_F(Startup, PrintsDirectoryRunsAndShutsDown) {
@@ -104,7 +109,7 @@ TEST_F(Startup, PrintsDirectoryRunsAndShutsDown) {
   RegisterSounds(2);
   engine.framesToRun = 3;
   Run();
-  EXPECT_EQ(out.substr(0, out.find('\n') + 1), ExeDirectory() + "\n");
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), home + "\n");
   EXPECT_EQ(err, "");
   EXPECT_EQ(engine.Count("run 60"), 4);
   EXPECT_EQ(engine.Count("window 'QUORVELTAN 1.03' 640x480"), 1);
@@ -113,7 +118,7 @@ TEST_F(Startup, PrintsDirectoryRunsAndShutsDown) {
   EXPECT_EQ(engine.Count("finish 0"), 1);
   EXPECT_EQ(engine.Count("plugins Plugin/Sound"), 1);
   EXPECT_EQ(engine.Entries("se:"), (Events{"se:s0.wav volume 0 50", "se:s1.wav volume 0 50"}));
-  EXPECT_TRUE(Exists(ExeDirectory() + "replay"));
+  EXPECT_TRUE(Exists(home + "replay"));
 
   // Shut-down: every owned object released once, in order; the lent
   // keyboard, joystick and mouse never; the core twice (its own and the
@@ -196,7 +201,7 @@ TEST_F(Startup, EachFailingStepShowsItsBoxAndBuildsNothing) {
         c.line == 0 ? "Selene.so" : ".\\game (line " + std::to_string(c.line) + ")";
     EXPECT_NE(err.find(caption), std::string::npos) << err;
     EXPECT_NE(err.find(c.text), std::string::npos) << err;
-    EXPECT_EQ(out.substr(0, out.find('\n') + 1), ExeDirectory() + "\n");
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), home + "\n");
     ExpectNothingOfTheRunBuilt();
     EXPECT_EQ(engine.Count("unload library"), c.libraryLoads ? 1 : 0);
   }
@@ -290,7 +295,7 @@ TEST_F(Startup, VsyncOffBelowSixtyHertzOnly) {
     Run();
     EXPECT_EQ(engine.Entries("graphics"), (Events{c.expected}));
   }
-  EXPECT_FALSE(Exists(ExeDirectory() + "config.dat"));
+  EXPECT_FALSE(Exists(home + "config.dat"));
 }
 
 TEST_F(Startup, ChunksRunInOrderAndInitIsCalledOnce) {

@@ -16,8 +16,6 @@
 #include "stage/state_hash.h"
 #include "stage_scene_fixture.h"
 
-script::ApiHooks TestScriptApi() { return script::ApiHooks{}; }
-
 namespace {
 
 // A screen that replaces itself by a new one of its id after its first

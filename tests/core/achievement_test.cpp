@@ -315,6 +315,47 @@ TEST_F(AchievementFileTest, RefusedFileIsNotSavedOverWithoutItsCopy) {
   EXPECT_EQ(States(loaded), States(table));
 }
 
+// A file that is there but cannot be read whole used to be replaced by an
+// all-locked one at the next save, its unlocks lost without a copy.
+TEST_F(AchievementFileTest, FileThatCannotBeReadWholeIsKeptAsideNotSavedOver) {
+  Achievement eleven;
+  for (int32_t id = 0; id < 11; ++id) eleven.entries[static_cast<size_t>(id) * 5].state = 1;
+  eleven.Save();
+  // Bytes after the member are ignored once read; these take the file over
+  // the size cap.
+  const std::string oversized = ReadBytes("acv.dat") + std::string(8192, '\0');
+  const struct {
+    const char* name;
+    void (*make)(const std::string& oversized);
+    const char* line;  // printed by the load
+  } cases[] = {
+      {"over the size cap", [](const std::string& bytes) { WriteBytes("acv.dat", bytes); },
+       "cannot read acv.dat: longer than 4096 bytes\n"},
+      {"directory", [](const std::string&) { std::filesystem::create_directories("acv.dat/kept"); },
+       "cannot read acv.dat: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("acv.dat");
+    std::filesystem::remove_all("acv.dat.bad");
+    c.make(oversized);
+    std::string out;
+    Achievement table = LoadCapturing(out);
+    EXPECT_EQ(out, c.line);
+    EXPECT_EQ(States(table), std::vector<int32_t>(55, 0));
+    table.entries[1].state = 1;
+    EXPECT_EQ(SaveCapturing(table), "acv.dat was refused when read: kept as acv.dat.bad\n");
+    if (std::filesystem::is_directory("acv.dat.bad")) {
+      EXPECT_TRUE(std::filesystem::is_directory("acv.dat.bad/kept"));
+    } else {
+      // Compared whole, not printed: 12 KiB.
+      EXPECT_TRUE(ReadBytes("acv.dat.bad") == oversized)
+          << "acv.dat.bad holds " << ReadBytes("acv.dat.bad").size() << " bytes";
+    }
+    EXPECT_EQ(States(LoadCapturing(out)), States(table));
+  }
+}
+
 // A directory, a FIFO or a device in place of the file used to abort, hang
 // or exhaust memory at every start.
 TEST_F(AchievementFileTest, FilesThatAreNotRegularAreReportedAndSkipped) {

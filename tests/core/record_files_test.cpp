@@ -4,11 +4,14 @@
 // state in memory as they were, with no temporary file and one line on
 // standard output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/achievement.h"
 #include "core/game.h"
@@ -21,6 +24,14 @@
 namespace {
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// The loader and saver of each record file as the program calls them, and
+// what the loader prints when the file is missing.
+struct RecordFile {
+  const char* name;
+  std::function<void()> load, save;
+  const char* missingLine;
+};
 
 class RecordFileRules : public RecordFiles {
  protected:
@@ -43,61 +54,93 @@ class RecordFileRules : public RecordFiles {
     return testing::internal::GetCapturedStdout();
   }
 
+  std::vector<RecordFile> Files() {
+    return {
+        {"config.dat", [&] { game.LoadConfig(); }, [&] { game.SaveConfig(); }, ""},
+        {"hiscore.dat", [&] { game.LoadHiscore(); }, [&] { game.SaveHiscore(); }, ""},
+        {"acv.dat", [&] { acv.Load(); }, [&] { acv.Save(); }, ""},
+        // The script host's own report of a missing "key.cfg".
+        {"key.cfg", [&] { game.keyConfigRefused = !script::Script::Instance().DoFile(); },
+         [&] { input.SaveKeyConfig(); },
+         "Script::DoFile - luaL_dofile: cannot open key.cfg: No such file or directory\n"},
+    };
+  }
+
   Achievement acv;
   Input input;
   Replay replay;
 };
 
-// The loader and saver of each record file as the program calls them.
-struct RecordFile {
-  const char* name;
-  std::function<void()> load, save;
-};
-
 TEST_F(RecordFileRules, ARefusedFileIsSetAsideBeforeItsNameIsWrittenAgain) {
-  const RecordFile files[] = {
-      {"config.dat", [&] { game.LoadConfig(); }, [&] { game.SaveConfig(); }},
-      {"hiscore.dat", [&] { game.LoadHiscore(); }, [&] { game.SaveHiscore(); }},
-      {"acv.dat", [&] { acv.Load(); }, [&] { acv.Save(); }},
-      {"key.cfg", [&] { game.keyConfigRefused = !script::Script::Instance().DoFile(); },
-       [&] { input.SaveKeyConfig(); }},
-  };
-  // Too short, not the container, not Lua: each refused by its reader.
+  const std::vector<RecordFile> files = Files();
+  // Over every reader's size cap, so that none can read it whole.
+  const Bytes oversized(70 * 1024, ' ');
+  // Too short, not the container, not Lua: each refused by its reader; or too
+  // long to be read whole, which may still hold what the player had.
   const struct {
     const char* name;
+    const char* what;
     Bytes refused;
   } cases[] = {
-      {"config.dat", Text("too short")},         {"hiscore.dat", Text("S0HS cut short")},
-      {"acv.dat", Text("S0A_ not gzip at all")}, {"key.cfg", Text("PadId = = 1\n")},
-      {"key.cfg", Text("error('raised')\n")},
+      {"config.dat", "too short", Text("too short")},
+      {"hiscore.dat", "cut short", Text("S0HS cut short")},
+      {"acv.dat", "not gzip", Text("S0A_ not gzip at all")},
+      {"key.cfg", "syntax error", Text("PadId = = 1\n")},
+      {"key.cfg", "runtime error", Text("error('raised')\n")},
+      {"config.dat", "over the size cap", oversized},
+      {"hiscore.dat", "over the size cap", oversized},
+      {"acv.dat", "over the size cap", oversized},
+      {"key.cfg", "over the size cap", oversized},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + ": " + std::string(c.refused.begin(), c.refused.end()));
-    const RecordFile& file =
-        *std::find_if(std::begin(files), std::end(files),
-                      [&](const RecordFile& f) { return f.name == std::string(c.name); });
+    SCOPED_TRACE(std::string(c.name) + ": " + c.what);
+    const RecordFile& file = *std::find_if(files.begin(), files.end(), [&](const RecordFile& f) {
+      return f.name == std::string(c.name);
+    });
     const std::string bad = std::string(c.name) + ".bad";
     Write(c.name, c.refused);
     Capturing(file.load);
     EXPECT_EQ(Capturing(file.save),
               std::string(c.name) + " was refused when read: kept as " + bad + "\n");
-    EXPECT_EQ(Read(bad), c.refused);
+    // Compared whole, not printed: some are 70 KiB.
+    EXPECT_TRUE(Read(bad) == c.refused) << bad << " holds " << Read(bad).size() << " bytes";
     EXPECT_TRUE(Exists(c.name));
-    EXPECT_NE(Read(c.name), c.refused);
+    EXPECT_FALSE(Read(c.name) == c.refused);
     // Later saves are over a sound file: nothing more is set aside.
     std::filesystem::remove(bad);
     EXPECT_EQ(Capturing(file.save), "");
     EXPECT_FALSE(Exists(bad));
     std::filesystem::remove(c.name);
   }
-  // A missing file is no refusal, and neither is a sound one.
+  // A missing file is no refusal and no error, and a sound one is no refusal.
   for (const RecordFile& file : files) {
     SCOPED_TRACE(file.name);
-    Capturing(file.load);
+    EXPECT_EQ(Capturing(file.load), file.missingLine);
     EXPECT_EQ(Capturing(file.save), "");
     Capturing(file.load);
     EXPECT_EQ(Capturing(file.save), "");
     EXPECT_FALSE(Exists(std::string(file.name) + ".bad"));
+  }
+}
+
+// A file the player may not read is kept like any other that cannot be read
+// whole. Root reads it regardless, so the case needs another user.
+TEST_F(RecordFileRules, AFileWithoutReadPermissionIsSetAsideToo) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  for (const RecordFile& file : Files()) {
+    SCOPED_TRACE(file.name);
+    const Bytes held = Text("held by a file the player cannot read");
+    Write(file.name, held);
+    ASSERT_EQ(chmod(file.name, 0), 0);
+    EXPECT_NE(Capturing(file.load), "");
+    const std::string bad = std::string(file.name) + ".bad";
+    EXPECT_EQ(Capturing(file.save),
+              std::string(file.name) + " was refused when read: kept as " + bad + "\n");
+    ASSERT_EQ(chmod(bad.c_str(), 0644), 0);
+    EXPECT_EQ(Read(bad), held);
+    EXPECT_TRUE(Exists(file.name));
+    std::filesystem::remove(bad);
+    std::filesystem::remove(file.name);
   }
 }
 

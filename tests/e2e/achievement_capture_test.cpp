@@ -4,7 +4,7 @@
 // icons from the pack's atlas, locked ones the padlock, and cancel returns to
 // the title. In this process, the unlock notice shows the unlocked
 // achievement's icon over the sprite-scaling test screen. Captures are kept
-// as /tmp/qv_achievement_list.png and /tmp/qv_unlock_notice.png.
+// (e2e::KeptCapture) as qv_achievement_list.png and qv_unlock_notice.png.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ TEST(AchievementCapture, TheListShowsTheIconsOfUnlockedAchievementsAndThePadlock
     ExpectIcon(list, atlas, 34 + 26 * (c.id % 10), 37 + 26 * (c.id / 10), c.srcX, c.srcY, 0.8f,
                "achievement " + std::to_string(c.id));
   }
-  IMG_SavePNG(list.s, "/tmp/qv_achievement_list.png");
+  IMG_SavePNG(list.s, e2e::KeptCapture("qv_achievement_list.png").c_str());
 
   // Cancel uncovered the title: no icon left where achievement 13's was.
   const Surface title(IMG_Load((captures + "/frame-000320.png").c_str()));
@@ -147,10 +147,14 @@ TEST(AchievementCapture, TheListShowsTheIconsOfUnlockedAchievementsAndThePadlock
 
 TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
   ASSERT_TRUE(fs::exists(BinDir() + "/stg0.spb"));
+  // The program's files in a directory of their own: the build's own
+  // records are neither read nor written.
+  const e2e::ProgramDir home;
+  fs::copy_file(BinDir() + "/stg0.spb", home.path() + "stg0.spb");
   const CaptureRun capture(30, 20);
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
-  ASSERT_TRUE(StartGameInProcess(game, BinDir()));
+  ASSERT_TRUE(StartGameInProcess(game, home.path()));
   game.achievements = std::make_shared<Achievement>();
   game.achievements->entries[13].state = 1;
   const std::string title = game.achievements->Title(13);
@@ -158,7 +162,7 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
   game.sceneList->SetOverlay(std::make_shared<UnlockNotice>(game));
   game.sceneList->Push(std::make_shared<SceneTest>());
   app::RunFrameLoop(game);
-  // Nothing of this run is saved to the build's "acv.dat".
+  // Nothing of this run is saved.
   game.achievements.reset();
   game.unlockQueue.clear();
   app::Finalize(game);
@@ -201,7 +205,7 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
     }
   }
   EXPECT_GT(spritePixels, 200);
-  IMG_SavePNG(shot.s, "/tmp/qv_unlock_notice.png");
+  IMG_SavePNG(shot.s, e2e::KeptCapture("qv_unlock_notice.png").c_str());
 }
 
 }  // namespace

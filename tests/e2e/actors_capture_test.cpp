@@ -4,7 +4,7 @@
 // (support/actors_scene.h) on the scene stack spawns waves of enemy bullets,
 // chained script bullets, sparks, items and shots, updates and draws them
 // through the frame loop, and pops itself once every actor has died. A
-// capture of a busy frame is checked and kept as /tmp/qv_actors_capture.png;
+// capture of a busy frame is checked and kept as qv_actors_capture.png;
 // afterwards every pool and all 1024 coroutines are free again.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,6 +26,7 @@
 #include "core/game.h"
 #include "core/registry.h"
 #include "core/scene_list.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -55,11 +56,15 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(fs::exists(fs::path(bin) / "stg0.spb"));
+  // The program's files in a directory of their own: the build's own
+  // records (a WAIT setting, say) are neither read nor written.
+  const e2e::ProgramDir home;
+  fs::copy_file(fs::path(bin) / "stg0.spb", home.path() + "stg0.spb");
   const CaptureRun capture(kMaxFrames, kCaptureFrame);
 
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
-  ASSERT_TRUE(actors_scene::Start(game, bin));
+  ASSERT_TRUE(actors_scene::Start(game, home.path()));
   ASSERT_FALSE(GetTextureSettings().empty());
   actors_scene::RunStats stats;
   game.sceneList->Push(std::make_shared<actors_scene::ActorRunScene>(&stats, kCaptureFrame));
@@ -90,7 +95,7 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   std::set<int> hues;
   EXPECT_GT(LitPixels(shot, &hues), 5000);
   EXPECT_GE(hues.size(), 5u);  // bullets of several colours, sparks, items
-  IMG_SavePNG(shot, "/tmp/qv_actors_capture.png");
+  IMG_SavePNG(shot, e2e::KeptCapture("qv_actors_capture.png").c_str());
   SDL_FreeSurface(shot);
 }
 

@@ -2,7 +2,7 @@
 // keys: the title opens the configuration screen, which changes MILD, both
 // volumes and the decide key; QUIT writes "config.dat" and "key.cfg", and a
 // second run reads them back, so that the new key decides and the old one no
-// longer does. A capture of the screen is kept in /tmp for a look.
+// longer does. A capture of the screen is kept for a look.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -104,7 +104,7 @@ TEST_F(KeyConfigRun, ChangesAreSavedOnQuitAndTheNextRunDecidesWithTheNewKey) {
   ASSERT_NE(raw, nullptr) << IMG_GetError();
   SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
-  IMG_SavePNG(shot, "/tmp/qv_key_config_capture.png");
+  IMG_SavePNG(shot, e2e::KeptCapture("qv_key_config_capture.png").c_str());
   for (const int c : Pixel(shot, 25, 220)) EXPECT_NEAR(c, 51, 2) << "list panel";
   for (const int c : Pixel(shot, 178, 200)) EXPECT_NEAR(c, 31, 2) << "binding panel";
   const std::vector<int> bar = Pixel(shot, 230, 40 + 11 * 9 + 4);

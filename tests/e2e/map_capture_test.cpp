@@ -3,7 +3,7 @@
 // forest chip sheet goes into the map's texture slot, and a test scene
 // scrolls a map made in memory, drawing its background and the items its
 // spawn cells place. A capture of a frame is checked and kept as
-// /tmp/qv_map_capture.png.
+// qv_map_capture.png (e2e::KeptCapture).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "core/scene_list.h"
 #include "game_start.h"
 #include "platform/files.h"
+#include "program_fixture.h"
 #include "stage/fmf_reader.h"
 #include "stage/map_background.h"
 
@@ -95,11 +96,15 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   ASSERT_TRUE(fs::exists(fs::path(bin) / "stg0.spb"));
+  // The program's files in a directory of their own: the build's own
+  // records are neither read nor written.
+  const e2e::ProgramDir home;
+  fs::copy_file(fs::path(bin) / "stg0.spb", home.path() + "stg0.spb");
   const CaptureRun capture(kFrames + 10, kCaptureFrame);
 
   const fs::path oldDir = fs::current_path();
   Game& game = Game::Instance();
-  ASSERT_TRUE(StartGameInProcess(game, bin));
+  ASSERT_TRUE(StartGameInProcess(game, home.path()));
   ASSERT_TRUE(game.LoadTexture("mapchip.png", kTextureMapChips));
   const std::vector<uint8_t> bytes = MapBytes();
   std::optional<StageMap> map = ParseFmf(bytes.data(), bytes.size());
@@ -137,7 +142,7 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   }
   EXPECT_GT(fieldLit, 512 * 480 * 9 / 10);
   EXPECT_EQ(panelLit, 0);
-  IMG_SavePNG(shot, "/tmp/qv_map_capture.png");
+  IMG_SavePNG(shot, e2e::KeptCapture("qv_map_capture.png").c_str());
   SDL_FreeSurface(shot);
 }
 

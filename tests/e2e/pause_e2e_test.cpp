@@ -81,7 +81,7 @@ void ExpectCleanRun(const PauseRun& run) {
 // Keeps the captures where a person can look at them after the run.
 void KeepCaptures(const PauseRun& run, const std::string& prefix) {
   for (const fs::directory_entry& e : fs::directory_iterator(run.captures)) {
-    fs::copy_file(e.path(), fs::temp_directory_path() / (prefix + e.path().filename().string()),
+    fs::copy_file(e.path(), e2e::KeptCapture(prefix + e.path().filename().string()),
                   fs::copy_options::overwrite_existing);
   }
 }

@@ -289,8 +289,8 @@ TEST(PlayerPlay, TypeBFiresItsFansTowardsTheSideItMoves) {
 // The real program plays the same keys from the title's GAME START (Z at
 // frame 130, then Z at 134 takes TYPE-A on the player select, whose game
 // starts 30 frames later: the stage's frame s is the program's frame 164 + s)
-// and writes captures of the field: a person looks at them under
-// /tmp/qv_player_*.png.
+// and writes captures of the field: a person looks at them as the kept
+// captures qv_player_*.png.
 TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
   constexpr int32_t kTitleDecide = 130, kSelectDecide = 134;
   constexpr int32_t kStart = kSelectDecide + 30;
@@ -336,7 +336,7 @@ TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
     std::snprintf(name, sizeof name, "frame-%06d.png", kStart + c.frame);
     SDL_Surface* shot = IMG_Load((dir / "captures" / name).c_str());
     ASSERT_NE(shot, nullptr) << name << ": " << IMG_GetError();
-    const std::string savedAs = std::string("/tmp/qv_player_") + c.name + ".png";
+    const std::string savedAs = e2e::KeptCapture(std::string("qv_player_") + c.name + ".png");
     IMG_SavePNG(shot, savedAs.c_str());
     SDL_FreeSurface(shot);
   }

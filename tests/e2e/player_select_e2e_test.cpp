@@ -3,7 +3,7 @@
 // player select over the darkened title, the portrait frame turns from red
 // (TYPE-A) to blue (TYPE-B) and the portrait is drawn from the pack; cancel
 // goes back to the title, and a decision fades to black and starts the stage
-// 30 frames later. Captures are saved under /tmp/qv_player_select_*.png for a
+// 30 frames later. Captures are kept as qv_player_select_*.png for a
 // person to look at.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -81,8 +81,8 @@ TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision
   };
   const Capture typeA(path(150)), typeB(path(170)), title(path(190)), fade(path(232));
   ASSERT_TRUE(typeA.s && typeB.s && title.s && fade.s) << IMG_GetError();
-  IMG_SavePNG(typeA.s, "/tmp/qv_player_select_a.png");
-  IMG_SavePNG(typeB.s, "/tmp/qv_player_select_b.png");
+  IMG_SavePNG(typeA.s, e2e::KeptCapture("qv_player_select_a.png").c_str());
+  IMG_SavePNG(typeB.s, e2e::KeptCapture("qv_player_select_b.png").c_str());
 
   // The portrait frame's border: red for TYPE-A, blue for TYPE-B.
   const uint8_t* red = typeA.At(194, 100);

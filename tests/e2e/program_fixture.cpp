@@ -29,6 +29,43 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
+namespace {
+
+// The directory of KeptCapture, made on first use.
+class KeptCaptureDir {
+ public:
+  KeptCaptureDir() {
+    std::error_code ec;
+    if (const char* keep = std::getenv("QV_KEEP_CAPTURES"); keep != nullptr && *keep != '\0') {
+      path_ = keep;
+      fs::create_directories(path_, ec);
+      return;
+    }
+    std::string pattern = (fs::temp_directory_path(ec) / "qv_captures_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+    owned_ = true;
+  }
+  ~KeptCaptureDir() {
+    std::error_code ec;
+    if (owned_) fs::remove_all(path_, ec);
+  }
+  KeptCaptureDir(const KeptCaptureDir&) = delete;
+  KeptCaptureDir& operator=(const KeptCaptureDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  bool owned_ = false;
+};
+
+}  // namespace
+
+std::string KeptCapture(const std::string& name) {
+  static const KeptCaptureDir dir;
+  return (dir.path() / name).string();
+}
+
 double Brightness(const fs::path& png) {
   SDL_Surface* raw = IMG_Load(png.string().c_str());
   if (raw == nullptr) return -1.0;

@@ -31,6 +31,12 @@ Bytes MakeFontPng(int cellW, int cellH, int rows);
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+// Where a capture is kept for a person to look at, under `name`: in the
+// directory QV_KEEP_CAPTURES names (made when missing) when it is set,
+// otherwise in a temporary directory of this test program's own, removed
+// when the program ends. Never a fixed name another run could share.
+std::string KeptCapture(const std::string& name);
 // The mean brightness (0..255) of a PNG capture, or -1 when it cannot be read.
 double Brightness(const std::filesystem::path& png);
 

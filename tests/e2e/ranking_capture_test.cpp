@@ -4,8 +4,8 @@
 // then NORMAL again). Every table holds a row that shows a rule of the row
 // text (bytes of 0x80 and above as spaces, a name cut at eight characters,
 // an area outside the list as "?", a TYPE-B entry) over placeholders; a
-// name with control bytes shows them as spaces. The captures are kept in
-// /tmp as qv_ranking_*.png for a look.
+// name with control bytes shows them as spaces. The captures are kept as
+// qv_ranking_*.png for a look.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -101,10 +101,9 @@ TabCaptures CaptureTabs(const e2e::ProgramDir& dir, bool extra, const std::strin
     std::snprintf(file, sizeof file, "frame-%06d.png", frames[i]);
     const fs::path path = fs::path(captures) / file;
     std::error_code ec;
-    fs::copy_file(
-        path,
-        fs::temp_directory_path() / ("qv_ranking_" + name + "_tab" + std::to_string(i) + ".png"),
-        fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(path,
+                  e2e::KeptCapture("qv_ranking_" + name + "_tab" + std::to_string(i) + ".png"),
+                  fs::copy_options::overwrite_existing, ec);
     out.images.push_back(ReadFile(path.string()));
   }
   return out;

@@ -4,7 +4,7 @@
 // saves it; a game is then lost (the continue answered no, game over, back
 // to the title), and the ranking screen opened from the title holds the
 // run's entry under that name, with its area. Captures of the name entry and
-// of the ranking are kept in /tmp for a look.
+// of the ranking are kept for a look.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -68,13 +68,13 @@ class RecordsRun : public ::testing::Test {
     return run;
   }
 
-  // The capture of `frame`, also copied to /tmp/qv_records_NAME.png.
+  // The capture of `frame`, also kept as qv_records_NAME.png.
   fs::path Capture(int frame, const std::string& name) const {
     char file[32];
     std::snprintf(file, sizeof file, "frame-%06d.png", frame);
     const fs::path path = fs::path(captures) / file;
     std::error_code ec;
-    fs::copy_file(path, fs::temp_directory_path() / ("qv_records_" + name + ".png"),
+    fs::copy_file(path, e2e::KeptCapture("qv_records_" + name + ".png"),
                   fs::copy_options::overwrite_existing, ec);
     return path;
   }

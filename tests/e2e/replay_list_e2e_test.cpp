@@ -168,7 +168,7 @@ TEST(ReplayListProgram, AGameOverLeavesAReplayThatTheListPlaysBack) {
   for (int32_t frame : {kListFrame, liveShot, replayShot}) {
     const fs::path shot = dir / "captures" / CaptureName(frame);
     ASSERT_TRUE(fs::exists(shot)) << frame;
-    fs::copy_file(shot, fs::temp_directory_path() / ("qv_replaylist_capture_" + CaptureName(frame)),
+    fs::copy_file(shot, e2e::KeptCapture("qv_replaylist_capture_" + CaptureName(frame)),
                   fs::copy_options::overwrite_existing);
   }
   const double liveLabel = Brightness(dir / "captures" / CaptureName(liveShot), 0, 231, 40, 8);

@@ -5,7 +5,7 @@
 // closing screen, the idle title's demonstrations, the tutorial item, and
 // seeded random key presses. Each run is checked by the scene stacks and
 // stage ends of its QV_STATE_HASH log; the screens it passes are captured and
-// kept as /tmp/qv_runs_*.png for a person to look at.
+// kept as qv_runs_*.png for a person to look at.
 //
 // The key schedules were taken from the runs themselves (every run goes the
 // same way with the same keys): Z (44) decides and shoots, X (45) cancels,
@@ -98,7 +98,7 @@ StageEnd ParseEnd(const std::string& line) {
 }
 
 // Runs the program in `dir` for `maxFrames` frames on `keys`, capturing the
-// listed frames; the captures are copied to /tmp/qv_runs_NAME_frame-*.png.
+// listed frames; the captures are kept as qv_runs_NAME_frame-*.png.
 ProgramRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFrames,
                       const std::string& keys, const std::vector<int32_t>& captureFrames) {
   const fs::path& d = dir.path();
@@ -121,10 +121,9 @@ ProgramRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFra
     if (line.rfind("end ", 0) == 0) run.endLines.push_back(line);
   }
   for (const fs::directory_entry& e : fs::directory_iterator(run.captures)) {
-    fs::copy_file(
-        e.path(),
-        fs::temp_directory_path() / ("qv_runs_" + name + "_" + e.path().filename().string()),
-        fs::copy_options::overwrite_existing);
+    fs::copy_file(e.path(),
+                  e2e::KeptCapture("qv_runs_" + name + "_" + e.path().filename().string()),
+                  fs::copy_options::overwrite_existing);
   }
   return run;
 }

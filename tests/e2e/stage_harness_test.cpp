@@ -22,6 +22,7 @@
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "platform/random.h"
+#include "program_fixture.h"
 #include "script/constant_table.h"
 #include "stage/stage_event.h"
 #include "stage/state_hash.h"
@@ -202,7 +203,7 @@ TEST(StageHarness, GameStartRoutesThroughStagesZeroOneTwoToTheEpilogue) {
 
 // A captured frame of a stage pushed alone: saved as `savedAs` for a person
 // to look at, and checked to show a field full of different colours.
-void CaptureStage(int32_t stage, bool demo, int32_t frame, const char* savedAs) {
+void CaptureStage(int32_t stage, bool demo, int32_t frame, const std::string& savedAs) {
   const stage_pack::TestBinDir bin;
   const std::filesystem::path dir = std::filesystem::path(bin.path()) / "captures";
   std::filesystem::create_directory(dir);
@@ -222,7 +223,7 @@ void CaptureStage(int32_t stage, bool demo, int32_t frame, const char* savedAs) 
   ASSERT_NE(raw, nullptr) << IMG_GetError();
   SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
-  IMG_SavePNG(shot, savedAs);
+  IMG_SavePNG(shot, savedAs.c_str());
   std::set<uint32_t> colours;
   int64_t lit = 0;
   for (int y = 0; y < shot->h; ++y) {
@@ -240,9 +241,9 @@ void CaptureStage(int32_t stage, bool demo, int32_t frame, const char* savedAs) 
 }
 
 TEST(StageHarness, CapturesShowTheMapsTheSquaresAndTheTutorialStripes) {
-  CaptureStage(0, false, 230, "/tmp/qv_stage0.png");
-  CaptureStage(2, false, 200, "/tmp/qv_stage2.png");
-  CaptureStage(255, true, 150, "/tmp/qv_tutorial.png");
+  CaptureStage(0, false, 230, e2e::KeptCapture("qv_stage0.png"));
+  CaptureStage(2, false, 200, e2e::KeptCapture("qv_stage2.png"));
+  CaptureStage(255, true, 150, e2e::KeptCapture("qv_tutorial.png"));
 }
 
 }  // namespace

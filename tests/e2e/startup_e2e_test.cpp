@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,10 +147,57 @@ TEST(ProgramRun, RecordFilesThatAreNotRegularAreReportedAndSkipped) {
     for (const char* name : {"config.dat", "hiscore.dat", "acv.dat"}) {
       lines.push_back(std::string("cannot read ") + name + ": " + kind.reason);
     }
-    // The exit save replaces a FIFO but cannot replace a directory.
-    if (kind.reason == "Is a directory") lines.push_back("cannot write acv.dat: Is a directory");
     EXPECT_EQ(LinesStartingWith(run.out, "cannot"), lines) << run.out;
+    // The exit save keeps what stood in place of "acv.dat" aside first.
+    EXPECT_EQ(LinesStartingWith(run.out, "acv.dat"),
+              std::vector<std::string>{"acv.dat was refused when read: kept as acv.dat.bad"})
+        << run.out;
+    // Kept as it was: of the kind "config.dat", never saved, still is.
+    EXPECT_EQ(std::filesystem::symlink_status(dir.path() + "acv.dat.bad").type(),
+              std::filesystem::symlink_status(dir.path() + "config.dat").type());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "acv.dat"));
   }
+}
+
+// An "acv.dat" that is there but cannot be read whole used to be replaced at
+// exit by an all-locked file, its unlocks lost without a copy.
+TEST(ProgramRun, AchievementFileThatCannotBeReadWholeIsKeptAsideNotSavedOver) {
+  ProgramDir dir;
+  e2e::WriteZip(dir.path() + "stg0.spb", e2e::FixturePack());
+  std::string content;
+  for (int id = 0; id < 55; ++id)
+    content += std::string(id % 5 == 0 ? "\x01" : "\x00") + '\0' + '\0' + '\0';
+  // Eleven unlocks; the bytes after the member take the file over the size cap.
+  const std::string held = *EncodeAcvFile(content) + std::string(8192, '\0');
+  std::ofstream(dir.path() + "acv.dat", std::ios::binary) << held;
+
+  const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=5", "QV_UNTHROTTLED=1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(LinesStartingWith(run.out, "cannot"),
+            std::vector<std::string>{"cannot read acv.dat: longer than 4096 bytes"})
+      << run.out;
+  EXPECT_EQ(LinesStartingWith(run.out, "acv.dat"),
+            std::vector<std::string>{"acv.dat was refused when read: kept as acv.dat.bad"})
+      << run.out;
+  EXPECT_TRUE(ReadWhole(dir.path() + "acv.dat.bad") == held);
+  EXPECT_EQ(DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220).content, std::string(220, '\0'));
+}
+
+// On an empty directory the program starts and ends without a word about
+// the record files it does not find: only the script host's own report of
+// the missing "key.cfg" follows the program's directory.
+TEST(ProgramRun, MissingRecordFilesStartWithoutALine) {
+  ProgramDir dir;
+  const std::string pack = std::string(std::getenv("QV_BIN_DIR")) + "/stg0.spb";
+  ASSERT_TRUE(std::filesystem::exists(pack)) << "build the pack first";
+  std::filesystem::copy_file(pack, dir.path() + "stg0.spb");
+  const ProgramDir::Result run = dir.Run({"QV_MAX_FRAMES=30", "QV_UNTHROTTLED=1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, dir.path() + "\n" +
+                         "Script::DoFile - luaL_dofile: cannot open key.cfg: No such file or "
+                         "directory\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(dir.Exists("acv.dat"));
 }
 
 // One flipped byte in the CRC used to lock every achievement and the exit

@@ -1,7 +1,7 @@
 // A frame of the program captured through the engine: the unlock notice's
 // bitmap text drawn into the 320 × 240 target and stretched ×2 to the window.
-// Runs Game in this process with the real engine module; the pack goes into
-// this test program's directory, where Game::Run makes its home.
+// Runs Game in this process with the real engine module, at home in a
+// temporary directory that holds the pack.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,11 @@
 
 #include "app/run.h"
 #include "app/startup.h"
+#include "capture_run.h"
 #include "core/game.h"
 #include "core/registry.h"
 #include "core/window_scale.h"
-#include "platform/files.h"
+#include "game_start.h"
 #include "program_fixture.h"
 
 namespace {
@@ -34,33 +35,27 @@ Rgb Pixel(SDL_Surface* s, int x, int y) {
 TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
-  const std::string home = platform::ProgramDirectory();
-  e2e::WriteZip(home + "stg0.spb", e2e::FixturePack());
-  char pattern[] = "/tmp/qv_capture_XXXXXX";
+  char pattern[] = "/tmp/qv_text_capture_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path captures = pattern;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("QV_HEADLESS", "1", 1);
-  setenv("QV_UNTHROTTLED", "1", 1);
-  setenv("QV_MAX_FRAMES", "20", 1);
-  setenv("QV_CAPTURE_FRAMES", "20", 1);
-  setenv("QV_CAPTURE_DIR", captures.c_str(), 1);
+  const std::string home = std::string(pattern) + "/";
+  e2e::WriteZip(home + "stg0.spb", e2e::FixturePack());
+  const fs::path oldDir = fs::current_path();
+  const CaptureRun capture(20, 20);
 
+  Game& game = Game::Instance();
+  ResetProcessState(game);
   for (int32_t id = 0; id <= 3; ++id) GetTextureSettings()[id] = "font.png";
   SetWindowScale(2);
-  Game& game = Game::Instance();
   app::SetEngineLibrary(MakeSharedLibrary(std::string(bin) + "/Selene.so"));
   game.unlockQueue.push_back(0);
-  app::Run(game);
+  app::Run(game, home);
   game.unlockQueue.clear();
   GetTextureSettings().clear();
-  fs::remove(home + "stg0.spb");
+  fs::current_path(oldDir);
 
-  SDL_Surface* raw = IMG_Load((captures / "frame-000020.png").c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* shot = capture.Frame(20);
+  fs::remove_all(home);
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);
 
@@ -96,9 +91,8 @@ TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   const Rgb outside = Pixel(shot, 2 * 227, 40);
   EXPECT_EQ(outside.r + outside.g + outside.b, 0);  // black left of the box
 
-  IMG_SavePNG(shot, "/tmp/qv_text_capture.png");
+  IMG_SavePNG(shot, e2e::KeptCapture("qv_text_capture.png").c_str());
   SDL_FreeSurface(shot);
-  fs::remove_all(captures);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(TitleRun, StartsOnTheRealPackAndDrawsTheMenuFromTheFontSheet) {
       ASSERT_LT(p[0] + p[1] + p[2], 3 * 255) << x << "," << y;
     }
   }
-  IMG_SavePNG(shot.s, "/tmp/qv_title_capture.png");
+  IMG_SavePNG(shot.s, e2e::KeptCapture("qv_title_capture.png").c_str());
 
   // Frame 100 is inside the intro's white flash: ten white bands stacked
   // across the logo's middle (target y 113).

@@ -381,7 +381,8 @@ TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
     const char* name;
   } kept[] = {{140, "typeb_lasers"}, {160, "typeb_bomb"}, {250, "typeb_held_bomb"}};
   for (const auto& k : kept) {
-    EXPECT_TRUE(KeepCapture(captures, k.frame, std::string("/tmp/qv_weapons_") + k.name + ".png"))
+    EXPECT_TRUE(KeepCapture(captures, k.frame,
+                            e2e::KeptCapture(std::string("qv_weapons_") + k.name + ".png")))
         << k.name;
   }
 }
@@ -415,9 +416,9 @@ int32_t RedBeamColumns(const fs::path& capture, int32_t top, int32_t bottom) {
 // frame 130, then Z at 134 takes TYPE-A on the player select, whose game
 // starts 30 frames later: the stage's frame s is the program's frame 164 + s)
 // and writes captures: the panel with score and ratio, the option lasers, a
-// bomb column and homing items; a person looks at them under
-// /tmp/qv_weapons_*.png. TYPE-A's option lasers are red: slowed in mode 2
-// its four beams run straight up from the options over the player.
+// bomb column and homing items; a person looks at them as the kept captures
+// qv_weapons_*.png. TYPE-A's option lasers are red: slowed in mode 2 its
+// four beams run straight up from the options over the player.
 TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
   constexpr int32_t kTitleDecide = 130, kSelectDecide = 134;
   constexpr int32_t kStart = kSelectDecide + 30;
@@ -456,14 +457,14 @@ TEST(WeaponsProgram, TheSamePlayFromTheTitleIsCaptured) {
 
   for (const auto& c : shots) {
     EXPECT_TRUE(KeepCapture(dir / "captures", kStart + c.frame,
-                            std::string("/tmp/qv_weapons_") + c.name + ".png"))
+                            e2e::KeptCapture(std::string("qv_weapons_") + c.name + ".png")))
         << c.name;
   }
   // Rows 60 to 140: under the field's top enemies, above the options.
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06d.png", kStart + 280);
   EXPECT_GE(RedBeamColumns(dir / "captures" / name, 60, 140), 4)
-      << "no red option laser in /tmp/qv_weapons_option_lasers.png";
+      << "no red option laser in the kept capture qv_weapons_option_lasers.png";
 }
 
 }  // namespace

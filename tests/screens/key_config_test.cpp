@@ -21,6 +21,7 @@
 #include "core/shift_jis.h"
 #include "game_fixture.h"
 #include "script/script.h"
+#include "test_script_api.h"
 #include "text_draws.h"
 
 namespace {
@@ -353,7 +354,7 @@ int32_t LuaGlobal(const char* name) {
 }
 
 TEST_F(KeyConfigScene, QuitAppliesSavesAndPopsInOrder) {
-  script::Script::Instance().Init(script::ApiHooks{});
+  script::Script::Instance().Init(TestScriptApi());
   const std::string scripts =
       "function GetPadId() return PadId end\n"
       "function GetKeyConfig(i) return _G['Button' .. i] or -1 end\n"

@@ -16,11 +16,7 @@
 #include "fake_engine.h"
 #include "platform/random.h"
 #include "script/script.h"
-
-// The script API the test program builds its host with: none for the actor
-// floor's own tests, the program's for the API tests (one definition in each
-// test program).
-script::ApiHooks TestScriptApi();
+#include "test_script_api.h"
 
 using DrawCall = fake::SpriteCall;
 
@@ -49,8 +45,7 @@ inline AnimationInfo MakeAnim(int32_t texture, float w, float h, int32_t frames,
 class ActorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    script::Script::Instance().Init(TestScriptApi());
-    L = script::Script::Instance().state();
+    L = host_.Acquire();
     Game& g = Game::Instance();
     for (ActorList** l : {&g.enemyBulletList, &g.enemyList, &g.itemList, &g.effectList, &g.shotList,
                           &g.optionList, &g.bombList}) {
@@ -79,6 +74,7 @@ class ActorTest : public ::testing::Test {
     // The textures are this fixture's own: no later test may release them.
     for (auto& t : g.textures) t = nullptr;
     g.player.reset();
+    host_.Release();
   }
   // Runs Lua source in the game's state; fails the test on an error.
   void Run(const std::string& src) {
@@ -88,4 +84,7 @@ class ActorTest : public ::testing::Test {
   lua_State* L = nullptr;
   fake::RecordingSprites sprites;
   DummyTexture tex0, tex2;
+
+ private:
+  SharedScriptHost host_;
 };

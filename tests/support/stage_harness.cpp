@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "actors/actor_list.h"
 #include "actors/actor_pool.h"
 #include "actors/player_select.h"
 #include "app/frame_loop.h"
@@ -31,6 +32,24 @@ std::function<void(const SceneActorsTest1&)>& FrameCallback() {
 
 void CallFrameCallback(const SceneActorsTest1& scene) {
   if (FrameCallback()) FrameCallback()(scene);
+}
+
+// Clears the actor lists in the shut-down's order until they stay empty. A
+// dead actor's script runs to its end when its actor is cleared and may spawn
+// into a list cleared before; the shut-down would delete those with their
+// list, lost to their pools for the rest of the process. A few passes, in
+// case the scripts keep spawning; the shut-down clears what is left.
+void ReturnEveryActorToItsPool(Game& game) {
+  for (int pass = 0; pass < 8; ++pass) {
+    bool cleared = false;
+    for (ActorList* list : {game.enemyBulletList, game.effectList, game.shotList, game.itemList,
+                            game.enemyList, game.optionList, game.bombList}) {
+      if (list == nullptr || list->empty()) continue;
+      ClearActorList(*list);
+      cleared = true;
+    }
+    if (!cleared) return;
+  }
 }
 
 }  // namespace
@@ -85,6 +104,7 @@ StageHarness::StageHarness(const std::string& binDir, const StageRunHooks& hooks
 StageHarness::~StageHarness() {
   SetStageFrameObserver(nullptr);
   FrameCallback() = nullptr;
+  ReturnEveryActorToItsPool(game());
   app::Finalize(game());
   SetSceneFactory(nullptr);
   for (const auto& [name, value] : savedEnv_) {

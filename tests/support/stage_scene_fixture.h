@@ -27,8 +27,7 @@
 #include "stage/map_record.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_event.h"
-
-script::ApiHooks TestScriptApi();
+#include "test_script_api.h"
 
 class StageSceneTest : public GameFixture {
  protected:
@@ -49,8 +48,7 @@ class StageSceneTest : public GameFixture {
     std::filesystem::current_path(workDir_);
     std::filesystem::create_directory("replay");
     GameFixture::SetUp();
-    script::Script::Instance().Init(TestScriptApi());
-    L = script::Script::Instance().state();
+    L = host_.Acquire();
     for (const char* file :
          {"stage0.csv", "stage1.csv", "stage2.csv", "stage3.csv", "stageEx.csv"}) {
       engine.pack[file] = std::string("# ") + file + "\nWAIT,100000\n";
@@ -102,6 +100,7 @@ class StageSceneTest : public GameFixture {
     Release(g.packReader);
     g.keyboard = nullptr;
     GameFixture::TearDown();
+    host_.Release();
     std::filesystem::current_path(oldDir_);
     std::filesystem::remove_all(workDir_);
   }
@@ -150,4 +149,5 @@ class StageSceneTest : public GameFixture {
  private:
   std::string workDir_;
   std::filesystem::path oldDir_;
+  SharedScriptHost host_;
 };
