@@ -107,7 +107,7 @@ int NewIndexGuarded(lua_State* L) {
   lua_pop(L, 1);
   // Any other name is stored on this Lua object alone.
   lua_getfenv(L, 1);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, o->cls->registry->emptyEnv);
   if (lua_rawequal(L, -1, -2)) {
     lua_pop(L, 2);
     lua_newtable(L);
@@ -162,23 +162,44 @@ void CreateClass(lua_State* L, ClassInfo* info) {
   lua_pushvalue(L, -1);
   info->members = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  // The metatable of the objects, hidden from getmetatable behind the class
-  // name; its metamethods check their object all the same.
-  lua_newtable(L);
-  lua_pushvalue(L, -2);
+  // The metatables of the objects, hidden from getmetatable behind the class
+  // name; their metamethods check their object all the same. The one for
+  // objects that own something has the class's __gc, which the collector
+  // runs. The plain one, for objects that own nothing, has no __gc of its
+  // own (the collector reads it raw and frees such an object at once), but
+  // inherits it through its own __index, so that __gc read through the debug
+  // library is the same for every object of the class.
+  lua_newtable(L);  // for objects that own something
+  lua_newtable(L);  // the plain one
+  lua_pushvalue(L, -3);
   lua_pushlightuserdata(L, info);
   lua_rawgeti(L, LUA_REGISTRYINDEX, r.emptyEnv);
   lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 3);
-  lua_setfield(L, -2, "__index");
-  lua_pushvalue(L, -2);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "__index");
+  lua_setfield(L, -3, "__index");
+  lua_pushvalue(L, -3);
   lua_pushlightuserdata(L, info);
   lua_pushcclosure(L, &RaiseOnFailure<NewIndexGuarded>, 2);
-  lua_setfield(L, -2, "__newindex");
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "__newindex");
+  lua_setfield(L, -3, "__newindex");
+  lua_pushstring(L, info->name.c_str());
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "__metatable");
+  lua_setfield(L, -3, "__metatable");
   lua_pushlightuserdata(L, info);
   lua_pushcclosure(L, &RaiseOnFailure<CollectGuarded>, 1);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -4, "__gc");
+  lua_newtable(L);  // the plain one's metatable: {__index = {__gc = gc}}
+  lua_insert(L, -2);
+  lua_newtable(L);
+  lua_insert(L, -2);
   lua_setfield(L, -2, "__gc");
-  lua_pushstring(L, info->name.c_str());
-  lua_setfield(L, -2, "__metatable");
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  info->plainMetatable = luaL_ref(L, LUA_REGISTRYINDEX);
   info->metatable = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pop(L, 1);
 
