@@ -115,6 +115,43 @@ TEST_F(BindCostsTest, OnlyObjectsThatOwnSomethingHaveAFinalizer) {
   EXPECT_LE(lua_gc(L, LUA_GCCOUNT, 0), before + 16);  // KB
 }
 
+// Properties found once are kept by the address of their name; a member
+// added to the class afterwards, under a name already read or written,
+// replaces what the object answers at once. Keys that are no member names
+// (names stored on the object, a number) still find what they did.
+TEST_F(BindCostsTest, KeptPropertiesFollowMembersAddedLater) {
+  struct Widget {
+    float x = 1.5f;
+    int32_t life = 3;
+  };
+  static Widget widget;
+  widget = Widget{};
+  auto cls = Class<Widget>(L, "Widget").Property("x", &Widget::x);
+  Function(L, "GetWidget", []() -> Widget* { return &widget; });
+  ASSERT_EQ(Run("w = GetWidget() w.x = w.x + 1 w.note = 'kept' w[1] = 'one'"), "");
+  ASSERT_EQ(Eval("w.x"), "2.5");
+
+  struct Step {
+    void (*change)(Class<Widget>&);
+    const char* expr;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {[](Class<Widget>& c) { c.Property("x", &Widget::life); }, "w.x", "3"},
+      {nullptr, "(function() w.x = 7 return w.x end)()", "7"},
+      {[](Class<Widget>& c) { c.ReadOnly("x", &Widget::life); }, "pcall(function() w.x = 1 end)",
+       "false"},
+      {nullptr, "select(2, pcall(function() w.x = 1 end))", "property 'x' is read only"},
+      {[](Class<Widget>& c) { c.Method("x", [](Widget& w) { return w.life * 2; }); }, "w:x()",
+       "14"},
+      {nullptr, "w.note .. w[1]", "keptone"},
+  };
+  for (const Step& step : steps) {
+    if (step.change != nullptr) step.change(cls);
+    EXPECT_EQ(Eval(step.expr), step.expected) << step.expr;
+  }
+}
+
 // Hands out memory from one block front to back and frees nothing until it
 // starts over, so that states made the same way after it starts over put
 // their objects at the same addresses.

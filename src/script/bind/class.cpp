@@ -20,19 +20,20 @@ bool IsA(const ClassInfo* from, const ClassInfo* to) {
   return false;
 }
 
-// The bound object at argument 1 when it is an object of the metamethod's
-// class (the light userdata in upvalue `up`) or of a class derived from it,
-// live or not; null otherwise.
-Object* ObjectOfClass(lua_State* L, int up) {
-  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+// The class of the metamethod, the light userdata in upvalue `up`.
+ClassInfo* MetamethodClass(lua_State* L, int up) {
+  return static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+}
+
+// The bound object at argument 1 when it is an object of `cls` or of a class
+// derived from it, live or not; null otherwise.
+Object* ObjectOfClass(lua_State* L, const ClassInfo* cls) {
   Object* o = ToObject(L, 1);
   return o != nullptr && (o->cls == cls || IsA(o->cls, cls)) ? o : nullptr;
 }
 
-// Pushes the error for argument 1, which is no live object of the
-// metamethod's class; returns -1.
-int PushSelfError(lua_State* L, int up) {
-  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+// Pushes the error for argument 1, which is no live object of `cls`; returns -1.
+int PushSelfError(lua_State* L, const ClassInfo* cls) {
   const Object* o = ToObject(L, 1);
   if (o == nullptr) {
     lua_pushfstring(L, "object of class '%s' expected, got a %s value", cls->name.c_str(),
@@ -44,31 +45,44 @@ int PushSelfError(lua_State* L, int up) {
   return -1;
 }
 
-// Argument 1 when it is a live object of the metamethod's class or of a
-// class derived from it, with what it stands for in `*target`; anything else
-// (a value that is no bound object, an object of another class, a collected
-// object or one whose lifespan has ended) pushes the error and gives null.
-Object* CheckSelf(lua_State* L, int up, void** target) {
-  Object* o = ObjectOfClass(L, up);
+// Argument 1 when it is a live object of `cls` or of a class derived from
+// it, with what it stands for in `*target`; anything else (a value that is no
+// bound object, an object of another class, a collected object or one whose
+// lifespan has ended) pushes the error and gives null.
+Object* CheckSelf(lua_State* L, const ClassInfo* cls, void** target) {
+  Object* o = ObjectOfClass(L, cls);
   if (o != nullptr && (*target = Target(o)) != nullptr) return o;
-  PushSelfError(L, up);
+  PushSelfError(L, cls);
   return nullptr;
 }
 
+// The property named by argument 2 when `cls` has already found it in its
+// member table; pushes nothing.
+const Property* CachedProperty(lua_State* L, const ClassInfo* cls) {
+  if (lua_type(L, 2) != LUA_TSTRING) return nullptr;
+  return cls->properties.Find(lua_tostring(L, 2));
+}
+
 // Pushes the member named by argument 2 (upvalue 1: the class's members) and
-// returns it when it is a property. Members are properties (light userdata)
-// and methods (functions, which have no userdata address).
-const Property* LookUpMember(lua_State* L) {
+// returns it when it is a property, which `cls` then keeps by its name.
+// Members are properties (light userdata) and methods (functions, which have
+// no userdata address).
+const Property* LookUpMember(lua_State* L, ClassInfo* cls) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  return static_cast<const Property*>(lua_touserdata(L, -1));
+  const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+  if (p != nullptr) cls->properties.Add(lua_tostring(L, 2), p);
+  return p;
 }
 
 int IndexGuarded(lua_State* L) {
+  ClassInfo* cls = MetamethodClass(L, 2);
   void* target = nullptr;
-  Object* o = CheckSelf(L, 2, &target);
+  Object* o = CheckSelf(L, cls, &target);
   if (o == nullptr) return -1;
-  if (const Property* p = LookUpMember(L)) {
+  const Property* p = CachedProperty(L, cls);
+  if (p == nullptr) p = LookUpMember(L, cls);
+  if (p != nullptr) {
     try {
       return p->Get(L, SelfFor(o, target, p->owner));
     } catch (...) {
@@ -90,10 +104,13 @@ int IndexGuarded(lua_State* L) {
 }
 
 int NewIndexGuarded(lua_State* L) {
+  ClassInfo* cls = MetamethodClass(L, 2);
   void* target = nullptr;
-  Object* o = CheckSelf(L, 2, &target);
+  Object* o = CheckSelf(L, cls, &target);
   if (o == nullptr) return -1;
-  if (const Property* p = LookUpMember(L)) {
+  const Property* p = CachedProperty(L, cls);
+  if (p == nullptr) p = LookUpMember(L, cls);
+  if (p != nullptr) {
     if (!p->writable()) {
       lua_pushfstring(L, "property '%s' is read only", p->name.c_str());
       return -1;
@@ -126,8 +143,9 @@ int NewIndexGuarded(lua_State* L) {
 // by the collector after a call by hand) it does nothing. A handle whose
 // object's lifespan has ended is collected like any other.
 int CollectGuarded(lua_State* L) {
-  Object* o = ObjectOfClass(L, 1);
-  if (o == nullptr) return PushSelfError(L, 1);
+  const ClassInfo* cls = MetamethodClass(L, 1);
+  Object* o = ObjectOfClass(L, cls);
+  if (o == nullptr) return PushSelfError(L, cls);
   if (o->ptr == nullptr) return 0;
   if (o->destroy != nullptr) o->destroy(o);
   o->destroy = nullptr;
@@ -219,6 +237,7 @@ void AddProperty(lua_State* L, ClassInfo* info, const char* name, std::unique_pt
   Property* prop = Registry::Of(L).Keep(std::move(p));
   prop->name = name;
   prop->owner = info;
+  info->properties.Clear();
   lua_rawgeti(L, LUA_REGISTRYINDEX, info->members);
   lua_pushlightuserdata(L, prop);
   lua_setfield(L, -2, name);
@@ -228,6 +247,7 @@ void AddProperty(lua_State* L, ClassInfo* info, const char* name, std::unique_pt
 void AddMethod(lua_State* L, ClassInfo* info, const char* name, std::unique_ptr<Overload> form) {
   OverloadSet*& set = info->methods[name];
   if (set == nullptr) {
+    info->properties.Clear();
     set = Registry::Of(L).Keep(std::make_unique<OverloadSet>());
     set->name = name;
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->members);

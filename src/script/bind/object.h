@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "script/bind/lifespan.h"
+#include "script/bind/property_cache.h"
 
 namespace script::bind {
 
@@ -55,6 +56,7 @@ struct ClassInfo {
   int members = LUA_NOREF;         // registry reference: name -> method or property
   std::unordered_map<std::string, OverloadSet*> methods;  // declared by this class
   OverloadSet* constructors = nullptr;
+  PropertyCache properties;  // the properties of `members` found so far
 };
 
 inline constexpr uint32_t kObjectMagic = 0x42564f51u;
