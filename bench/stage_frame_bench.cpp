@@ -41,7 +41,10 @@
 // included), and each phase's share of the time: update, render (the
 // scene's draw calls, lasers as quads), batch (the end of the stage's sprite
 // and line batches), present (the composite onto the window and the end of
-// the frame) and post-update.
+// the frame) and post-update, with each phase's 99th percentile of this
+// thread's CPU time (cpu_p99_<phase>_us), which shows the phase a tail of
+// the frame comes from. With the GL driver drawing on the processor, its
+// work on this thread falls in batch and present.
 // BM_HitPasses times the frame's hit passes alone (the player's two tests,
 // the shots' and options' lasers against the enemies, the bombs against the
 // enemies and the enemy bullets) and reports their share of the last
@@ -389,11 +392,16 @@ bool SetUpStage(const std::string& binDir) {
   return true;
 }
 
-// The times of one frame's phases by the clock, and the CPU time of the
-// whole frame: this thread's, and the process's (which takes in the GL
-// driver's threads), in seconds.
+// The frame's phases, in their order.
+enum Phase { kUpdate, kRender, kBatch, kPresent, kPostUpdate, kPhases };
+constexpr const char* kPhaseNames[kPhases] = {"update", "render", "batch", "present", "post"};
+
+// The times of one frame's phases by the clock and by this thread's CPU
+// time, and the CPU time of the whole frame: this thread's, and the
+// process's (which takes in the GL driver's threads), in seconds.
 struct FrameTimes {
   double update = 0.0, render = 0.0, batch = 0.0, present = 0.0, postUpdate = 0.0;
+  double phaseCpu[kPhases] = {};
   double threadCpu = 0.0, processCpu = 0.0;
   double Total() const { return update + render + batch + present + postUpdate; }
 };
@@ -411,6 +419,14 @@ double Since(Clock::time_point& t) {
   return s;
 }
 
+// This thread's CPU time since `t` (seconds), which it moves on to now.
+double CpuSince(double& t) {
+  const double now = CpuClock(CLOCK_THREAD_CPUTIME_ID);
+  const double s = now - t;
+  t = now;
+  return s;
+}
+
 // One stage frame. Render follows the scene stack's Render step by step
 // (the stage alone on the stack, no overlay, no quake).
 FrameTimes Frame() {
@@ -423,10 +439,12 @@ FrameTimes Frame() {
   FrameTimes t;
   const double threadCpu = CpuClock(CLOCK_THREAD_CPUTIME_ID);
   const double processCpu = CpuClock(CLOCK_PROCESS_CPUTIME_ID);
+  double cpuAt = threadCpu;
   Clock::time_point at = Clock::now();
 
   scene.Update();
   t.update = Since(at);
+  t.phaseCpu[kUpdate] = CpuSince(cpuAt);
 
   core->GetSoundManager()->Update();
   graphics->Clear(1, 0, black);
@@ -437,10 +455,12 @@ FrameTimes Frame() {
   sprites->Begin();
   scene.Render();
   t.render = Since(at);
+  t.phaseCpu[kRender] = CpuSince(cpuAt);
 
   sprites->End();
   g.line->End();
   t.batch = Since(at);
+  t.phaseCpu[kBatch] = CpuSince(cpuAt);
 
   graphics->SetRenderTarget(nullptr);
   sprites->Begin();
@@ -451,9 +471,11 @@ FrameTimes Frame() {
   core->EndDrawing();
   graphics->EndFrame();
   t.present = Since(at);
+  t.phaseCpu[kPresent] = CpuSince(cpuAt);
 
   scene.PostUpdate();
   t.postUpdate = Since(at);
+  t.phaseCpu[kPostUpdate] = CpuSince(cpuAt);
   t.threadCpu = CpuClock(CLOCK_THREAD_CPUTIME_ID) - threadCpu;
   t.processCpu = CpuClock(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
   return t;
@@ -481,10 +503,11 @@ void BM_StageFrame(benchmark::State& state) {
     stage.BetweenFrames();
     Frame();
   }
-  std::vector<double> totals, threadCpu, processCpu;
+  std::vector<double> totals, threadCpu, processCpu, phaseCpu[kPhases];
   for (std::vector<double>* v : {&totals, &threadCpu, &processCpu}) {
     v->reserve(static_cast<size_t>(kFrames));
   }
+  for (std::vector<double>& v : phaseCpu) v.reserve(static_cast<size_t>(kFrames));
   FrameTimes sum;
   const int64_t hitsBefore = stage.playerHits;
   const int64_t lostBefore = stage.shotsLost;
@@ -496,6 +519,7 @@ void BM_StageFrame(benchmark::State& state) {
     totals.push_back(t.Total());
     threadCpu.push_back(t.threadCpu);
     processCpu.push_back(t.processCpu);
+    for (int p = 0; p < kPhases; ++p) phaseCpu[p].push_back(t.phaseCpu[p]);
     sum.update += t.update;
     sum.render += t.render;
     sum.batch += t.batch;
@@ -517,6 +541,10 @@ void BM_StageFrame(benchmark::State& state) {
   state.counters["cpu_worst_us"] = *std::max_element(threadCpu.begin(), threadCpu.end()) * 1e6;
   state.counters["proc_cpu_median_us"] = Percentile(processCpu, 0.5) * 1e6;
   state.counters["proc_cpu_p99_us"] = Percentile(processCpu, 0.99) * 1e6;
+  for (int p = 0; p < kPhases; ++p) {
+    state.counters[std::string("cpu_p99_") + kPhaseNames[p] + "_us"] =
+        Percentile(phaseCpu[p], 0.99) * 1e6;
+  }
   state.counters["update_%"] = 100.0 * sum.update / all;
   state.counters["render_%"] = 100.0 * sum.render / all;
   state.counters["batch_%"] = 100.0 * sum.batch / all;
