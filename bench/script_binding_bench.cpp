@@ -1,8 +1,10 @@
 // The binding layer on the hottest path (actor scripts reading and writing
 // properties and calling methods every frame), against a hand-written
-// __index/__newindex pair that switches on the member name; and bound free
+// __index/__newindex pair that switches on the member name; bound free
 // functions and methods against raw lua_CFunctions doing the same work (raw
-// methods through a plain method table as __index).
+// methods through a plain method table as __index); and values (a colour)
+// made by a script or read from a class-typed property, each a new object
+// that the collector frees.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -13,9 +15,15 @@
 
 namespace {
 
+// A value type that scripts make and read as copies.
+struct Color {
+  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+
 struct Actor {
   float x = 0.0f, y = 0.0f, speed = 1.0f, angle = 0.0f;
   int32_t life = 10, type = 0, frame = 0, state = 0;
+  Color color;
   void Move(float dx) { x += dx; }
 };
 
@@ -138,6 +146,12 @@ lua_State* MakeState() {
   lua_register(L, "RawActor", &PushRaw);
   lua_register(L, "RawScale", &RawScale);
 
+  script::bind::Class<Color>(L, "Color")
+      .Constructor<float, float, float, float>()
+      .Property("r", &Color::r)
+      .Property("g", &Color::g)
+      .Property("b", &Color::b)
+      .Property("a", &Color::a);
   script::bind::Class<Actor>(L, "Actor")
       .Property("type", &Actor::type)
       .Property("frame", &Actor::frame)
@@ -147,6 +161,7 @@ lua_State* MakeState() {
       .Property("y", &Actor::y)
       .Property("speed", &Actor::speed)
       .Property("angle", &Actor::angle)
+      .Property("color", &Actor::color)
       .Method("Move", &Actor::Move);
   script::bind::Function(L, "BoundActor", []() { return &g_actor; });
   script::bind::Function(L, "BoundScale", &Scale);
@@ -187,6 +202,11 @@ void BM_BoundWrite(benchmark::State& s) { RunLoop(s, "BoundActor", "a.life = i")
 void BM_HandMethod(benchmark::State& s) { RunLoop(s, "HandActor", "a:Move(0.5)"); }
 void BM_BoundMethod(benchmark::State& s) { RunLoop(s, "BoundActor", "a:Move(0.5)"); }
 void BM_EmptyLoop(benchmark::State& s) { RunLoop(s, "HandActor", "s = s + i"); }
+// Values made and dropped, with the collector that frees them.
+void BM_BoundValueMake(benchmark::State& s) {
+  RunLoop(s, "BoundActor", "s = Color(1, 0.5, 0.25, i)");
+}
+void BM_BoundValueRead(benchmark::State& s) { RunLoop(s, "BoundActor", "s = a.color"); }
 void BM_RawMethod(benchmark::State& s) { RunLoop(s, "RawActor", "a:Move(0.5)"); }
 void BM_RawFunction(benchmark::State& s) { RunLoop(s, "RawActor", "s = RawScale(i, 0.5)"); }
 void BM_BoundFunction(benchmark::State& s) { RunLoop(s, "RawActor", "s = BoundScale(i, 0.5)"); }
@@ -204,6 +224,8 @@ BENCHMARK(BM_HandWrite);
 BENCHMARK(BM_BoundWrite);
 BENCHMARK(BM_HandMethod);
 BENCHMARK(BM_BoundMethod);
+BENCHMARK(BM_BoundValueMake);
+BENCHMARK(BM_BoundValueRead);
 BENCHMARK(BM_RawMethod);
 BENCHMARK(BM_RawFunction);
 BENCHMARK(BM_BoundFunction);

@@ -35,10 +35,16 @@
 // anyway is undone between frames and counted ("player_hits").
 //
 // BM_StageFrame runs 1000 frames a repetition and reports the median, 99th
-// percentile and worst frame (us) and each phase's share of the time:
-// update, render (the scene's draw calls, lasers as quads), batch (the end of
-// the stage's sprite and line batches), present (the composite onto the
-// window and the end of the frame) and post-update.
+// percentile and worst frame (us) by the clock, and the same by this
+// thread's CPU time (cpu_*, which leaves out the waits for a processor on a
+// busy machine; proc_cpu_* is the whole process's, the GL driver's threads
+// included), and each phase's share of the time: update, render (the
+// scene's draw calls, lasers as quads), batch (the end of the stage's sprite
+// and line batches), present (the composite onto the window and the end of
+// the frame) and post-update, with each phase's 99th percentile of this
+// thread's CPU time (cpu_p99_<phase>_us), which shows the phase a tail of
+// the frame comes from. With the GL driver drawing on the processor, its
+// work on this thread falls in batch and present.
 // BM_HitPasses times the frame's hit passes alone (the player's two tests,
 // the shots' and options' lasers against the enemies, the bombs against the
 // enemies and the enemy bullets) and reports their share of the last
@@ -57,6 +63,8 @@
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -384,15 +392,37 @@ bool SetUpStage(const std::string& binDir) {
   return true;
 }
 
-// The times of one frame's phases, in seconds.
+// The frame's phases, in their order.
+enum Phase { kUpdate, kRender, kBatch, kPresent, kPostUpdate, kPhases };
+constexpr const char* kPhaseNames[kPhases] = {"update", "render", "batch", "present", "post"};
+
+// The times of one frame's phases by the clock and by this thread's CPU
+// time, and the CPU time of the whole frame: this thread's, and the
+// process's (which takes in the GL driver's threads), in seconds.
 struct FrameTimes {
   double update = 0.0, render = 0.0, batch = 0.0, present = 0.0, postUpdate = 0.0;
+  double phaseCpu[kPhases] = {};
+  double threadCpu = 0.0, processCpu = 0.0;
   double Total() const { return update + render + batch + present + postUpdate; }
 };
+
+double CpuClock(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double Since(Clock::time_point& t) {
   const Clock::time_point now = Clock::now();
   const double s = std::chrono::duration<double>(now - t).count();
+  t = now;
+  return s;
+}
+
+// This thread's CPU time since `t` (seconds), which it moves on to now.
+double CpuSince(double& t) {
+  const double now = CpuClock(CLOCK_THREAD_CPUTIME_ID);
+  const double s = now - t;
   t = now;
   return s;
 }
@@ -407,10 +437,14 @@ FrameTimes Frame() {
   Selene::ISpriteRenderer* sprites = g.spriteRenderer;
   const Selene::ColorF black{0.0f, 0.0f, 0.0f, 1.0f};
   FrameTimes t;
+  const double threadCpu = CpuClock(CLOCK_THREAD_CPUTIME_ID);
+  const double processCpu = CpuClock(CLOCK_PROCESS_CPUTIME_ID);
+  double cpuAt = threadCpu;
   Clock::time_point at = Clock::now();
 
   scene.Update();
   t.update = Since(at);
+  t.phaseCpu[kUpdate] = CpuSince(cpuAt);
 
   core->GetSoundManager()->Update();
   graphics->Clear(1, 0, black);
@@ -421,10 +455,12 @@ FrameTimes Frame() {
   sprites->Begin();
   scene.Render();
   t.render = Since(at);
+  t.phaseCpu[kRender] = CpuSince(cpuAt);
 
   sprites->End();
   g.line->End();
   t.batch = Since(at);
+  t.phaseCpu[kBatch] = CpuSince(cpuAt);
 
   graphics->SetRenderTarget(nullptr);
   sprites->Begin();
@@ -435,9 +471,13 @@ FrameTimes Frame() {
   core->EndDrawing();
   graphics->EndFrame();
   t.present = Since(at);
+  t.phaseCpu[kPresent] = CpuSince(cpuAt);
 
   scene.PostUpdate();
   t.postUpdate = Since(at);
+  t.phaseCpu[kPostUpdate] = CpuSince(cpuAt);
+  t.threadCpu = CpuClock(CLOCK_THREAD_CPUTIME_ID) - threadCpu;
+  t.processCpu = CpuClock(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
   return t;
 }
 
@@ -463,8 +503,11 @@ void BM_StageFrame(benchmark::State& state) {
     stage.BetweenFrames();
     Frame();
   }
-  std::vector<double> totals;
-  totals.reserve(static_cast<size_t>(kFrames));
+  std::vector<double> totals, threadCpu, processCpu, phaseCpu[kPhases];
+  for (std::vector<double>* v : {&totals, &threadCpu, &processCpu}) {
+    v->reserve(static_cast<size_t>(kFrames));
+  }
+  for (std::vector<double>& v : phaseCpu) v.reserve(static_cast<size_t>(kFrames));
   FrameTimes sum;
   const int64_t hitsBefore = stage.playerHits;
   const int64_t lostBefore = stage.shotsLost;
@@ -474,6 +517,9 @@ void BM_StageFrame(benchmark::State& state) {
     const FrameTimes t = Frame();
     state.SetIterationTime(t.Total());
     totals.push_back(t.Total());
+    threadCpu.push_back(t.threadCpu);
+    processCpu.push_back(t.processCpu);
+    for (int p = 0; p < kPhases; ++p) phaseCpu[p].push_back(t.phaseCpu[p]);
     sum.update += t.update;
     sum.render += t.render;
     sum.batch += t.batch;
@@ -488,6 +534,17 @@ void BM_StageFrame(benchmark::State& state) {
   state.counters["budget_%"] = 100.0 * median / kFrameBudget;
   state.counters["p99_us"] = Percentile(totals, 0.99) * 1e6;
   state.counters["worst_us"] = *std::max_element(totals.begin(), totals.end()) * 1e6;
+  const double cpuMedian = Percentile(threadCpu, 0.5);
+  state.counters["cpu_median_us"] = cpuMedian * 1e6;
+  state.counters["cpu_p99_us"] = Percentile(threadCpu, 0.99) * 1e6;
+  state.counters["cpu_p99/median"] = Percentile(threadCpu, 0.99) / cpuMedian;
+  state.counters["cpu_worst_us"] = *std::max_element(threadCpu.begin(), threadCpu.end()) * 1e6;
+  state.counters["proc_cpu_median_us"] = Percentile(processCpu, 0.5) * 1e6;
+  state.counters["proc_cpu_p99_us"] = Percentile(processCpu, 0.99) * 1e6;
+  for (int p = 0; p < kPhases; ++p) {
+    state.counters[std::string("cpu_p99_") + kPhaseNames[p] + "_us"] =
+        Percentile(phaseCpu[p], 0.99) * 1e6;
+  }
   state.counters["update_%"] = 100.0 * sum.update / all;
   state.counters["render_%"] = 100.0 * sum.render / all;
   state.counters["batch_%"] = 100.0 * sum.batch / all;

@@ -61,6 +61,14 @@ void PushGlobal(lua_State* L, const char* name) { PushField(L, LUA_GLOBALSINDEX,
 
 void PushField(lua_State* L, int idx, const char* key) {
   if (idx < 0 && idx > LUA_REGISTRYINDEX) idx = lua_gettop(L) + idx + 1;
+  // A table that holds the key, or has no metatable, answers without any
+  // metamethod: no script runs, so nothing can fail.
+  if (lua_type(L, idx) == LUA_TTABLE) {
+    lua_pushstring(L, key);
+    lua_rawget(L, idx);
+    if (!lua_isnil(L, -1) || !lua_getmetatable(L, idx)) return;
+    lua_pop(L, 2);
+  }
   lua_pushcfunction(L, &GetField);
   lua_pushvalue(L, idx);
   lua_pushstring(L, key);

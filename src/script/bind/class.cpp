@@ -20,19 +20,20 @@ bool IsA(const ClassInfo* from, const ClassInfo* to) {
   return false;
 }
 
-// The bound object at argument 1 when it is an object of the metamethod's
-// class (the light userdata in upvalue `up`) or of a class derived from it,
-// live or not; null otherwise.
-Object* ObjectOfClass(lua_State* L, int up) {
-  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+// The class of the metamethod, the light userdata in upvalue `up`.
+ClassInfo* MetamethodClass(lua_State* L, int up) {
+  return static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+}
+
+// The bound object at argument 1 when it is an object of `cls` or of a class
+// derived from it, live or not; null otherwise.
+Object* ObjectOfClass(lua_State* L, const ClassInfo* cls) {
   Object* o = ToObject(L, 1);
   return o != nullptr && (o->cls == cls || IsA(o->cls, cls)) ? o : nullptr;
 }
 
-// Pushes the error for argument 1, which is no live object of the
-// metamethod's class; returns -1.
-int PushSelfError(lua_State* L, int up) {
-  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(up)));
+// Pushes the error for argument 1, which is no live object of `cls`; returns -1.
+int PushSelfError(lua_State* L, const ClassInfo* cls) {
   const Object* o = ToObject(L, 1);
   if (o == nullptr) {
     lua_pushfstring(L, "object of class '%s' expected, got a %s value", cls->name.c_str(),
@@ -44,31 +45,44 @@ int PushSelfError(lua_State* L, int up) {
   return -1;
 }
 
-// Argument 1 when it is a live object of the metamethod's class or of a
-// class derived from it, with what it stands for in `*target`; anything else
-// (a value that is no bound object, an object of another class, a collected
-// object or one whose lifespan has ended) pushes the error and gives null.
-Object* CheckSelf(lua_State* L, int up, void** target) {
-  Object* o = ObjectOfClass(L, up);
+// Argument 1 when it is a live object of `cls` or of a class derived from
+// it, with what it stands for in `*target`; anything else (a value that is no
+// bound object, an object of another class, a collected object or one whose
+// lifespan has ended) pushes the error and gives null.
+Object* CheckSelf(lua_State* L, const ClassInfo* cls, void** target) {
+  Object* o = ObjectOfClass(L, cls);
   if (o != nullptr && (*target = Target(o)) != nullptr) return o;
-  PushSelfError(L, up);
+  PushSelfError(L, cls);
   return nullptr;
 }
 
+// The property named by argument 2 when `cls` has already found it in its
+// member table; pushes nothing.
+const Property* CachedProperty(lua_State* L, const ClassInfo* cls) {
+  if (lua_type(L, 2) != LUA_TSTRING) return nullptr;
+  return cls->properties.Find(lua_tostring(L, 2));
+}
+
 // Pushes the member named by argument 2 (upvalue 1: the class's members) and
-// returns it when it is a property. Members are properties (light userdata)
-// and methods (functions, which have no userdata address).
-const Property* LookUpMember(lua_State* L) {
+// returns it when it is a property, which `cls` then keeps by its name.
+// Members are properties (light userdata) and methods (functions, which have
+// no userdata address).
+const Property* LookUpMember(lua_State* L, ClassInfo* cls) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  return static_cast<const Property*>(lua_touserdata(L, -1));
+  const auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+  if (p != nullptr) cls->properties.Add(lua_tostring(L, 2), p);
+  return p;
 }
 
 int IndexGuarded(lua_State* L) {
+  ClassInfo* cls = MetamethodClass(L, 2);
   void* target = nullptr;
-  Object* o = CheckSelf(L, 2, &target);
+  Object* o = CheckSelf(L, cls, &target);
   if (o == nullptr) return -1;
-  if (const Property* p = LookUpMember(L)) {
+  const Property* p = CachedProperty(L, cls);
+  if (p == nullptr) p = LookUpMember(L, cls);
+  if (p != nullptr) {
     try {
       return p->Get(L, SelfFor(o, target, p->owner));
     } catch (...) {
@@ -90,10 +104,13 @@ int IndexGuarded(lua_State* L) {
 }
 
 int NewIndexGuarded(lua_State* L) {
+  ClassInfo* cls = MetamethodClass(L, 2);
   void* target = nullptr;
-  Object* o = CheckSelf(L, 2, &target);
+  Object* o = CheckSelf(L, cls, &target);
   if (o == nullptr) return -1;
-  if (const Property* p = LookUpMember(L)) {
+  const Property* p = CachedProperty(L, cls);
+  if (p == nullptr) p = LookUpMember(L, cls);
+  if (p != nullptr) {
     if (!p->writable()) {
       lua_pushfstring(L, "property '%s' is read only", p->name.c_str());
       return -1;
@@ -107,7 +124,7 @@ int NewIndexGuarded(lua_State* L) {
   lua_pop(L, 1);
   // Any other name is stored on this Lua object alone.
   lua_getfenv(L, 1);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, o->cls->registry->emptyEnv);
   if (lua_rawequal(L, -1, -2)) {
     lua_pop(L, 2);
     lua_newtable(L);
@@ -126,8 +143,9 @@ int NewIndexGuarded(lua_State* L) {
 // by the collector after a call by hand) it does nothing. A handle whose
 // object's lifespan has ended is collected like any other.
 int CollectGuarded(lua_State* L) {
-  Object* o = ObjectOfClass(L, 1);
-  if (o == nullptr) return PushSelfError(L, 1);
+  const ClassInfo* cls = MetamethodClass(L, 1);
+  Object* o = ObjectOfClass(L, cls);
+  if (o == nullptr) return PushSelfError(L, cls);
   if (o->ptr == nullptr) return 0;
   if (o->destroy != nullptr) o->destroy(o);
   o->destroy = nullptr;
@@ -162,23 +180,44 @@ void CreateClass(lua_State* L, ClassInfo* info) {
   lua_pushvalue(L, -1);
   info->members = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  // The metatable of the objects, hidden from getmetatable behind the class
-  // name; its metamethods check their object all the same.
-  lua_newtable(L);
-  lua_pushvalue(L, -2);
+  // The metatables of the objects, hidden from getmetatable behind the class
+  // name; their metamethods check their object all the same. The one for
+  // objects that own something has the class's __gc, which the collector
+  // runs. The plain one, for objects that own nothing, has no __gc of its
+  // own (the collector reads it raw and frees such an object at once), but
+  // inherits it through its own __index, so that __gc read through the debug
+  // library is the same for every object of the class.
+  lua_newtable(L);  // for objects that own something
+  lua_newtable(L);  // the plain one
+  lua_pushvalue(L, -3);
   lua_pushlightuserdata(L, info);
   lua_rawgeti(L, LUA_REGISTRYINDEX, r.emptyEnv);
   lua_pushcclosure(L, &RaiseOnFailure<IndexGuarded>, 3);
-  lua_setfield(L, -2, "__index");
-  lua_pushvalue(L, -2);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "__index");
+  lua_setfield(L, -3, "__index");
+  lua_pushvalue(L, -3);
   lua_pushlightuserdata(L, info);
   lua_pushcclosure(L, &RaiseOnFailure<NewIndexGuarded>, 2);
-  lua_setfield(L, -2, "__newindex");
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "__newindex");
+  lua_setfield(L, -3, "__newindex");
+  lua_pushstring(L, info->name.c_str());
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "__metatable");
+  lua_setfield(L, -3, "__metatable");
   lua_pushlightuserdata(L, info);
   lua_pushcclosure(L, &RaiseOnFailure<CollectGuarded>, 1);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -4, "__gc");
+  lua_newtable(L);  // the plain one's metatable: {__index = {__gc = gc}}
+  lua_insert(L, -2);
+  lua_newtable(L);
+  lua_insert(L, -2);
   lua_setfield(L, -2, "__gc");
-  lua_pushstring(L, info->name.c_str());
-  lua_setfield(L, -2, "__metatable");
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  info->plainMetatable = luaL_ref(L, LUA_REGISTRYINDEX);
   info->metatable = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_pop(L, 1);
 
@@ -198,6 +237,7 @@ void AddProperty(lua_State* L, ClassInfo* info, const char* name, std::unique_pt
   Property* prop = Registry::Of(L).Keep(std::move(p));
   prop->name = name;
   prop->owner = info;
+  info->properties.Clear();
   lua_rawgeti(L, LUA_REGISTRYINDEX, info->members);
   lua_pushlightuserdata(L, prop);
   lua_setfield(L, -2, name);
@@ -207,6 +247,7 @@ void AddProperty(lua_State* L, ClassInfo* info, const char* name, std::unique_pt
 void AddMethod(lua_State* L, ClassInfo* info, const char* name, std::unique_ptr<Overload> form) {
   OverloadSet*& set = info->methods[name];
   if (set == nullptr) {
+    info->properties.Clear();
     set = Registry::Of(L).Keep(std::make_unique<OverloadSet>());
     set->name = name;
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->members);

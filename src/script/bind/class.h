@@ -11,7 +11,8 @@
 // A class is registered once per state, after its bases. The class becomes a
 // global table; calling it runs the constructors. Objects look members up in
 // their class's member table (inherited members are copied in at
-// registration); names that are not members are stored on the Lua object
+// registration; a property found there is kept by its name, see
+// property_cache.h); names that are not members are stored on the Lua object
 // alone. No operators are bound. getmetatable on an object gives its class
 // name; a metamethod reached anyway (debug.getmetatable) raises an error for
 // anything but a live object of its class or a derived one, and __gc called

@@ -20,29 +20,54 @@ std::vector<std::unique_ptr<Registry>>& AllRegistries() {
   return all;
 }
 
+// The registry last looked up, by the address of its state's registry table.
+// Lua states are used from one thread.
+struct LastRegistry {
+  const void* table = nullptr;
+  Registry* registry = nullptr;
+};
+LastRegistry g_last;
+
 }  // namespace
 
 Registry& Registry::Of(lua_State* L) {
+  const void* table = lua_topointer(L, LUA_REGISTRYINDEX);
+  if (table == g_last.table) return *g_last.registry;
   lua_pushlightuserdata(L, &g_registryKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
+  Registry* r = nullptr;
   if (lua_type(L, -1) == LUA_TUSERDATA) {
-    Registry* r = *static_cast<Registry**>(lua_touserdata(L, -1));
+    r = *static_cast<Registry**>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    return *r;
+  } else {
+    lua_pop(L, 1);
+    r = AllRegistries().emplace_back(new Registry()).get();
+    // The state's way to its registry. Its finalizer, run when the state
+    // closes, only makes the registry be looked up anew from then on; it
+    // frees nothing, so a script may call it at any time.
+    *static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*))) = r;
+    lua_newtable(L);
+    lua_pushlightuserdata(L, r);
+    lua_pushcclosure(L, &Registry::OnStateClosed, 1);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, &g_registryKey);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_newtable(L);
+    r->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
+    // Created by the host on the main thread; a thread falls back to itself.
+    r->main = L;
   }
-  lua_pop(L, 1);
-  Registry* r = AllRegistries().emplace_back(new Registry()).get();
-  // The state's way to its registry: a userdata without a metatable, so
-  // without a finalizer.
-  *static_cast<Registry**>(lua_newuserdata(L, sizeof(Registry*))) = r;
-  lua_pushlightuserdata(L, &g_registryKey);
-  lua_insert(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
-  lua_newtable(L);
-  r->emptyEnv = luaL_ref(L, LUA_REGISTRYINDEX);
-  // Created by the host on the main thread; a thread falls back to itself.
-  r->main = L;
+  if (!r->closed_) g_last = {table, r};
   return *r;
+}
+
+int Registry::OnStateClosed(lua_State* L) {
+  auto* r = static_cast<Registry*>(lua_touserdata(L, lua_upvalueindex(1)));
+  r->closed_ = true;
+  if (g_last.registry == r) g_last = {};
+  return 0;
 }
 
 lua_State* MainThread(lua_State* L) { return Registry::Of(L).main; }
@@ -53,8 +78,20 @@ ClassInfo* Registry::Add(const std::type_info& t, const char* name) {
   slot = std::make_unique<ClassInfo>();
   slot->name = name;
   slot->type = &t;
+  slot->registry = this;
   order_.push_back(slot.get());
+  byAddress_.clear();
   return slot.get();
+}
+
+const Registry::Resolved& Registry::Resolve(const std::type_info& t) {
+  Resolved found;
+  if (auto c = classes_.find(std::type_index(t)); c != classes_.end()) {
+    found.cls = c->second.get();
+  } else if (auto s = subtypes_.find(std::type_index(t)); s != subtypes_.end()) {
+    found = {s->second.base, s->second.up};
+  }
+  return byAddress_[&t] = found;
 }
 
 void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* distance) {
@@ -73,25 +110,21 @@ void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* dist
 }
 
 ClassInfo* DynamicClass(lua_State* L, const std::type_info& t, void** p) {
-  Registry& r = Registry::Of(L);
-  if (ClassInfo* c = r.Find(t)) return c;
-  if (const BaseLink* s = r.FindSubtype(t)) {
-    *p = s->up(*p);
-    return s->base;
-  }
-  return nullptr;
+  const Registry::Resolved& r = Registry::Of(L).ResolveDynamic(t);
+  if (r.up != nullptr) *p = r.up(*p);
+  return r.cls;
 }
 
-Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
+Object* NewObject(lua_State* L, ClassInfo* cls, size_t size, bool owns) {
   auto* o = static_cast<Object*>(lua_newuserdata(L, size));
   o->magic = kObjectMagic;
   o->ptr = nullptr;
   o->cls = cls;
   o->destroy = nullptr;
   o->life = nullptr;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, owns ? cls->metatable : cls->plainMetatable);
   lua_setmetatable(L, -2);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, Registry::Of(L).emptyEnv);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->registry->emptyEnv);
   lua_setfenv(L, -2);
   return o;
 }
@@ -99,13 +132,13 @@ Object* NewObject(lua_State* L, ClassInfo* cls, size_t size) {
 void PushReference(lua_State* L, ClassInfo* cls, void* p,
                    const std::shared_ptr<Lifespan::Token>* token) {
   if (token == nullptr) {
-    Object* o = NewObject(L, cls, sizeof(Object));
+    Object* o = NewObject(L, cls, sizeof(Object), false);
     o->ptr = p;
     return;
   }
   // The handle keeps the token, which outlives the object.
   using H = std::shared_ptr<const Lifespan::Token>;
-  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>)));
+  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>), true));
   new (&box->held) H(*token);
   box->head.ptr = p;
   box->head.life = box->held.get();
@@ -118,7 +151,7 @@ void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
     std::shared_ptr<void> owner;
     std::shared_ptr<const Lifespan::Token> token;
   };
-  auto* box = reinterpret_cast<Box<Held>*>(NewObject(L, cls, sizeof(Box<Held>)));
+  auto* box = reinterpret_cast<Box<Held>*>(NewObject(L, cls, sizeof(Box<Held>), true));
   new (&box->held) Held{std::move(owner), token != nullptr ? *token : nullptr};
   box->head.ptr = box->held.owner.get();
   box->head.life = box->held.token.get();

@@ -8,8 +8,14 @@
 // through `Target`, never through `ptr`.
 //
 // Each class has one `ClassInfo` per Lua state, kept by the state's
-// `Registry`, with its Lua metatable and its direct bases. A registry is
+// `Registry`, with its Lua metatables and its direct bases. A registry is
 // kept until the process ends, so it outlives its state.
+//
+// An object that owns something (a copy that needs destroying, a share, a
+// lifespan token) gets its class's `metatable`, whose __gc the collector
+// runs; one that owns nothing (a plain reference, a copy of a trivially
+// destructible value) gets `plainMetatable`, with no __gc of its own, so the
+// collector frees it without running a finalizer (see CreateClass).
 #pragma once
 
 #include <lua.hpp>
@@ -18,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -25,6 +32,7 @@
 #include <vector>
 
 #include "script/bind/lifespan.h"
+#include "script/bind/property_cache.h"
 
 namespace script::bind {
 
@@ -36,14 +44,19 @@ struct BaseLink {
   void* (*up)(void*);  // derived pointer to base pointer
 };
 
+class Registry;
+
 struct ClassInfo {
   std::string name;
   const std::type_info* type = nullptr;
+  Registry* registry = nullptr;  // the registry that holds it
   std::vector<BaseLink> bases;
-  int metatable = LUA_NOREF;  // registry reference
-  int members = LUA_NOREF;    // registry reference: name -> method or property
+  int metatable = LUA_NOREF;       // registry reference: objects that own something
+  int plainMetatable = LUA_NOREF;  // registry reference: objects that own nothing
+  int members = LUA_NOREF;         // registry reference: name -> method or property
   std::unordered_map<std::string, OverloadSet*> methods;  // declared by this class
   OverloadSet* constructors = nullptr;
+  PropertyCache properties;  // the properties of `members` found so far
 };
 
 inline constexpr uint32_t kObjectMagic = 0x42564f51u;
@@ -71,24 +84,43 @@ struct Box {
 
 // Per-state registry of classes, free-function overload sets and the shared
 // empty table that stands for "no names stored on this object yet".
+//
+// Look-ups are cached: the registry last found, by the address of its
+// state's registry table (forgotten when that state closes, so that a later
+// state at the same address finds its own), and a class by the address of
+// its type_info, besides the look-up by type that holds across shared
+// objects (forgotten whenever a class or subtype is added).
 class Registry {
  public:
   static Registry& Of(lua_State* L);
 
-  ClassInfo* Find(const std::type_info& t) const {
-    auto it = classes_.find(std::type_index(t));
-    return it == classes_.end() ? nullptr : it->second.get();
+  // The class that objects whose dynamic type is `t` reach Lua as: the
+  // class of `t` itself (`up` null) or the one registered for it as a
+  // subtype (`up` takes the complete object to it); `cls` is null when `t`
+  // has neither.
+  struct Resolved {
+    ClassInfo* cls = nullptr;
+    void* (*up)(void*) = nullptr;
+  };
+  const Resolved& ResolveDynamic(const std::type_info& t) {
+    if (auto it = byAddress_.find(&t); it != byAddress_.end()) return it->second;
+    return Resolve(t);
   }
+  // The class of `t` itself; null when it has none.
+  ClassInfo* Find(const std::type_info& t) {
+    const Resolved& r = ResolveDynamic(t);
+    return r.up == nullptr ? r.cls : nullptr;
+  }
+
   ClassInfo* Add(const std::type_info& t, const char* name);
   // The classes in the order they were registered (bases before the classes
   // derived from them).
   const std::vector<const ClassInfo*>& ordered() const { return order_; }
   // Objects whose dynamic type is `t`, a type without a class of its own,
   // reach Lua as `link.base`; `link.up` takes the complete object to it.
-  void AddSubtype(const std::type_info& t, BaseLink link) { subtypes_[std::type_index(t)] = link; }
-  const BaseLink* FindSubtype(const std::type_info& t) const {
-    auto it = subtypes_.find(std::type_index(t));
-    return it == subtypes_.end() ? nullptr : &it->second;
+  void AddSubtype(const std::type_info& t, BaseLink link) {
+    subtypes_[std::type_index(t)] = link;
+    byAddress_.clear();
   }
 
   lua_State* main = nullptr;  // the state's main thread
@@ -106,10 +138,17 @@ class Registry {
   std::unordered_map<std::string, OverloadSet*> functions;
 
  private:
+  // The __gc of the state's way to its registry (see Of).
+  static int OnStateClosed(lua_State* L);
+  // Looks `t` up by type and caches the answer under its address.
+  const Resolved& Resolve(const std::type_info& t);
+
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
   std::vector<const ClassInfo*> order_;
   std::unordered_map<std::type_index, BaseLink> subtypes_;
+  std::unordered_map<const std::type_info*, Resolved> byAddress_;
   std::vector<std::unique_ptr<void, void (*)(void*)>> kept_;
+  bool closed_ = false;  // its state closed (or a script ran its finalizer): never cached again
 };
 
 // The bound object at `idx`, or null when the value is not one.
@@ -131,21 +170,27 @@ void* CastTo(void* p, const ClassInfo* from, const std::type_info& to, int* dist
 // neither; `*p` is unchanged then.
 ClassInfo* DynamicClass(lua_State* L, const std::type_info& t, void** p);
 
-// Pushes a new userdata of `extra` more bytes with the class's metatable and
-// the empty per-object table; returns its header.
-Object* NewObject(lua_State* L, ClassInfo* cls, size_t size);
+// Pushes a new userdata of `size` bytes with the class's metatable for
+// objects that own something (`owns`) or own nothing, and the empty
+// per-object table; returns its header.
+Object* NewObject(lua_State* L, ClassInfo* cls, size_t size, bool owns);
 
 // Pushes a non-owning object; `token` is the object's lifespan token, or null
 // when it lives as long as the program.
 void PushReference(lua_State* L, ClassInfo* cls, void* p,
                    const std::shared_ptr<Lifespan::Token>* token = nullptr);
 
+// Pushes a Lua-owned copy; a trivially destructible value leaves nothing to
+// free.
 template <class T>
 void PushValue(lua_State* L, ClassInfo* cls, T value) {
-  auto* box = reinterpret_cast<Box<T>*>(NewObject(L, cls, sizeof(Box<T>)));
+  constexpr bool kOwns = !std::is_trivially_destructible_v<T>;
+  auto* box = reinterpret_cast<Box<T>*>(NewObject(L, cls, sizeof(Box<T>), kOwns));
   new (&box->held) T(std::move(value));
   box->head.ptr = &box->held;
-  box->head.destroy = [](Object* o) { reinterpret_cast<Box<T>*>(o)->held.~T(); };
+  if constexpr (kOwns) {
+    box->head.destroy = [](Object* o) { reinterpret_cast<Box<T>*>(o)->held.~T(); };
+  }
 }
 
 // Pushes an object that shares ownership through `owner`; `token` as for
