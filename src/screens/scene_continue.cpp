@@ -8,11 +8,13 @@
 #include "actors/actor_classes.h"
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 
 namespace {
@@ -22,7 +24,6 @@ constexpr int32_t kResumeDelay = 60;  // frames of "- CONTINUE -" after yes
 constexpr int32_t kItemYes = 0;
 constexpr int32_t kItemNo = 1;
 constexpr int32_t kAcvContinued = 51;
-constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kPriority = 20;
 constexpr int32_t kBarPriority = 19;
 
@@ -54,8 +55,8 @@ void SceneContinue::Update() {
   Game& game = Game::Instance();
   Input& input = *game.input;
   const int32_t noted = menu->items[static_cast<size_t>(menu->cursor)].id;
-  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
-  if (!input.IsPush(Selene::CONTROLLER_BUTTON_01)) return;
+  if (StepMenuCursor(*menu, input)) game.PlaySE(SOUND_CURSOR);
+  if (!input.IsPush(kButtonDecide)) return;
   if (noted == kItemYes) {
     decidedFrame = frame;
     menu->active = false;

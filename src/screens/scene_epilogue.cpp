@@ -7,6 +7,7 @@
 
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
@@ -147,7 +148,7 @@ void SceneEnding::Update() {
     if (music != nullptr) music->SetVolume(v);
     if (v < 0.0001f) StopMusic(game);
   }
-  if (frame >= r.endFrame && game.input->IsPush(Selene::CONTROLLER_BUTTON_01)) {
+  if (frame >= r.endFrame && game.input->IsPush(kButtonDecide)) {
     request = SCENE_END;
   }
 }

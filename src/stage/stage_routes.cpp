@@ -13,6 +13,7 @@
 #include "core/replay.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "script/bind/number.h"
 #include "script/script.h"
 #include "stage/scene_stage.h"
@@ -23,8 +24,6 @@ constexpr int32_t kResultFrame = 299;
 constexpr int32_t kRouteFrame = 300;
 constexpr int32_t kSecondLoopSecrets = 18;
 constexpr int32_t kSecondLoopMisses = 3;
-constexpr int32_t kSoundLaserNoise = 10;
-constexpr int32_t kSoundLaserNoise2 = 11;
 constexpr int32_t kAcvExtraClear = 3;
 
 // The player's areas: the EX stage's, and those an all clear records.
@@ -118,7 +117,7 @@ void SceneActorsTest1::NextScene() {
   if (r == SCENE_NONAME) return;
   Game& game = Game::Instance();
   if (r == SCENE_TITLE || (r >= SCENE_PAUSEMENU && r <= SCENE_GAMEOVER)) {
-    for (int32_t id : {kSoundLaserNoise, kSoundLaserNoise2}) {
+    for (int32_t id : {SOUND_LSRNOISE, SOUND_LSRNOISE2}) {
       if (Selene::IStaticSound* sound = game.GetSound(id)) sound->Stop(-1);
     }
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
+#include "core/sound_ids.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
 
@@ -42,7 +44,7 @@ class RunEndTest : public StageSceneTest {
     StageSceneTest::SetUp();
     Game& g = game();
     for (int32_t i = 0; i < kMusicSlots; ++i) g.bgms[i] = &music[i];
-    g.sounds[kSoundCursor] =
+    g.sounds[SOUND_CURSOR] =
         g.engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
     delete g.liveInput;
     keys = new ScriptedInput();
@@ -82,9 +84,6 @@ class RunEndTest : public StageSceneTest {
     const std::shared_ptr<Scene> top = game().sceneList->Top();
     return game().sceneList->size() == 1 && top != nullptr && top->scene == SCENE_TITLE;
   }
-
-  static constexpr int32_t kSoundCursor = 3;
-  static constexpr int32_t kDecide = 0, kCancel = 1;
 
   RecordingMusic music[kMusicSlots];
   ScriptedInput* keys = nullptr;  // owned by the game's live input slot
