@@ -11,10 +11,10 @@
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
 #include "core/sprite_text.h"
-#include "screens/scene_title.h"
 
 namespace {
 
@@ -206,6 +206,6 @@ void SceneEnding::NextScene() {
   // This scene is destroyed by the first pop: nothing of it is touched after.
   game.sceneList->Pop();
   game.sceneList->Pop();
-  game.sceneList->Push(std::make_shared<SceneTitle>());
+  PushNewScene(*game.sceneList, SCENE_TITLE);
   game.UpdateContinueCredits();
 }

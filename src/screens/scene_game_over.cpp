@@ -9,10 +9,10 @@
 #include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sound_ids.h"
 #include "core/sprite_text.h"
-#include "screens/scene_title.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void SceneRunEnd::LeaveToTitle() {
   // This scene is destroyed by the first pop: nothing of it is touched after.
   game.sceneList->Pop();
   game.sceneList->Pop();
-  game.sceneList->Push(std::make_shared<SceneTitle>());
+  PushNewScene(*game.sceneList, SCENE_TITLE);
   game.settings.mild = game.savedMild;
   game.UpdateContinueCredits();
   game.RestoreMild();

@@ -10,12 +10,12 @@
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
 #include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "core/window_scale.h"
-#include "screens/scene_title.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_music.h"
 
@@ -192,7 +192,7 @@ void ScenePauseMenu::NextScene() {
       RestoreMild(game);
       game.sceneList->Pop();
       game.sceneList->Pop();
-      game.sceneList->Push(std::make_shared<SceneTitle>());
+      PushNewScene(*game.sceneList, SCENE_TITLE);
       return;
     case SCENE_QUIT_APP:
       // With the stage the only scene below, the stack is left empty and the

@@ -10,10 +10,10 @@
 #include "core/format.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sound_ids.h"
 #include "core/sprite_text.h"
-#include "screens/scene_title.h"
 
 namespace {
 
@@ -115,5 +115,5 @@ void SceneRanking::NextScene() {
   SceneList& scenes = *Game::Instance().sceneList;
   // This scene is destroyed by the pop: nothing of it is touched after.
   scenes.Pop();
-  scenes.Push(std::make_shared<SceneTitle>());
+  PushNewScene(scenes, SCENE_TITLE);
 }

@@ -11,12 +11,11 @@
 #include "core/input.h"
 #include "core/menu_input.h"
 #include "core/replay.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "platform/files.h"
-#include "screens/scene_ranking.h"
-#include "screens/scene_title.h"
 #include "stage/scene_stage.h"
 
 namespace {
@@ -176,7 +175,7 @@ void SceneSelectReplay::NextScene() {
     if (game.controller != nullptr) game.controller->SetRepeat(0, 0);
     // This scene is destroyed by the pop: nothing of it is touched after.
     scenes.Pop();
-    scenes.Push(std::make_shared<SceneTitle>());
+    PushNewScene(scenes, SCENE_TITLE);
     return;
   }
   if (request != SCENE_REPLAY) return;

@@ -23,8 +23,6 @@
 #include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "screens/scene_player_select.h"
-#include "screens/scene_ranking.h"
-#include "screens/scene_replay_list.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
@@ -332,12 +330,12 @@ void SceneTitle::NextScene() {
     case SCENE_RANKING:
       // Replaces the title; the ranking makes a new one when left.
       game.sceneList->Pop();
-      game.sceneList->Push(std::make_shared<SceneRanking>());
+      PushNewScene(*game.sceneList, SCENE_RANKING);
       return;
     case SCENE_SELECTREPLAY:
       // Replaces the title; the list makes a new one when left.
       game.sceneList->Pop();
-      game.sceneList->Push(std::make_shared<SceneSelectReplay>());
+      PushNewScene(*game.sceneList, SCENE_SELECTREPLAY);
       return;
     default: return;
   }

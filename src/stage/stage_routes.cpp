@@ -174,11 +174,7 @@ void SceneActorsTest1::AllClear() {
   EndRunWith(SCENE_ENDING);
 }
 
-void SceneActorsTest1::PushScreen(Scenes id) {
-  if (std::shared_ptr<Scene> screen = MakeScene(id)) {
-    Game::Instance().sceneList->Push(std::move(screen));
-  }
-}
+void SceneActorsTest1::PushScreen(Scenes id) { PushNewScene(*Game::Instance().sceneList, id); }
 
 void SceneActorsTest1::EndRunWith(Scenes id) {
   std::shared_ptr<Scene> screen = MakeScene(id);
@@ -228,7 +224,7 @@ void SceneActorsTest1::ReturnToTitle() {
     game.RestoreMild();
   }
   game.sceneList->Pop();
-  if (std::shared_ptr<Scene> title = MakeScene(SCENE_TITLE)) game.sceneList->Push(std::move(title));
+  PushNewScene(*game.sceneList, SCENE_TITLE);
   game.input = game.liveInput;
   game.replaying = 0;
 }

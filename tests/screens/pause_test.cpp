@@ -10,11 +10,13 @@
 
 #include "actors/bullet.h"
 #include "core/buttons.h"
+#include "core/scene_factory.h"
 #include "core/shift_jis.h"
 #include "core/sound_ids.h"
 #include "core/window_scale.h"
 #include "screens/scene_pause.h"
 #include "screens/scene_title.h"
+#include "screens/screen_factory.h"
 #include "stage/map_background.h"
 #include "stage_scene_fixture.h"
 
@@ -74,8 +76,10 @@ class PauseTest : public StageSceneTest {
     }
     game().mouse = &mouse;
     game().titleSeen = true;
+    SetSceneFactory(&MakeScreen);
   }
   void TearDown() override {
+    SetSceneFactory(nullptr);
     game().mouse = nullptr;
     SetWindowScale(2);
     StageSceneTest::TearDown();

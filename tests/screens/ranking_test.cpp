@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "core/buttons.h"
+#include "core/scene_factory.h"
 #include "core/sound_ids.h"
 #include "game_fixture.h"
 #include "screens/scene_ranking.h"
 #include "screens/scene_title.h"
+#include "screens/screen_factory.h"
 #include "scripted_input.h"
 
 namespace {
@@ -50,8 +52,10 @@ class RankingTest : public GameFixture {
     game().sounds[SOUND_CURSOR] =
         game().engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
     for (auto& table : game().rankingTables) table.clear();
+    SetSceneFactory(&MakeScreen);
   }
   void TearDown() override {
+    SetSceneFactory(nullptr);
     for (auto& table : game().rankingTables) table.clear();
     game().liveInput = savedLive_;
     game().input = savedInput_;

@@ -17,10 +17,13 @@
 #include "actors/player_select.h"
 #include "core/buttons.h"
 #include "core/replay.h"
+#include "core/scene_factory.h"
+#include "core/sound_ids.h"
 #include "core/tagged_gzip.h"
 #include "game_fixture.h"
 #include "screens/scene_replay_list.h"
 #include "screens/scene_title.h"
+#include "screens/screen_factory.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
 
@@ -78,12 +81,14 @@ class ReplayListTest : public GameFixture {
     game().replayData = &replay;
     game().titleSeen = true;
     game().controller = game().engineCore->GetInputManager()->CreateController(0);
-    for (int32_t id : {1, 3}) {
+    for (int32_t id : {SOUND_ITEM, SOUND_CURSOR}) {
       game().sounds[id] = game().engineCore->GetSoundManager()->CreateStaticSound(
-          id == 1 ? "item" : "cursor", "", 0, 1, 0);
+          id == SOUND_ITEM ? "item" : "cursor", "", 0, 1, 0);
     }
+    SetSceneFactory(&MakeScreen);
   }
   void TearDown() override {
+    SetSceneFactory(nullptr);
     while (game().sceneList->size() > 0) game().sceneList->Pop();
     Release(game().controller);
     game().liveInput = savedLive_;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/buttons.h"
+#include "core/scene_factory.h"
 #include "core/sound_ids.h"
+#include "screens/screen_factory.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
 
@@ -55,9 +57,11 @@ class RunEndTest : public StageSceneTest {
     g.exMildBackup = -1;
     stage = &Push(0);
     for (RecordingMusic& m : music) m.log.clear();  // the stage start stops the music
+    SetSceneFactory(&MakeScreen);
   }
 
   void TearDown() override {
+    SetSceneFactory(nullptr);
     for (Selene::IStreamSound*& bgm : game().bgms) bgm = nullptr;
     StageSceneTest::TearDown();
   }
