@@ -75,7 +75,7 @@ bool BulletShot::HitEnemies() {
 void BulletShot::Dead() {
   if (hit) {
     Game& game = Game::Instance();
-    const int32_t now = game.TopSceneFrame();
+    const int32_t now = TopSceneFrame(game);
     if (int64_t{now} - game.lastHitSoundFrame > 3) {
       game.PlaySE(SOUND_HIT);
       game.lastHitSoundFrame = now;

@@ -92,10 +92,6 @@ class Game {
   // 2 EX); 0 when there is no such table or entry.
   int64_t GetRankingScore(int32_t table, int32_t index) const;
 
-  // The frame counter of the top scene (the stage's while a stage runs); 0
-  // without one.
-  int32_t TopSceneFrame() const;
-
   // Re-acquires the joystick and a new controller for the live input's pad.
   void RefreshInputDevices();
   // The joysticks the engine sees; 0 before start-up.
@@ -196,3 +192,13 @@ class Game {
   Game() = default;
   ~Game() = default;
 };
+
+// Returns the state of `id` in Game's table and sets it to 1. Without a table,
+// or for an id outside it, nothing changes and the id reads as unlocked (1),
+// so that no caller queues it.
+int32_t TestAndSetAcvFlag(int32_t id);
+
+// Unlocks `id`, except while a replay plays; a newly unlocked id is appended
+// to Game's `unlockQueue` for the unlock notice. Also the script function
+// `UnlockAcv`.
+void UnlockAcv(Acv id);

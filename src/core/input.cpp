@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/buttons.h"
-#include "core/game.h"
 #include "core/record_file_names.h"
 #include "core/shift_jis.h"
 #include "platform/files.h"
@@ -165,7 +164,7 @@ void Input::LoadConfig(Selene::IController* device, int32_t joystickCount) {
   }
 }
 
-void Input::SaveKeyConfig() {
+void Input::SaveKeyConfig(bool& refusedAtStart) {
   std::string text = "PadId = " + std::to_string(padId) + "\n";
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
     text += "Button" + std::to_string(i + 1) + " = " +
@@ -175,10 +174,9 @@ void Input::SaveKeyConfig() {
     text += "KB" + std::to_string(i + 1) + " = " +
             std::to_string(keyBindings[ControllerButtonIds[i]]) + "\n";
   }
-  Game& game = Game::Instance();
-  if (game.keyConfigRefused) {
+  if (refusedAtStart) {
     if (!SetAsideRefusedFile(kKeyConfigFile)) return;
-    game.keyConfigRefused = false;
+    refusedAtStart = false;
   }
   platform::WriteFileAtomically(kKeyConfigFile, text);
 }

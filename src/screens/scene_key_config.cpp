@@ -339,7 +339,7 @@ void SceneKeyConfig::Quit() {
 
   ApplyBindings();
   Input& input = *game.input;
-  input.SaveKeyConfig();
+  input.SaveKeyConfig(game.keyConfigRefused);
   game.RefreshInputDevices();
   input.LoadConfig(game.controller, game.JoystickCount());
   core->GetInputManager()->Update();
