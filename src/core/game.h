@@ -77,10 +77,8 @@ class Game {
   void InsertHiscore(int32_t table, const HiscoreEntry& entry);
   // Inserts into table 0 or 1 by the MILD setting.
   void InsertHiscoreForMode(const HiscoreEntry& entry);
-  // Records the current player's finished live run at the local time (defined
-  // with the player, in actors/).
-  void RecordResult();
-  // Records `run` at `now`: enters it into its ranking table, saves
+  // Records `run` at `now` (the player's run is handed over by
+  // actors/record_result.h): enters it into its ranking table, saves
   // "hiscore.dat", stamps the replay's header (score, result, player type,
   // MILD, the score name held now) and saves the replay as
   // "replay/replay_YYYYMMDD_hhmmss.dat", or with "_2", "_3", ... before

@@ -7,6 +7,7 @@
 
 #include "actors/actor_classes.h"
 #include "actors/player.h"
+#include "actors/record_result.h"
 #include "core/achievement.h"
 #include "core/buttons.h"
 #include "core/game.h"
@@ -128,7 +129,7 @@ void SceneContinue::Revive() const {
   Player& player = *game.player;
   const int32_t continued = player.continued;
   // A run enters the ranking on its first continue only.
-  if (continued == 0) game.RecordResult();
+  if (continued == 0) RecordPlayerResult(game);
   const int32_t secret = player.secret;
   const int32_t resultstate = player.resultstate;
   player.Reset();

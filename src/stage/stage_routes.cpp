@@ -8,6 +8,7 @@
 
 #include "actors/actor_list.h"
 #include "actors/player.h"
+#include "actors/record_result.h"
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/replay.h"
@@ -133,7 +134,7 @@ void SceneActorsTest1::NextScene() {
     case SCENE_CONTINUE: PushScreen(r); return;
     case SCENE_FIN: AllClear(); return;
     case SCENE_GAMEOVER:
-      if (!isReplay && game.player->continued == 0) game.RecordResult();
+      if (!isReplay && game.player->continued == 0) RecordPlayerResult(game);
       ReportStageEnd(*this);
       EndRunWith(SCENE_GAMEOVER);
       return;
@@ -153,7 +154,7 @@ void SceneActorsTest1::AllClear() {
   if (extra) {
     if (player.continued == 0) {
       player.resultstate = kExtraClearArea;
-      game.RecordResult();
+      RecordPlayerResult(game);
       UnlockAcv(Acv{kAcvExtraClear});
     }
     ReportStageEnd(*this);
@@ -167,7 +168,7 @@ void SceneActorsTest1::AllClear() {
     } else {
       player.resultstate = route != 0 ? kRouteAArea : kAllArea;
     }
-    game.RecordResult();
+    RecordPlayerResult(game);
   }
   game.endingRoute = route;
   ReportStageEnd(*this);
