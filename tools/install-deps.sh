@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the game and the tests need.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libvorbis-dev libogg-dev libzip-dev zip
   liblua5.1-0-dev lua5.1 libboost-dev libboost-iostreams-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

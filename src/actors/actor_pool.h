@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actors/actor_classes.h"
-#include "actors/actor_list.h"
+#include "core/game.h"
 
 // A stack of pre-built actors of one class.
 template <class T>

@@ -9,6 +9,7 @@
 #include "actors/collision.h"
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/math.h"
@@ -20,7 +21,6 @@ constexpr AnimationType kAnimMiddle = 111;
 constexpr AnimationType kAnimRing = 112;
 constexpr AnimationType kAnimRingTypeB = 113;
 constexpr BulletType kBulletRing = 1069;
-constexpr int32_t kButtonBomb = 4;
 constexpr int32_t kLaserSprite = 2;
 constexpr Acv kAcvBombedMore{47};
 

@@ -10,11 +10,11 @@
 #include "actors/player.h"
 #include "core/game.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "platform/random.h"
 
 namespace {
 
-constexpr int32_t kSoundHit = 13;
 constexpr BulletType kEffectShotDead = 1052;
 constexpr size_t kSparkEffectCap = 128;
 constexpr float kTypeBSourceOffset = 48.0f;
@@ -75,9 +75,9 @@ bool BulletShot::HitEnemies() {
 void BulletShot::Dead() {
   if (hit) {
     Game& game = Game::Instance();
-    const int32_t now = game.TopSceneFrame();
+    const int32_t now = TopSceneFrame(game);
     if (int64_t{now} - game.lastHitSoundFrame > 3) {
-      game.PlaySE(kSoundHit);
+      game.PlaySE(SOUND_HIT);
       game.lastHitSoundFrame = now;
     }
     ActorList& effects = *game.effectList;

@@ -8,15 +8,14 @@
 #include "actors/actor_classes.h"
 #include "actors/actor_pool.h"
 #include "actors/player.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/sound_ids.h"
 #include "core/stage_view.h"
 
 namespace {
 
-constexpr int32_t kButtonShot = 3;
-constexpr int32_t kButtonOption = 5;
-constexpr int32_t kSoundOption = 7;
 constexpr int32_t kPlayerStateHidden = 4;
 constexpr int32_t kLaserStatic = 1;
 constexpr AnimationType kAnimLaserBlue = 710;
@@ -183,7 +182,7 @@ void Option::Update() {
     if (in != nullptr && in->IsPush(kButtonOption)) {
       mode = (mode + 1) % 3;
       player->optionMode = mode;
-      game.PlaySE(kSoundOption);
+      game.PlaySE(SOUND_OPTION);
       modeFrames = 0;
       KillChildren(*this);
     }

@@ -7,8 +7,10 @@
 #include "actors/actor_pool.h"
 #include "actors/collision.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/sound_ids.h"
 #include "core/stage_view.h"
 #include "core/wrap.h"
 #include "platform/random.h"
@@ -35,25 +37,6 @@ constexpr int32_t kTrickleGauge = 128;
 constexpr int32_t kFullGauge = 256;
 constexpr size_t kSparkCap = 128;  // effects on screen above which no bomb spark is added
 constexpr int64_t kExtendScores[2] = {20000000, 200000000};
-
-// Controller buttons.
-constexpr int32_t kButtonShot = 3;
-constexpr int32_t kButtonBomb = 4;
-constexpr int32_t kButtonOption = 5;
-constexpr int32_t kButtonSlow = 6;
-constexpr int32_t kButtonUp = 16;
-constexpr int32_t kButtonDown = 17;
-constexpr int32_t kButtonLeft = 18;
-constexpr int32_t kButtonRight = 19;
-
-// Sound slots.
-constexpr int32_t kSoundItem = 1;
-constexpr int32_t kSoundDead = 2;
-constexpr int32_t kSoundDamage = 4;
-constexpr int32_t kSoundBomb = 6;
-constexpr int32_t kSoundExtend = 8;
-constexpr int32_t kSoundBombNoise = 10;
-constexpr int32_t kSoundLaserNoise = 11;
 
 // Effects the player spawns.
 constexpr BulletType kEffectFlash = 1029;
@@ -197,9 +180,9 @@ void Player::Update() {
       }
     }
     if (laserOut) {
-      LoopSound(kSoundLaserNoise, true);
+      LoopSound(SOUND_LSRNOISE2, true);
     } else {
-      StopSound(kSoundLaserNoise);
+      StopSound(SOUND_LSRNOISE2);
     }
 
     // A counter-bomb set `counterBomb` in UpdateState above.
@@ -207,9 +190,9 @@ void Player::Update() {
       counterBomb = false;
       if (bomb > 0 && game.bombList->empty()) StartBomb();
     }
-    if (game.bombList->empty()) StopSound(kSoundBombNoise);
+    if (game.bombList->empty()) StopSound(SOUND_LSRNOISE);
     if (in.IsFree(kButtonBomb) && !game.bombList->empty() && game.bombList->front()->frame > 24) {
-      StopSound(kSoundBombNoise);
+      StopSound(SOUND_LSRNOISE);
     }
     if (!game.bombList->empty()) FeedBomb();
 
@@ -227,7 +210,7 @@ void Player::Update() {
 
   if ((state == kStateNormal || state == kStateInvincible || state == kStateBomb) &&
       CollectItems()) {
-    game.PlaySE(kSoundItem);
+    game.PlaySE(SOUND_ITEM);
   }
   if (state == kStateNormal && (HitEnemyBullets() || HitEnemies())) Die();
   // The player is in no list, so no pass detaches its children: a child that
@@ -302,8 +285,8 @@ void Player::StartBomb() {
   SpawnBomb(*game.bombList, bombType);
   bomb -= 1;
   bombFill = 0;
-  game.PlaySE(kSoundBomb);
-  LoopSound(kSoundBombNoise, true);
+  game.PlaySE(SOUND_BOMB);
+  LoopSound(SOUND_LSRNOISE, true);
   if (game.ratioBoost == 1) {
     game.ratio = 1;
     game.ratioBoost = 0;
@@ -317,7 +300,7 @@ void Player::FeedBomb() {
   Game& game = Game::Instance();
   if (bomb > 0) bomb -= 1;
   bombFill = 0;
-  if (!Controls().IsFree(kButtonBomb) && frame % 16 == 0) LoopSound(kSoundBombNoise, false);
+  if (!Controls().IsFree(kButtonBomb) && frame % 16 == 0) LoopSound(SOUND_LSRNOISE, false);
 
   // Every draw is made, also when the spark is not spawned.
   const Bullet& b = *game.bombList->front();
@@ -338,9 +321,9 @@ void Player::FeedBomb() {
 
 void Player::Die() {
   Game& game = Game::Instance();
-  StopSound(kSoundBombNoise);
-  StopSound(kSoundLaserNoise);
-  game.PlaySE(kSoundDamage);
+  StopSound(SOUND_LSRNOISE);
+  StopSound(SOUND_LSRNOISE2);
+  game.PlaySE(SOUND_DAMAGE);
   SetState(kStateDeadEffect);
   deathCountdown = kDeathFrames;
   for (int32_t k = 0; k < 4; ++k) {
@@ -445,7 +428,7 @@ void Player::SpawnDeathFlash() {
                 speed);
   }
   SetState(kStateDeadHidden);
-  game.PlaySE(kSoundDead);
+  game.PlaySE(SOUND_DEAD1);
   Unlock(kAcvDead);
   int32_t id = 0;
   if (RecordedStageId(&id)) ++game.stageMisses[id];
@@ -483,7 +466,7 @@ void Player::CheckExtend() {
 
 void Player::Extend() {
   Game& game = Game::Instance();
-  game.PlaySE(kSoundExtend);
+  game.PlaySE(SOUND_EXTEND);
   std::shared_ptr<Bullet> notice = SpawnBullet(*game.effectList, BULLET_EFFECT_TEXT,
                                                ANIM_EFFECT_TEXT, 89.0f, 16.0f, 270.0f, 0.0f);
   if (notice != nullptr) {

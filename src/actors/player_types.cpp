@@ -7,20 +7,16 @@
 
 #include "actors/actor_pool.h"
 #include "actors/player.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/sound_ids.h"
 #include "platform/random.h"
 
 namespace {
 
 constexpr int32_t kTexturePlayer = 9;
-constexpr int32_t kSoundShot = 0;
 constexpr AnimationType kAnimShot = 95;  // the usual graphic; 96..100 the rare ones
-
-constexpr int32_t kButtonShot = 3;
-constexpr int32_t kButtonSlow = 6;
-constexpr int32_t kButtonLeft = 18;
-constexpr int32_t kButtonRight = 19;
 
 constexpr float kCellW = 24.0f;
 constexpr float kCellH = 28.0f;
@@ -132,7 +128,7 @@ void FireVolleys(Player& p, std::span<const VolleyRow> table, AnimationType anim
     counter = 0;
     if (row.group == 0) centreFired = true;
   }
-  if (centreFired) game.PlaySE(kSoundShot);
+  if (centreFired) game.PlaySE(SOUND_SHOT);
 }
 
 // The sprite: `glowAlpha` scales the glow's alpha unless slow is held; `u0`

@@ -11,6 +11,7 @@
 #include "actors/player.h"
 #include "core/achievement.h"
 #include "core/game.h"
+#include "core/sound_ids.h"
 #include "core/stage_view.h"
 #include "core/wrap.h"
 #include "platform/random.h"
@@ -42,10 +43,6 @@ constexpr AnimationType kAnimVanishGreen = 86;
 constexpr AnimationType kAnimVanishWhite = 87;
 constexpr AnimationType kAnimSecretFirst = 4112;
 constexpr AnimationType kAnimDango = 4128;
-
-constexpr int32_t kSoundExplosion = 2;
-constexpr int32_t kSoundSecret = 5;
-constexpr int32_t kSoundBombReady = 9;
 
 constexpr int32_t kRatioMax = 64;
 constexpr int32_t kBombMax = 256;
@@ -143,7 +140,7 @@ void FindSecret(Bullet& item, Player& player) {
       }
     }
   }
-  game.PlaySE(kSoundSecret);
+  game.PlaySE(SOUND_DECIDE);
   player.bomb = AddCapped(player.bomb, 64, kBombMax);
   const int64_t bonus = SecretBonus(player.secret);
   player.AddScoreCapped(bonus);
@@ -206,7 +203,7 @@ void CollectItem(Bullet& item) {
 
 void Explode(float x, float y) {
   Game& game = Game::Instance();
-  game.PlaySE(kSoundExplosion);
+  game.PlaySE(SOUND_DEAD1);
   if (game.effectList == nullptr) return;
   SpawnBullet(*game.effectList, kEffectFireP2, kAnimFlash2, x, y, 0.0f, 0.0f);
   const int32_t count = platform::Random() % 4 + 4;
@@ -285,7 +282,7 @@ void AnnounceBombReady(int32_t bombBefore) {
   Game& game = Game::Instance();
   Player* player = game.player.get();
   if (player == nullptr || bombBefore != 0 || player->bomb <= 0) return;
-  game.PlaySE(kSoundBombReady);
+  game.PlaySE(SOUND_BOMBRDY);
   if (game.effectList == nullptr) return;
   SpawnBullet(*game.effectList, kEffectBombReady, kAnimVanishGreen, player->x, player->y, 0.0f,
               0.0f);

@@ -54,7 +54,7 @@ SceneActorsTest1* GameScene(const Game& g) {
 
 void RegisterGame(lua_State* L) {
   bind::Class<Game>(L, "Game")
-      .ReadOnly("frame", [](Game& g) { return g.TopSceneFrame(); })
+      .ReadOnly("frame", [](Game& g) { return TopSceneFrame(g); })
       .ReadOnly("player", [](Game& g) { return g.player; })
       // During a replay this is the replay input, which reaches scripts as Input.
       .ReadOnly("input", &Game::input)

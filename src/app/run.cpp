@@ -10,7 +10,6 @@
 #include "actors/actor_pool.h"
 #include "api/api.h"
 #include "app/frame_loop.h"
-#include "app/scene_factory.h"
 #include "app/session.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
@@ -21,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/signals.h"
+#include "screens/screen_factory.h"
 #include "screens/unlock_notice.h"
 #include "script/script.h"
 
@@ -55,7 +55,7 @@ void Run(Game& game, const std::string& home, const std::optional<StageStart>& s
   std::fflush(stdout);
 
   script::Script::Instance().Init(api::ScriptApi());
-  SetSceneFactory(&MakeProgramScene);
+  SetSceneFactory(&MakeScreen);
 
   if (Initialize(game)) {
     // Replays go there; a run of the QV_START_STAGE hook saves none.

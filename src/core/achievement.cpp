@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/achievement_file.h"
-#include "core/game.h"
 #include "core/record_file_names.h"
 #include "core/shift_jis.h"
 #include "platform/files.h"
@@ -128,20 +127,4 @@ void Achievement::Save() {
 std::string Achievement::Title(int32_t id) const {
   if (id < 0 || id >= static_cast<int32_t>(entries.size())) return std::string();
   return entries[static_cast<size_t>(id)].title;
-}
-
-int32_t TestAndSetAcvFlag(int32_t id) {
-  Achievement* table = Game::Instance().achievements.get();
-  if (table == nullptr || id < 0 || id >= static_cast<int32_t>(table->entries.size())) return 1;
-  AchievementEntry& entry = table->entries[static_cast<size_t>(id)];
-  const int32_t state = entry.state;
-  entry.state = 1;
-  return state;
-}
-
-void UnlockAcv(Acv id) {
-  Game& game = Game::Instance();
-  if (game.replaying == 1) return;
-  if (TestAndSetAcvFlag(id) != 0) return;
-  game.unlockQueue.push_back(id);
 }

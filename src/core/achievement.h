@@ -1,5 +1,5 @@
-// The 55 achievements: their titles, descriptions and points, the unlock
-// states kept in "acv.dat", and the unlock rule.
+// The 55 achievements: their titles, descriptions and points and the unlock
+// states kept in "acv.dat" (the unlock rule is Game's: core/game.h).
 #pragma once
 
 #include <cstdint>
@@ -48,13 +48,3 @@ class Achievement {
   // "acv.dat" was refused by Load and is not yet set aside.
   bool refused_ = false;
 };
-
-// Returns the state of `id` in Game's table and sets it to 1. Without a table,
-// or for an id outside it, nothing changes and the id reads as unlocked (1),
-// so that no caller queues it.
-int32_t TestAndSetAcvFlag(int32_t id);
-
-// Unlocks `id`, except while a replay plays; a newly unlocked id is appended
-// to Game's `unlockQueue` for the unlock notice. Also the script function
-// `UnlockAcv`.
-void UnlockAcv(Acv id);

@@ -11,7 +11,6 @@
 #include "core/input.h"
 #include "core/record_file_names.h"
 #include "core/replay.h"
-#include "core/scene_list.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -63,12 +62,6 @@ bool Game::LoadTexture(const std::string& name, int32_t slot) {
     return false;
   }
   return true;
-}
-
-int32_t Game::TopSceneFrame() const {
-  if (sceneList == nullptr) return 0;
-  const std::shared_ptr<Scene> top = sceneList->Top();
-  return top ? top->frame : 0;
 }
 
 void Game::PlaySE(int32_t id) const {
@@ -185,4 +178,20 @@ int64_t Game::GetRankingScore(int32_t table, int32_t index) const {
 
 void Game::InsertHiscoreForMode(const HiscoreEntry& entry) {
   InsertHiscore(settings.mild != 0 ? 1 : 0, entry);
+}
+
+int32_t TestAndSetAcvFlag(int32_t id) {
+  Achievement* table = Game::Instance().achievements.get();
+  if (table == nullptr || id < 0 || id >= static_cast<int32_t>(table->entries.size())) return 1;
+  AchievementEntry& entry = table->entries[static_cast<size_t>(id)];
+  const int32_t state = entry.state;
+  entry.state = 1;
+  return state;
+}
+
+void UnlockAcv(Acv id) {
+  Game& game = Game::Instance();
+  if (game.replaying == 1) return;
+  if (TestAndSetAcvFlag(id) != 0) return;
+  game.unlockQueue.push_back(id);
 }

@@ -77,10 +77,8 @@ class Game {
   void InsertHiscore(int32_t table, const HiscoreEntry& entry);
   // Inserts into table 0 or 1 by the MILD setting.
   void InsertHiscoreForMode(const HiscoreEntry& entry);
-  // Records the current player's finished live run at the local time (defined
-  // with the player, in actors/).
-  void RecordResult();
-  // Records `run` at `now`: enters it into its ranking table, saves
+  // Records `run` at `now` (the player's run is handed over by
+  // actors/record_result.h): enters it into its ranking table, saves
   // "hiscore.dat", stamps the replay's header (score, result, player type,
   // MILD, the score name held now) and saves the replay as
   // "replay/replay_YYYYMMDD_hhmmss.dat", or with "_2", "_3", ... before
@@ -91,10 +89,6 @@ class Game {
   // The score of entry `index` of ranking table `table` (0 NORMAL, 1 MILD,
   // 2 EX); 0 when there is no such table or entry.
   int64_t GetRankingScore(int32_t table, int32_t index) const;
-
-  // The frame counter of the top scene (the stage's while a stage runs); 0
-  // without one.
-  int32_t TopSceneFrame() const;
 
   // Re-acquires the joystick and a new controller for the live input's pad.
   void RefreshInputDevices();
@@ -196,3 +190,13 @@ class Game {
   Game() = default;
   ~Game() = default;
 };
+
+// Returns the state of `id` in Game's table and sets it to 1. Without a table,
+// or for an id outside it, nothing changes and the id reads as unlocked (1),
+// so that no caller queues it.
+int32_t TestAndSetAcvFlag(int32_t id);
+
+// Unlocks `id`, except while a replay plays; a newly unlocked id is appended
+// to Game's `unlockQueue` for the unlock notice. Also the script function
+// `UnlockAcv`.
+void UnlockAcv(Acv id);

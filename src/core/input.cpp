@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/game.h"
+#include "core/buttons.h"
 #include "core/record_file_names.h"
 #include "core/shift_jis.h"
 #include "platform/files.h"
@@ -17,11 +17,6 @@ std::vector<int32_t> ControllerButtonIds;
 const char* KeyNameTable[kKeyCodeCount];
 
 namespace {
-
-// Joystick inputs of the stick's four directions.
-constexpr int32_t kStickUp = 40, kStickDown = 41, kStickLeft = 32, kStickRight = 33;
-// Key codes of the arrow keys.
-constexpr int32_t kKeyUp = 200, kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205;
 
 constexpr const char* kKeyConfigFile = "key.cfg";
 
@@ -105,8 +100,9 @@ const char* KeyName(int32_t code) {
 
 Input::Input(Selene::IController* device)
     : padBindings{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}},
-      keyBindings{{0, 44}, {1, 45}, {2, 46}, {3, 44}, {4, 45},
-                  {5, 30}, {6, 31}, {7, 32}, {8, 16}, {9, 17}},
+      keyBindings{{0, Selene::KEY_Z}, {1, Selene::KEY_X}, {2, Selene::KEY_C}, {3, Selene::KEY_Z},
+                  {4, Selene::KEY_X}, {5, Selene::KEY_A}, {6, Selene::KEY_S}, {7, Selene::KEY_D},
+                  {8, Selene::KEY_Q}, {9, Selene::KEY_W}},
       controller(device) {
   ControllerButtonIds.clear();
   for (int32_t b = 0; b < kConfigurableButtons; ++b) ControllerButtonIds.push_back(b);
@@ -126,14 +122,14 @@ bool Input::IsFree(int32_t button) { return State(button) == Selene::BUTTON_STAT
 void Input::LoadConfig(Selene::IController* device, int32_t joystickCount) {
   controller = device;
   if (controller == nullptr) return;
-  controller->BindKey(Selene::CONTROLLER_BUTTON_UP, kKeyUp);
-  controller->BindKey(Selene::CONTROLLER_BUTTON_DOWN, kKeyDown);
-  controller->BindKey(Selene::CONTROLLER_BUTTON_LEFT, kKeyLeft);
-  controller->BindKey(Selene::CONTROLLER_BUTTON_RIGHT, kKeyRight);
-  controller->BindPad(Selene::CONTROLLER_BUTTON_UP, kStickUp);
-  controller->BindPad(Selene::CONTROLLER_BUTTON_DOWN, kStickDown);
-  controller->BindPad(Selene::CONTROLLER_BUTTON_LEFT, kStickLeft);
-  controller->BindPad(Selene::CONTROLLER_BUTTON_RIGHT, kStickRight);
+  controller->BindKey(kButtonUp, Selene::KEY_UP);
+  controller->BindKey(kButtonDown, Selene::KEY_DOWN);
+  controller->BindKey(kButtonLeft, Selene::KEY_LEFT);
+  controller->BindKey(kButtonRight, Selene::KEY_RIGHT);
+  controller->BindPad(kButtonUp, Selene::PAD_STICK_UP);
+  controller->BindPad(kButtonDown, Selene::PAD_STICK_DOWN);
+  controller->BindPad(kButtonLeft, Selene::PAD_STICK_LEFT);
+  controller->BindPad(kButtonRight, Selene::PAD_STICK_RIGHT);
   for (const auto& [button, pad] : padBindings) {
     controller->UnbindPad(button, pad);
     controller->BindPad(button, pad);
@@ -168,7 +164,7 @@ void Input::LoadConfig(Selene::IController* device, int32_t joystickCount) {
   }
 }
 
-void Input::SaveKeyConfig() {
+void Input::SaveKeyConfig(bool& refusedAtStart) {
   std::string text = "PadId = " + std::to_string(padId) + "\n";
   for (size_t i = 0; i < ControllerButtonIds.size(); ++i) {
     text += "Button" + std::to_string(i + 1) + " = " +
@@ -178,10 +174,9 @@ void Input::SaveKeyConfig() {
     text += "KB" + std::to_string(i + 1) + " = " +
             std::to_string(keyBindings[ControllerButtonIds[i]]) + "\n";
   }
-  Game& game = Game::Instance();
-  if (game.keyConfigRefused) {
+  if (refusedAtStart) {
     if (!SetAsideRefusedFile(kKeyConfigFile)) return;
-    game.keyConfigRefused = false;
+    refusedAtStart = false;
   }
   platform::WriteFileAtomically(kKeyConfigFile, text);
 }

@@ -52,10 +52,11 @@ class Input {
   // Writes "key.cfg" in the current directory as Lua assignments: PadId,
   // Button1..Button10 and KB1..KB10, replacing the file whole or not at all.
   // When it cannot be written one line on standard output says so; the
-  // bindings in memory stay. A "key.cfg" that was there but refused when run
-  // at start-up (Game::keyConfigRefused) is first set aside as
-  // "key.cfg.bad"; when it cannot be, nothing is written.
-  void SaveKeyConfig();
+  // bindings in memory stay. While `refusedAtStart` holds (the "key.cfg"
+  // there was refused when run at start-up: Game::keyConfigRefused) that
+  // file is first set aside as "key.cfg.bad" and `refusedAtStart` cleared;
+  // when it cannot be set aside, nothing is written.
+  void SaveKeyConfig(bool& refusedAtStart);
 
   std::map<int32_t, int32_t> padBindings;  // controller button -> joystick button 0..31
   std::map<int32_t, int32_t> keyBindings;  // controller button -> key code

@@ -1,14 +1,15 @@
 #include "core/menu_input.h"
 
+#include "core/buttons.h"
 #include "core/input.h"
 #include "core/menu.h"
 
 bool StepMenuCursor(Menu& menu, Input& input) {
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
+  if (input.IsPush(kButtonUp)) {
     menu.CursorUp();
     return true;
   }
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
+  if (input.IsPush(kButtonDown)) {
     menu.CursorDown();
     return true;
   }

@@ -2,11 +2,12 @@
 
 #include "core/game.h"
 #include "core/replay.h"
+#include "core/scene_list.h"
 
 ReplayInput::ReplayInput(Replay* replay, FrameSource frame) : replay_(replay), frame_(frame) {}
 
 uint32_t ReplayInput::Field(int32_t button) const {
-  const int32_t frame = frame_ != nullptr ? frame_() : Game::Instance().TopSceneFrame();
+  const int32_t frame = frame_ != nullptr ? frame_() : TopSceneFrame(Game::Instance());
   return replay_->FieldAt(frame, ReplayButtonField(button));
 }
 

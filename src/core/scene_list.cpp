@@ -19,6 +19,12 @@ std::shared_ptr<Scene> SceneList::FindGameScene() const {
   return nullptr;
 }
 
+int32_t TopSceneFrame(const Game& game) {
+  if (game.sceneList == nullptr) return 0;
+  const std::shared_ptr<Scene> top = game.sceneList->Top();
+  return top ? top->frame : 0;
+}
+
 void SceneList::Update() {
   scenes_.back()->Update();
   if (overlay_ != nullptr) overlay_->Update(frame);

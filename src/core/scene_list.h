@@ -9,6 +9,8 @@
 
 #include "core/scene.h"
 
+class Game;
+
 // Stepped after the top scene's update and post-update, drawn over every
 // scene into the frame's target. `frame` is the scene list's frame count.
 class SceneOverlay {
@@ -57,3 +59,7 @@ class SceneList {
   std::vector<std::shared_ptr<Scene>> scenes_;
   std::shared_ptr<SceneOverlay> overlay_;
 };
+
+// The frame counter of the top scene of `game`'s stack (the stage's while a
+// stage runs); 0 without a stack or a scene.
+int32_t TopSceneFrame(const Game& game);

@@ -5,18 +5,18 @@
 #include <string>
 
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "screens/achievement_icon.h"
 
 namespace {
 
-constexpr int32_t kButtonDecide = 0, kButtonCancel = 1;
-constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kRepeatFirst = 20, kRepeatInterval = 4;
 
 constexpr int32_t kColumns = 10;
@@ -53,24 +53,24 @@ void SceneAcv::Update() {
   Input& input = *game.input;
   if (input.IsPush(kButtonCancel) && !input.IsPush(kButtonDecide)) {
     request = SCENE_TITLE;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   }
   // Row 5 holds columns 0..4 only: a move that would land past them wraps.
   const bool shortRowColumn = column >= kLastRowColumns;
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_UP)) {
+  if (input.IsPush(kButtonUp)) {
     if (--row < 0) row = shortRowColumn ? kLastRow - 1 : kLastRow;
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
+  } else if (input.IsPush(kButtonDown)) {
     if (++row > kLastRow) row = 0;
     if (row == kLastRow && shortRowColumn) row = 0;
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_LEFT)) {
+  } else if (input.IsPush(kButtonLeft)) {
     if (--column < 0) column = row == kLastRow ? kLastRowColumns - 1 : kColumns - 1;
-  } else if (input.IsPush(Selene::CONTROLLER_BUTTON_RIGHT)) {
+  } else if (input.IsPush(kButtonRight)) {
     if (++column >= kColumns) column = 0;
     if (row == kLastRow && column >= kLastRowColumns) column = 0;
   } else {
     return;
   }
-  game.PlaySE(kSoundCursor);
+  game.PlaySE(SOUND_CURSOR);
 }
 
 void SceneAcv::Render() {

@@ -7,12 +7,15 @@
 
 #include "actors/actor_classes.h"
 #include "actors/player.h"
+#include "actors/record_result.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 
 namespace {
@@ -22,7 +25,6 @@ constexpr int32_t kResumeDelay = 60;  // frames of "- CONTINUE -" after yes
 constexpr int32_t kItemYes = 0;
 constexpr int32_t kItemNo = 1;
 constexpr int32_t kAcvContinued = 51;
-constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kPriority = 20;
 constexpr int32_t kBarPriority = 19;
 
@@ -54,8 +56,8 @@ void SceneContinue::Update() {
   Game& game = Game::Instance();
   Input& input = *game.input;
   const int32_t noted = menu->items[static_cast<size_t>(menu->cursor)].id;
-  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
-  if (!input.IsPush(Selene::CONTROLLER_BUTTON_01)) return;
+  if (StepMenuCursor(*menu, input)) game.PlaySE(SOUND_CURSOR);
+  if (!input.IsPush(kButtonDecide)) return;
   if (noted == kItemYes) {
     decidedFrame = frame;
     menu->active = false;
@@ -127,7 +129,7 @@ void SceneContinue::Revive() const {
   Player& player = *game.player;
   const int32_t continued = player.continued;
   // A run enters the ranking on its first continue only.
-  if (continued == 0) game.RecordResult();
+  if (continued == 0) RecordPlayerResult(game);
   const int32_t secret = player.secret;
   const int32_t resultstate = player.resultstate;
   player.Reset();

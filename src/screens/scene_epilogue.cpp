@@ -7,13 +7,14 @@
 
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
 #include "core/sprite_text.h"
-#include "screens/scene_title.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void SceneEnding::Update() {
     if (music != nullptr) music->SetVolume(v);
     if (v < 0.0001f) StopMusic(game);
   }
-  if (frame >= r.endFrame && game.input->IsPush(Selene::CONTROLLER_BUTTON_01)) {
+  if (frame >= r.endFrame && game.input->IsPush(kButtonDecide)) {
     request = SCENE_END;
   }
 }
@@ -205,6 +206,6 @@ void SceneEnding::NextScene() {
   // This scene is destroyed by the first pop: nothing of it is touched after.
   game.sceneList->Pop();
   game.sceneList->Pop();
-  game.sceneList->Push(std::make_shared<SceneTitle>());
+  PushNewScene(*game.sceneList, SCENE_TITLE);
   game.UpdateContinueCredits();
 }

@@ -6,18 +6,18 @@
 
 #include "actors/actor_list.h"
 #include "actors/player.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
-#include "screens/scene_title.h"
 
 namespace {
 
 constexpr int32_t kFadeFrames = 100;   // counters 1..100 turn the music down
 constexpr int32_t kButtonFrame = 200;  // the first counter that takes a button
-constexpr int32_t kSoundCursor = 3;
-constexpr int32_t kButtonDecide = 0, kButtonCancel = 1;
 constexpr int32_t kTextPriority = 19;
 
 void SetMusicVolume(Game& game, float volume) {
@@ -56,7 +56,7 @@ void SceneRunEnd::Update() {
   Input& input = *game.liveInput;
   if (input.IsPush(kButtonDecide) || input.IsPush(kButtonCancel)) {
     request = SCENE_TITLE;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   }
 }
 
@@ -68,7 +68,7 @@ void SceneRunEnd::LeaveToTitle() {
   // This scene is destroyed by the first pop: nothing of it is touched after.
   game.sceneList->Pop();
   game.sceneList->Pop();
-  game.sceneList->Push(std::make_shared<SceneTitle>());
+  PushNewScene(*game.sceneList, SCENE_TITLE);
   game.settings.mild = game.savedMild;
   game.UpdateContinueCredits();
   game.RestoreMild();

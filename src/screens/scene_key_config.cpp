@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "script/bind/call.h"
 #include "script/script.h"
@@ -36,14 +38,12 @@ constexpr int32_t kFirstActionRow = 11;
 constexpr int32_t kLastActionRow = 17;
 constexpr int32_t kRows = 20;
 
-constexpr int32_t kButtonDecide = Selene::CONTROLLER_BUTTON_01;
-constexpr int32_t kSoundItem = 1;
-constexpr int32_t kSoundCursor = 3;
-
 constexpr int32_t kPadButtons = 32;
 constexpr int32_t kPushed = 2;  // a joystick button's state in the frame it goes down
 // Keys never taken as bindings: Escape, the Alt keys and the arrows.
-constexpr int32_t kUnboundKeys[] = {1, 56, 184, 200, 208, 203, 205};
+constexpr int32_t kUnboundKeys[] = {Selene::KEY_ESCAPE, Selene::KEY_LMENU, Selene::KEY_RMENU,
+                                    Selene::KEY_UP,     Selene::KEY_DOWN,  Selene::KEY_LEFT,
+                                    Selene::KEY_RIGHT};
 
 constexpr int32_t kRepeatDelay = 20, kRepeatInterval = 2;
 
@@ -172,20 +172,20 @@ void SceneKeyConfig::Update() {
 
   if (joystick != nullptr && IsAction(item.id)) Capture(item);
 
-  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
+  if (StepMenuCursor(*menu, input)) game.PlaySE(SOUND_CURSOR);
 
   if (input.IsPush(kButtonDecide)) {
     if (item.id == kItemScoreName) {
       request = SCENE_NAMEENTRY;
-      game.PlaySE(kSoundItem);
+      game.PlaySE(SOUND_ITEM);
     } else if (item.id == kItemQuit) {
       request = SCENE_END;
       menu->active = false;
-      game.PlaySE(kSoundCursor);
+      game.PlaySE(SOUND_CURSOR);
     }
   }
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_LEFT)) Change(item, false);
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_RIGHT)) Change(item, true);
+  if (input.IsPush(kButtonLeft)) Change(item, false);
+  if (input.IsPush(kButtonRight)) Change(item, true);
 }
 
 void SceneKeyConfig::Capture(MenuItem& item) const {
@@ -193,7 +193,7 @@ void SceneKeyConfig::Capture(MenuItem& item) const {
   for (int32_t button = 0; button < kPadButtons; ++button) {
     if (joystick->GetButton(button) != kPushed) continue;
     item.value = button;
-    game.PlaySE(kSoundItem);
+    game.PlaySE(SOUND_ITEM);
     break;
   }
   if (keyboard == nullptr) return;
@@ -203,7 +203,7 @@ void SceneKeyConfig::Capture(MenuItem& item) const {
       continue;
     }
     item.value2 = key;
-    game.PlaySE(kSoundItem);
+    game.PlaySE(SOUND_ITEM);
   }
 }
 
@@ -339,7 +339,7 @@ void SceneKeyConfig::Quit() {
 
   ApplyBindings();
   Input& input = *game.input;
-  input.SaveKeyConfig();
+  input.SaveKeyConfig(game.keyConfigRefused);
   game.RefreshInputDevices();
   input.LoadConfig(game.controller, game.JoystickCount());
   core->GetInputManager()->Update();

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 
 namespace {
@@ -18,10 +20,6 @@ constexpr const char* kGridRows[SceneNameEntry::kRows] = {
     "!?#()=       ",
 };
 
-constexpr int32_t kSoundDecide = 1;
-constexpr int32_t kSoundCursor = 3;
-constexpr int32_t kButtonDecide = 0, kButtonCancel = 1;
-constexpr int32_t kButtonUp = 16, kButtonDown = 17, kButtonLeft = 18, kButtonRight = 19;
 constexpr int32_t kFillPriority = 16;
 
 constexpr Selene::ColorF kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -43,7 +41,7 @@ void SceneNameEntry::Update() {
   Input& input = *game.input;
   const auto moved = [&] {
     lastMoveFrame = frame;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   };
 
   if (input.IsPush(kButtonUp)) {
@@ -74,11 +72,11 @@ void SceneNameEntry::Update() {
       if (length < kMaxTyped) name[length++] = grid[row * kColumns + column];
       lastInputFrame = frame;
     }
-    game.PlaySE(kSoundDecide);
+    game.PlaySE(SOUND_ITEM);
   }
   if (input.IsPush(kButtonCancel)) {
     if (length > 0) name[--length] = '\0';
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   }
 }
 

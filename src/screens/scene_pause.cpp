@@ -6,14 +6,16 @@
 
 #include "actors/actor_list.h"
 #include "actors/bullet.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "core/window_scale.h"
-#include "screens/scene_title.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_music.h"
 
@@ -22,10 +24,6 @@ namespace {
 constexpr int32_t kItemResume = 0;
 constexpr int32_t kItemTitle = 1;
 constexpr int32_t kItemQuit = 2;
-
-constexpr int32_t kButtonDecide = Selene::CONTROLLER_BUTTON_01;
-constexpr int32_t kButtonPause = 2;
-constexpr int32_t kSoundCursor = 3;
 
 // "READY" shows this many frames before the stage runs again; it blinks
 // during the first kReadyBlinkFrames of them.
@@ -88,7 +86,7 @@ void ScenePauseMenu::Update() {
   }
   if (input.IsPush(kButtonPause)) BeginResume();
 
-  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
+  if (StepMenuCursor(*menu, input)) game.PlaySE(SOUND_CURSOR);
 
   if (input.IsPush(kButtonDecide)) {
     switch (decided) {
@@ -194,7 +192,7 @@ void ScenePauseMenu::NextScene() {
       RestoreMild(game);
       game.sceneList->Pop();
       game.sceneList->Pop();
-      game.sceneList->Push(std::make_shared<SceneTitle>());
+      PushNewScene(*game.sceneList, SCENE_TITLE);
       return;
     case SCENE_QUIT_APP:
       // With the stage the only scene below, the stack is left empty and the

@@ -9,22 +9,19 @@
 #include "actors/let_go.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/registry.h"
 #include "core/scene_list.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
 namespace {
-
-constexpr int32_t kButtonDecide = Selene::CONTROLLER_BUTTON_01;
-constexpr int32_t kButtonCancel = 1;
-constexpr int32_t kSoundDecide = 1;
-constexpr int32_t kSoundCursor = 3;
 
 constexpr int32_t kFadeFrames = 30;  // from the decision to the game
 constexpr int32_t kPriorityFade = 17;
@@ -102,18 +99,17 @@ void ScenePlayerSelect::Update() {
   if (decidedFrame == -1) {
     Input& input = *game.input;
     if (input.IsPush(kButtonDecide)) {
-      game.PlaySE(kSoundDecide);
+      game.PlaySE(SOUND_ITEM);
       decidedFrame = frame;
     } else if (input.IsPush(kButtonCancel)) {
       request = SCENE_TITLE;
-      game.PlaySE(kSoundCursor);
+      game.PlaySE(SOUND_CURSOR);
     }
     // Read on the frame of a decision too: the game starts with the toggled
     // type.
-    if (input.IsPush(Selene::CONTROLLER_BUTTON_UP) ||
-        input.IsPush(Selene::CONTROLLER_BUTTON_DOWN)) {
+    if (input.IsPush(kButtonUp) || input.IsPush(kButtonDown)) {
       choice = (choice + 1) % 2;
-      game.PlaySE(kSoundCursor);
+      game.PlaySE(SOUND_CURSOR);
     }
   }
   if (decidedFrame > 0 && frame - decidedFrame >= kFadeFrames) request = SCENE_ACTORSTEST1;

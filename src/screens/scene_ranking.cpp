@@ -6,17 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "core/buttons.h"
 #include "core/format.h"
 #include "core/game.h"
 #include "core/input.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
-#include "screens/scene_title.h"
 
 namespace {
 
-constexpr int32_t kSoundCursor = 3;
-constexpr int32_t kButtonDecide = 0, kButtonCancel = 1, kButtonLeft = 18, kButtonRight = 19;
 constexpr int32_t kPlaces = 10;
 
 // The tab line: the selected tab's text and the others', drawn over each
@@ -64,14 +64,14 @@ void SceneRanking::Update() {
   const int32_t last = LastTab(game);
   if (input.IsPush(kButtonDecide) || input.IsPush(kButtonCancel)) {
     request = SCENE_TITLE;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   }
   if (input.IsPush(kButtonLeft)) {
     tab = tab <= 0 ? last : tab - 1;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   } else if (input.IsPush(kButtonRight)) {
     tab = tab >= last ? 0 : tab + 1;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   }
 }
 
@@ -115,5 +115,5 @@ void SceneRanking::NextScene() {
   SceneList& scenes = *Game::Instance().sceneList;
   // This scene is destroyed by the pop: nothing of it is touched after.
   scenes.Pop();
-  scenes.Push(std::make_shared<SceneTitle>());
+  PushNewScene(scenes, SCENE_TITLE);
 }

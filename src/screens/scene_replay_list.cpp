@@ -5,16 +5,17 @@
 #include <cstdio>
 
 #include "actors/player_select.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/menu_input.h"
 #include "core/replay.h"
+#include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "platform/files.h"
-#include "screens/scene_ranking.h"
-#include "screens/scene_title.h"
 #include "stage/scene_stage.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr const char* kReplayPrefix = "replay_";
 constexpr size_t kReplayPrefixLength = 7;
 constexpr const char* kSeparatorText = "-------------------------------------------";
 
-constexpr int32_t kButtonDecide = 0;
-constexpr int32_t kButtonLeft = 18, kButtonRight = 19;
-constexpr int32_t kSoundDecide = 1;
-constexpr int32_t kSoundCursor = 3;
 constexpr int32_t kRepeatFirst = 20, kRepeatInterval = 2;
 constexpr int32_t kStageFirst = 0, kStageExtra = 6;
 constexpr int32_t kResultEx = 17, kResultExAll = 18;
@@ -96,7 +93,7 @@ void SceneSelectReplay::Update() {
   Input& input = *game.input;
   const MenuItem noted = menu->items[static_cast<size_t>(menu->cursor)];
 
-  if (StepMenuCursor(*menu, input)) game.PlaySE(kSoundCursor);
+  if (StepMenuCursor(*menu, input)) game.PlaySE(SOUND_CURSOR);
 
   bool pageChanged = false;
   if (input.IsPush(kButtonLeft)) {
@@ -106,7 +103,7 @@ void SceneSelectReplay::Update() {
     LoadPage(std::min(page + 1, pageCount - 1));
     pageChanged = true;
   }
-  if (pageChanged) game.PlaySE(kSoundCursor);
+  if (pageChanged) game.PlaySE(SOUND_CURSOR);
 
   // The noted item belongs to the menu a page change replaced.
   if (pageChanged || !input.IsPush(kButtonDecide)) return;
@@ -114,11 +111,11 @@ void SceneSelectReplay::Update() {
     selectedPath = MakeReplayPath(noted.text);
     request = SCENE_REPLAY;
     menu->active = false;
-    game.PlaySE(kSoundDecide);
+    game.PlaySE(SOUND_ITEM);
   } else if (noted.id == kReplayListQuitId) {
     request = SCENE_TITLE;
     menu->active = false;
-    game.PlaySE(kSoundCursor);
+    game.PlaySE(SOUND_CURSOR);
   }
 }
 
@@ -178,7 +175,7 @@ void SceneSelectReplay::NextScene() {
     if (game.controller != nullptr) game.controller->SetRepeat(0, 0);
     // This scene is destroyed by the pop: nothing of it is touched after.
     scenes.Pop();
-    scenes.Push(std::make_shared<SceneTitle>());
+    PushNewScene(scenes, SCENE_TITLE);
     return;
   }
   if (request != SCENE_REPLAY) return;

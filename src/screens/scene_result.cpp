@@ -8,10 +8,12 @@
 #include "actors/actor_list.h"
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/registry.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "stage/scene_stage.h"
 
@@ -31,10 +33,7 @@ constexpr int32_t kInputFrom = 200;  // buttons and the music stop from here
 constexpr int32_t kJumpTo = 340;     // a press before this jumps here
 constexpr int32_t kLeaveAfter = 500;
 
-constexpr int32_t kButtonDecide = 0;
-constexpr int32_t kButtonCancel = 1;
 constexpr int32_t kPriority = 20;
-constexpr int32_t kSoundItem = 1;
 constexpr int32_t kIconTexture = 1;
 constexpr int32_t kAnimSmallItem = 62;
 constexpr int32_t kAnimItem = 61;
@@ -100,7 +99,7 @@ void SceneResult::Update() {
   const int32_t c = frame;
   for (int32_t i = 0; i < kLineCount; ++i) {
     if (c > kLines[i].shownAfter) shownLines[i] = true;
-    if (c == kLines[i].shownAfter && kLines[i].sound) game.PlaySE(kSoundItem);
+    if (c == kLines[i].shownAfter && kLines[i].sound) game.PlaySE(SOUND_ITEM);
   }
   const int32_t n = ++frame;
   if (c < kFadeEnd) {

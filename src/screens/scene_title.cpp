@@ -12,6 +12,7 @@
 
 #include "actors/player.h"
 #include "actors/player_select.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
@@ -19,10 +20,9 @@
 #include "core/replay.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "screens/scene_player_select.h"
-#include "screens/scene_ranking.h"
-#include "screens/scene_replay_list.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
 
@@ -34,8 +34,6 @@ constexpr int32_t kSettledFrame = 205;  // the fade from white is over
 constexpr int32_t kIdleDemoFrames = 1200;
 
 constexpr int32_t kTitleTexture = 11;
-constexpr int32_t kSoundDecide = 1;
-constexpr int32_t kSoundCursor = 3;
 
 constexpr int32_t kItemExtra = 4;
 
@@ -135,9 +133,9 @@ void SceneTitle::Update() {
 
   Input& input = *game.input;
   const bool moved = StepMenuCursor(*menu, input);
-  if (moved) PlaySound(kSoundCursor);
+  if (moved) PlaySound(SOUND_CURSOR);
 
-  if (input.IsPush(Selene::CONTROLLER_BUTTON_01)) {
+  if (input.IsPush(kButtonDecide)) {
     const MenuItem& item = menu->items[static_cast<size_t>(menu->cursor)];
     if (!item.enabled) {
       idleFrames = 0;
@@ -147,7 +145,7 @@ void SceneTitle::Update() {
       if (d.id != item.id) continue;
       request = d.request;
       if (d.deactivate) menu->active = false;
-      PlaySound(kSoundDecide);
+      PlaySound(SOUND_ITEM);
       idleFrames = 0;
     }
     return;
@@ -332,12 +330,12 @@ void SceneTitle::NextScene() {
     case SCENE_RANKING:
       // Replaces the title; the ranking makes a new one when left.
       game.sceneList->Pop();
-      game.sceneList->Push(std::make_shared<SceneRanking>());
+      PushNewScene(*game.sceneList, SCENE_RANKING);
       return;
     case SCENE_SELECTREPLAY:
       // Replaces the title; the list makes a new one when left.
       game.sceneList->Pop();
-      game.sceneList->Push(std::make_shared<SceneSelectReplay>());
+      PushNewScene(*game.sceneList, SCENE_SELECTREPLAY);
       return;
     default: return;
   }

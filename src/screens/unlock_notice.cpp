@@ -7,19 +7,16 @@
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/math.h"
+#include "core/sound_ids.h"
 #include "core/sprite_text.h"
 #include "screens/achievement_icon.h"
 
-namespace {
-
-constexpr int32_t kNoticeSound = 16;
-
-}  // namespace
+namespace {}  // namespace
 
 void UnlockNotice::Update(int32_t frame) {
   if (frame % 80 == 0 && timer == -1 && !game_.unlockQueue.empty()) {
     timer = 0;
-    game_.PlaySE(kNoticeSound);
+    game_.PlaySE(SOUND_ACV);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "actors/player.h"
 #include "actors/roofs.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/replay.h"
@@ -20,9 +21,6 @@ namespace {
 StageFrameObserver frameObserver = nullptr;
 
 constexpr int32_t kStandstill = 299;  // from this clear timer value the field stands still
-constexpr int32_t kButtonCancel = 1;
-constexpr int32_t kButtonPause = 2;
-constexpr int32_t kKeyEscape = 1;
 constexpr size_t kItemsForAchievement = 128;
 constexpr Acv kAcvManyItems{35};
 
@@ -56,7 +54,7 @@ void SceneActorsTest1::Update() {
     // do not pause the next stage.
     if (keyboard != nullptr) {
       for (int32_t key = keyboard->GetKeyBuffer(); key != 0; key = keyboard->GetKeyBuffer()) {
-        if (key == kKeyEscape && !isDemoMode) request = SCENE_PAUSEMENU;
+        if (key == Selene::KEY_ESCAPE && !isDemoMode) request = SCENE_PAUSEMENU;
       }
     }
     if (game.itemList->size() > kItemsForAchievement) UnlockAcv(kAcvManyItems);

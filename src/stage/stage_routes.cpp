@@ -8,11 +8,13 @@
 
 #include "actors/actor_list.h"
 #include "actors/player.h"
+#include "actors/record_result.h"
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/replay.h"
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 #include "script/bind/number.h"
 #include "script/script.h"
 #include "stage/scene_stage.h"
@@ -23,8 +25,6 @@ constexpr int32_t kResultFrame = 299;
 constexpr int32_t kRouteFrame = 300;
 constexpr int32_t kSecondLoopSecrets = 18;
 constexpr int32_t kSecondLoopMisses = 3;
-constexpr int32_t kSoundLaserNoise = 10;
-constexpr int32_t kSoundLaserNoise2 = 11;
 constexpr int32_t kAcvExtraClear = 3;
 
 // The player's areas: the EX stage's, and those an all clear records.
@@ -118,7 +118,7 @@ void SceneActorsTest1::NextScene() {
   if (r == SCENE_NONAME) return;
   Game& game = Game::Instance();
   if (r == SCENE_TITLE || (r >= SCENE_PAUSEMENU && r <= SCENE_GAMEOVER)) {
-    for (int32_t id : {kSoundLaserNoise, kSoundLaserNoise2}) {
+    for (int32_t id : {SOUND_LSRNOISE, SOUND_LSRNOISE2}) {
       if (Selene::IStaticSound* sound = game.GetSound(id)) sound->Stop(-1);
     }
   }
@@ -134,7 +134,7 @@ void SceneActorsTest1::NextScene() {
     case SCENE_CONTINUE: PushScreen(r); return;
     case SCENE_FIN: AllClear(); return;
     case SCENE_GAMEOVER:
-      if (!isReplay && game.player->continued == 0) game.RecordResult();
+      if (!isReplay && game.player->continued == 0) RecordPlayerResult(game);
       ReportStageEnd(*this);
       EndRunWith(SCENE_GAMEOVER);
       return;
@@ -154,7 +154,7 @@ void SceneActorsTest1::AllClear() {
   if (extra) {
     if (player.continued == 0) {
       player.resultstate = kExtraClearArea;
-      game.RecordResult();
+      RecordPlayerResult(game);
       UnlockAcv(Acv{kAcvExtraClear});
     }
     ReportStageEnd(*this);
@@ -168,18 +168,14 @@ void SceneActorsTest1::AllClear() {
     } else {
       player.resultstate = route != 0 ? kRouteAArea : kAllArea;
     }
-    game.RecordResult();
+    RecordPlayerResult(game);
   }
   game.endingRoute = route;
   ReportStageEnd(*this);
   EndRunWith(SCENE_ENDING);
 }
 
-void SceneActorsTest1::PushScreen(Scenes id) {
-  if (std::shared_ptr<Scene> screen = MakeScene(id)) {
-    Game::Instance().sceneList->Push(std::move(screen));
-  }
-}
+void SceneActorsTest1::PushScreen(Scenes id) { PushNewScene(*Game::Instance().sceneList, id); }
 
 void SceneActorsTest1::EndRunWith(Scenes id) {
   std::shared_ptr<Scene> screen = MakeScene(id);
@@ -229,7 +225,7 @@ void SceneActorsTest1::ReturnToTitle() {
     game.RestoreMild();
   }
   game.sceneList->Pop();
-  if (std::shared_ptr<Scene> title = MakeScene(SCENE_TITLE)) game.sceneList->Push(std::move(title));
+  PushNewScene(*game.sceneList, SCENE_TITLE);
   game.input = game.liveInput;
   game.replaying = 0;
 }

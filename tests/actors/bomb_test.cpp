@@ -8,6 +8,7 @@
 #include "actors/actor_passes.h"
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "scripted_input.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr BulletType kRingType = 1069;
 constexpr BulletType kEnemyType = 0x101;
 constexpr BulletType kItemType = 0x201;
 constexpr int32_t kBombDamage = 40;
-constexpr int32_t kBombButton = 4;
 
 class TestPlayer final : public Player {
  public:
@@ -94,7 +94,7 @@ class BombTest : public ActorTest {
   }
   // A bomb of `type` past its growth, full size, at the player's place.
   Bomb& FullBomb(BulletType type) {
-    input.hold = {kBombButton};
+    input.hold = {kButtonBomb};
     Bomb& bomb = StartBomb(type);
     for (int32_t i = 0; i < 8; ++i) Frame(bomb);
     return bomb;
@@ -144,7 +144,7 @@ TEST_F(BombTest, EndsAfterTwentySixEndingFrames) {
     while (!bomb.isdead && frames < 200) {
       input.push.clear();
       input.hold.clear();
-      if (frames < c.heldFrames) (frames == 0 ? input.push : input.hold).insert(kBombButton);
+      if (frames < c.heldFrames) (frames == 0 ? input.push : input.hold).insert(kButtonBomb);
       Frame(bomb);
       ++frames;
     }
@@ -159,7 +159,7 @@ TEST_F(BombTest, EndsAfterTwentySixEndingFrames) {
 // started, on row 250.
 TEST_F(BombTest, PositionByType) {
   for (BulletType type : {BULLET_BOMB, BULLET_BOMB2}) {
-    input.hold = {kBombButton};
+    input.hold = {kButtonBomb};
     Bomb& bomb = StartBomb(type);
     EXPECT_EQ(bomb.x, 120.0f);
     EXPECT_EQ(bomb.y, 300.0f);  // the reset puts it on the player
@@ -220,7 +220,7 @@ TEST_F(BombTest, FadeAndWidthOverATap) {
 // is not ending; each is a child of the bomb at its current width.
 TEST_F(BombTest, RingsQuickenToEveryTwelveFrames) {
   for (BulletType type : {BULLET_BOMB, BULLET_BOMB2}) {
-    input.hold = {kBombButton};
+    input.hold = {kButtonBomb};
     Bomb& bomb = StartBomb(type);
     std::vector<int32_t> ringFrames;
     for (int32_t f = 0; f <= 72; ++f) {
@@ -249,7 +249,7 @@ TEST_F(BombTest, RingsQuickenToEveryTwelveFrames) {
 }
 
 TEST_F(BombTest, UnlocksBombedMoreAtFrame35) {
-  input.hold = {kBombButton};
+  input.hold = {kButtonBomb};
   Bomb& bomb = StartBomb();
   for (int32_t f = 0; f < 35; ++f) Frame(bomb);
   EXPECT_TRUE(Game::Instance().unlockQueue.empty());

@@ -10,12 +10,12 @@
 #include "actor_fixture.h"
 #include "actors/actor_passes.h"
 #include "actors/player.h"
+#include "core/buttons.h"
 #include "core/stage_view.h"
 #include "scripted_input.h"
 
 namespace {
 
-constexpr int32_t kShot = 3, kOption = 5;
 constexpr int32_t kStateHidden = 4;
 constexpr float kPx = 100.0f, kPy = 150.0f;
 constexpr float kNoLaser = -1.0f;
@@ -350,7 +350,7 @@ TEST_F(OptionTest, ShotButtonFiresFromTheNinthFrameAndReleaseFadesTheLasers) {
   FakeStage stage;
   SetStageView(&stage);
   Options();
-  input.hold = {kShot};
+  input.hold = {kButtonShot};
   Frames(8);
   EXPECT_TRUE(Lasers().empty());
   EXPECT_TRUE(Game::Instance().stageAttacked[3]);
@@ -374,7 +374,7 @@ TEST_F(OptionTest, ModeOneNeitherFiresNorMarksTheStageAttacked) {
   FakeStage stage;
   SetStageView(&stage);
   Options(1);
-  input.hold = {kShot};
+  input.hold = {kButtonShot};
   Frames(20);
   EXPECT_TRUE(Lasers().empty());
   EXPECT_FALSE(Game::Instance().stageAttacked[3]);
@@ -382,7 +382,7 @@ TEST_F(OptionTest, ModeOneNeitherFiresNorMarksTheStageAttacked) {
 
 TEST_F(OptionTest, PressingOrReleasingSlowKillsTheLasersUntilTheNextAttempt) {
   const std::vector<Option*> options = Options(2);
-  input.hold = {kShot};
+  input.hold = {kButtonShot};
   Frames(9);
   ASSERT_EQ(Lasers().size(), 4u);
   for (const bool slow : {true, false}) {
@@ -402,12 +402,12 @@ TEST_F(OptionTest, PressingOrReleasingSlowKillsTheLasersUntilTheNextAttempt) {
 
 TEST_F(OptionTest, OptionButtonCyclesTheModesWithFourSoundsAndKillsTheLasers) {
   const std::vector<Option*> options = Options();
-  input.hold = {kShot};
+  input.hold = {kButtonShot};
   Frames(9);
   ASSERT_EQ(Lasers().size(), 2u);
   for (const int32_t next : {1, 2, 0}) {
     soundLog.clear();
-    input.push = {kOption};
+    input.push = {kButtonOption};
     Frame();
     input.push.clear();
     for (const Option* o : options) EXPECT_EQ(o->mode, next);
@@ -433,7 +433,7 @@ TEST_F(OptionTest, OptionsOnThePlayerShowForSixFramesAfterAChange) {
       {0, {true, true, false, false}},
   };
   for (const auto& c : cases) {
-    input.push = {kOption};
+    input.push = {kButtonOption};
     for (int32_t frame = 0; frame < 10; ++frame) {
       Frame();
       input.push.clear();
@@ -455,8 +455,8 @@ TEST_F(OptionTest, HiddenWhileThePlayerIsHiddenAndDeafToButtonsWhileDying) {
   // Dying: no slow change, no mode change, no laser; the hidden state hides.
   player->state = Player::kStateDeadEffect;
   player->slowHeld = true;
-  input.push = {kOption};
-  input.hold = {kShot};
+  input.push = {kButtonOption};
+  input.hold = {kButtonShot};
   Frames(12);
   EXPECT_EQ(options[0]->mode, 2);
   EXPECT_FALSE(options[0]->slowState);
@@ -483,7 +483,7 @@ TEST_F(OptionTest, ANegativeModeStaysPutVisibleAndFiresNothing) {
   Option& o = *Options(-1)[0];
   const float x = o.x, y = o.y;
   player->x += 50.0f;
-  input.hold = {kShot};
+  input.hold = {kButtonShot};
   Frames(20);
   EXPECT_EQ(o.x, x);
   EXPECT_EQ(o.y, y);

@@ -11,6 +11,7 @@
 #include "actors/actor_passes.h"
 #include "actors/player.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/stage_view.h"
 #include "scripted_input.h"
 
@@ -21,10 +22,6 @@ constexpr BulletType kEnemyType = 0x101;
 constexpr BulletType kItemType = 0x201;
 constexpr BulletType kBurstType = 1050;
 constexpr BulletType kDeathFlashType = 1030;
-
-// Buttons.
-constexpr int32_t kShot = 3, kBomb = 4, kOption = 5, kSlow = 6;
-constexpr int32_t kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
 
 // A sound slot that logs "<slot> stop", "<slot> play" and "<slot> loop".
 class LoggedSound final : public Selene::IStaticSound {
@@ -204,19 +201,24 @@ TEST_F(PlayerTest, MovesByTheButtonsAtTheSpeedOfItsMode) {
     bool bombOnScreen;
     float dx, dy;
   } cases[] = {
-      {"right", {kRight}, 0, false, s, 0},
-      {"left", {kLeft}, 0, false, -s, 0},
-      {"up", {kUp}, 0, false, 0, -s},
-      {"left and right go right", {kLeft, kRight}, 0, false, s, 0},
-      {"up and down go down", {kUp, kDown}, 0, false, 0, s},
-      {"diagonal", {kLeft, kUp}, 0, false, -s * d, -s * d},
-      {"all four: right and down", {kLeft, kRight, kUp, kDown}, 0, false, s * d, s * d},
-      {"slow", {kRight, kSlow}, 0, false, s * slow, 0},
-      {"option mode 1", {kRight}, 1, false, mode, 0},
-      {"option mode 2, slow", {kDown, kSlow}, 2, false, 0, mode * slow},
-      {"bomb on screen", {kRight}, 0, true, s * 0.6f, 0},
+      {"right", {kButtonRight}, 0, false, s, 0},
+      {"left", {kButtonLeft}, 0, false, -s, 0},
+      {"up", {kButtonUp}, 0, false, 0, -s},
+      {"left and right go right", {kButtonLeft, kButtonRight}, 0, false, s, 0},
+      {"up and down go down", {kButtonUp, kButtonDown}, 0, false, 0, s},
+      {"diagonal", {kButtonLeft, kButtonUp}, 0, false, -s * d, -s * d},
+      {"all four: right and down",
+       {kButtonLeft, kButtonRight, kButtonUp, kButtonDown},
+       0,
+       false,
+       s * d,
+       s * d},
+      {"slow", {kButtonRight, kButtonSlow}, 0, false, s * slow, 0},
+      {"option mode 1", {kButtonRight}, 1, false, mode, 0},
+      {"option mode 2, slow", {kButtonDown, kButtonSlow}, 2, false, 0, mode * slow},
+      {"bomb on screen", {kButtonRight}, 0, true, s * 0.6f, 0},
       {"bomb on screen, slow, diagonal",
-       {kRight, kDown, kSlow},
+       {kButtonRight, kButtonDown, kButtonSlow},
        0,
        true,
        s * slow * 0.6f * d,
@@ -234,7 +236,7 @@ TEST_F(PlayerTest, MovesByTheButtonsAtTheSpeedOfItsMode) {
     player->Update();
     EXPECT_FLOAT_EQ(player->x, 128.0f + c.dx);
     EXPECT_FLOAT_EQ(player->y, 120.0f + c.dy);
-    EXPECT_EQ(player->slowHeld, c.hold.count(kSlow) != 0);
+    EXPECT_EQ(player->slowHeld, c.hold.count(kButtonSlow) != 0);
     EndBomb();
   }
 }
@@ -245,11 +247,16 @@ TEST_F(PlayerTest, KeepsToTheField) {
     int32_t h, v;  // buttons held
     float wantX, wantY;
   } cases[] = {
-      {9, 100, kLeft, 0, 8, 100},     {247, 100, kRight, 0, 248, 100},
-      {100, 13, 0, kUp, 100, 12},     {100, 227, 0, kDown, 100, 228},
-      {9, 13, kLeft, kUp, 8, 12},     {247, 227, kRight, kDown, 248, 228},
-      {300, -50, 0, 0, 248, 12},      {-5, 500, 0, 0, 8, 228},
-      {10.8f, 100, kLeft, 0, 8, 100}, {10.81f, 100, kLeft, 0, 10.81f - 2.8f, 100},
+      {9, 100, kButtonLeft, 0, 8, 100},
+      {247, 100, kButtonRight, 0, 248, 100},
+      {100, 13, 0, kButtonUp, 100, 12},
+      {100, 227, 0, kButtonDown, 100, 228},
+      {9, 13, kButtonLeft, kButtonUp, 8, 12},
+      {247, 227, kButtonRight, kButtonDown, 248, 228},
+      {300, -50, 0, 0, 248, 12},
+      {-5, 500, 0, 0, 8, 228},
+      {10.8f, 100, kButtonLeft, 0, 8, 100},
+      {10.81f, 100, kButtonLeft, 0, 10.81f - 2.8f, 100},
   };
   for (const auto& c : cases) {
     player->x = c.x;
@@ -267,9 +274,22 @@ TEST_F(PlayerTest, TiltFollowsTheStickAndRelaxesAfterEightFrames) {
     std::set<int32_t> hold;
     int32_t tilt;
   } frames[] = {
-      {{kRight}, 1}, {{kRight}, 1}, {{}, 1},      {{}, 1}, {{}, 1}, {{}, 1},
-      {{}, 1},       {{}, 1},       {{}, 1},      {{}, 0}, {{}, 0}, {{kLeft}, -1},
-      {{kRight}, 0}, {{kRight}, 1}, {{kLeft}, 0}, {{}, 0},
+      {{kButtonRight}, 1},
+      {{kButtonRight}, 1},
+      {{}, 1},
+      {{}, 1},
+      {{}, 1},
+      {{}, 1},
+      {{}, 1},
+      {{}, 1},
+      {{}, 1},
+      {{}, 0},
+      {{}, 0},
+      {{kButtonLeft}, -1},
+      {{kButtonRight}, 0},
+      {{kButtonRight}, 1},
+      {{kButtonLeft}, 0},
+      {{}, 0},
   };
   int32_t n = 0;
   for (const auto& f : frames) {
@@ -311,7 +331,7 @@ TEST_F(PlayerTest, StatesLastTheirTimeAndColourThePlayer) {
   }
 
   // A bomb: green blink, normal at frame 61 whether or not the bomb is over.
-  input.push = {kBomb};
+  input.push = {kButtonBomb};
   Frame();
   input.push.clear();
   EXPECT_EQ(player->state, Player::kStateBomb);
@@ -560,7 +580,7 @@ TEST_F(PlayerTest, ABombNeedsGaugeAndAnEmptyScreenAndDrainsTheGauge) {
   g.ratioBoost = 1;
   g.ratio = 20;
   player->bombFill = 4;
-  input.push = {kBomb};
+  input.push = {kButtonBomb};
   Frame();
   EXPECT_EQ(player->state, Player::kStateBomb);
   ASSERT_EQ(g.bombList->size(), 1u);
@@ -588,7 +608,7 @@ TEST_F(PlayerTest, ABombNeedsGaugeAndAnEmptyScreenAndDrainsTheGauge) {
   EXPECT_EQ(player->bomb, 0);
   EndBomb();
   // No gauge, no bomb.
-  input.push = {kBomb};
+  input.push = {kButtonBomb};
   Frame();
   EXPECT_TRUE(g.bombList->empty());
 }
@@ -601,7 +621,7 @@ TEST_F(PlayerTest, BombNoiseAndSparks) {
   bomb.x = 100.0f;
   bomb.y = 200.0f;
   // Held on a frame that is a multiple of 16: the noise loops on, unstopped.
-  input.hold = {kBomb};
+  input.hold = {kButtonBomb};
   player->frame = 32;
   soundLog.clear();
   player->Update();
@@ -669,7 +689,7 @@ TEST_F(PlayerTest, CounterBombInTheFirstFifteenFramesOfTheDeath) {
     Kill();
     Frames(c.pressAt - 1);
     if (c.bombOnScreen) SpawnBomb(*g.bombList, BULLET_BOMB);
-    input.push = {kBomb};
+    input.push = {kButtonBomb};
     Frame();
     input.push.clear();
     const bool cancelled = c.state != Player::kStateDeadEffect;
@@ -969,8 +989,8 @@ TEST_F(PlayerTest, APreviewNeitherMovesNorFiresNorCollides) {
   EXPECT_EQ(player->color.a, 1.0f);
   AddEnemyBullet(player->x, player->y);
   Bullet& item = AddItem(player->x, player->y);
-  input.hold = {kRight, kDown, kShot};
-  input.push = {kBomb, kOption};
+  input.hold = {kButtonRight, kButtonDown, kButtonShot};
+  input.push = {kButtonBomb, kButtonOption};
   Frames(3);
   EXPECT_EQ(player->x, 128.0f);
   EXPECT_EQ(player->y, 180.0f);
@@ -1003,8 +1023,8 @@ TEST_F(PlayerTest, FiresBelowOptionModeTwoAndMarksTheStageAttacked) {
     std::fill(std::begin(g.stageAttacked), std::end(g.stageAttacked), false);
     player->fires = 0;
     player->optionMode = c.optionMode;
-    if (c.push) input.push.insert(kShot);
-    if (c.hold) input.hold.insert(kShot);
+    if (c.push) input.push.insert(kButtonShot);
+    if (c.hold) input.hold.insert(kButtonShot);
     player->Update();
     EXPECT_EQ(player->fires, c.fires) << c.stage << " " << c.optionMode;
     const int32_t marked = static_cast<int32_t>(
@@ -1018,7 +1038,7 @@ TEST_F(PlayerTest, FiresBelowOptionModeTwoAndMarksTheStageAttacked) {
 }
 
 TEST_F(PlayerTest, OptionButtonFlashes) {
-  input.push = {kOption};
+  input.push = {kButtonOption};
   player->x = 60.0f;
   player->Update();
   const Bullet& flash = *Game::Instance().effectList->back();
@@ -1070,10 +1090,10 @@ TEST_F(PlayerTest, AScriptedPlayRepeats) {
     for (int32_t f = 0; f < 600; ++f) {
       input.hold.clear();
       input.push.clear();
-      input.hold.insert(f % 90 < 45 ? kLeft : kRight);
-      if (f % 7 < 3) input.hold.insert(kUp);
-      if (f % 3 == 0) input.hold.insert(kShot);
-      if (f % 250 == 100) input.push.insert(kBomb);
+      input.hold.insert(f % 90 < 45 ? kButtonLeft : kButtonRight);
+      if (f % 7 < 3) input.hold.insert(kButtonUp);
+      if (f % 3 == 0) input.hold.insert(kButtonShot);
+      if (f % 250 == 100) input.push.insert(kButtonBomb);
       if (f % 40 == 0) AddEnemyBullet(player->x, player->y);
       if (f % 60 == 30) EndBomb();
       Frame();

@@ -1,10 +1,11 @@
-// Game::RecordResult takes the run from the player.
+// The player's run handed to Game::RecordResult.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "actors/player.h"
+#include "actors/record_result.h"
 #include "core/game.h"
 #include "core/replay.h"
 #include "platform/files.h"
@@ -31,7 +32,7 @@ TEST_F(RecordFiles, RecordResultEntersThePlayersRunAndSavesItsReplay) {
   game.player = player;
   game.settings.mild = 1;
 
-  game.RecordResult();
+  RecordPlayerResult(game);
   game.player.reset();
   game.replayData = nullptr;
 

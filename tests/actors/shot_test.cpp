@@ -11,6 +11,7 @@
 #include "actors/player.h"
 #include "core/scene.h"
 #include "core/scene_list.h"
+#include "core/sound_ids.h"
 
 namespace {
 
@@ -61,13 +62,13 @@ class ShotTest : public ActorTest {
     Game& g = Game::Instance();
     g.sceneList = &scenes;
     scenes.Push(scene);
-    g.sounds[13] = &hitSound;
+    g.sounds[SOUND_HIT] = &hitSound;
     g.lastHitSoundFrame = 0;
   }
   void TearDown() override {
     Game& g = Game::Instance();
     g.sceneList = nullptr;
-    g.sounds[13] = nullptr;
+    g.sounds[SOUND_HIT] = nullptr;
     ActorTest::TearDown();
   }
   std::shared_ptr<Bullet> Enemy(float x, float y) {

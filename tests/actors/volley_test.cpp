@@ -7,11 +7,11 @@
 
 #include "actor_fixture.h"
 #include "actors/player.h"
+#include "core/buttons.h"
+#include "core/sound_ids.h"
 #include "scripted_input.h"
 
 namespace {
-
-constexpr int32_t kShot = 3, kSlow = 6, kLeft = 18, kRight = 19;
 
 // Logs what is done to a sound: "stop -1", "play 0 once", ...
 class LoggingSound final : public Selene::IStaticSound {
@@ -40,14 +40,14 @@ class VolleyTest : public ActorTest {
     Game& g = Game::Instance();
     savedInput = g.input;
     g.input = &input;
-    g.sounds[0] = &shotSound;
+    g.sounds[SOUND_SHOT] = &shotSound;
     g.textures[9] = &playerSheet;
     platform::SeedRandom(0);
   }
   void TearDown() override {
     Game& g = Game::Instance();
     g.input = savedInput;
-    g.sounds[0] = nullptr;
+    g.sounds[SOUND_SHOT] = nullptr;
     g.textures[9] = nullptr;
     ActorTest::TearDown();
   }
@@ -198,8 +198,8 @@ TEST_F(VolleyTest, EveryLineOfTypeB) {
     const int32_t held = line.slow ? -line.dir : line.dir;
     p.lockedDir = line.slow ? line.dir : -line.dir;
     input.Clear();
-    input.hold.insert(kShot);
-    if (held != 0) input.hold.insert(held < 0 ? kLeft : kRight);
+    input.hold.insert(kButtonShot);
+    if (held != 0) input.hold.insert(held < 0 ? kButtonLeft : kButtonRight);
     FireLine(p, line, line.threshold - 1);
     EXPECT_TRUE(TakeShots().empty()) << what;
     shotSound.log.clear();
@@ -248,7 +248,7 @@ TEST_F(VolleyTest, TypeBMovingRightFiresFansAndStillSounds) {
   PlayerOB p;
   p.x = kX;
   p.y = kY;
-  input.hold = {kShot, kLeft, kRight};
+  input.hold = {kButtonShot, kButtonLeft, kButtonRight};
   int32_t restarts = 0;
   int32_t fans = 0;
   for (int32_t frame = 0; frame < 40; ++frame) {
@@ -279,12 +279,12 @@ TEST_F(VolleyTest, TypeBLocksTheSideUntilARelease) {
     std::set<int32_t> push, hold;
     int32_t locked;
   } frames[] = {
-      {{}, {kShot, kSlow, kLeft}, 0},    // slow held, not pushed: no lock
-      {{kSlow}, {kShot}, 0},             // pushed without a side
-      {{kSlow}, {kShot, kLeft}, -1},     // locks left
-      {{}, {kShot, kSlow}, -1},          // stops
-      {{kSlow}, {kShot, kRight}, -1},    // pushes again to the right: kept
-      {{}, {kShot, kSlow, kRight}, -1},  // moves right
+      {{}, {kButtonShot, kButtonSlow, kButtonLeft}, 0},    // slow held, not pushed: no lock
+      {{kButtonSlow}, {kButtonShot}, 0},                   // pushed without a side
+      {{kButtonSlow}, {kButtonShot, kButtonLeft}, -1},     // locks left
+      {{}, {kButtonShot, kButtonSlow}, -1},                // stops
+      {{kButtonSlow}, {kButtonShot, kButtonRight}, -1},    // pushes again to the right: kept
+      {{}, {kButtonShot, kButtonSlow, kButtonRight}, -1},  // moves right
   };
   for (const auto& f : frames) {
     input.push = f.push;
@@ -324,7 +324,8 @@ TEST_F(VolleyTest, TypeBUpdateEndsTheLockOnARelease) {
     p->y = 180;
     p->isdead = false;
     input.Clear();
-    for (const auto& [button, state] : {std::pair{kShot, c.shot}, std::pair{kSlow, c.slow}}) {
+    for (const auto& [button, state] :
+         {std::pair{kButtonShot, c.shot}, std::pair{kButtonSlow, c.slow}}) {
       if (state == kPush) input.push.insert(button);
       if (state == kHold) input.hold.insert(button);
       if (state == kPull) input.pull.insert(button);

@@ -62,7 +62,8 @@ TEST(ScriptGlobals, KeyConfigFileSetsThePadAndBothButtonMaps) {
     input.padBindings[ControllerButtonIds[i]] = 20 + i;
     input.keyBindings[ControllerButtonIds[i]] = 100 + i;
   }
-  input.SaveKeyConfig();
+  bool refusedAtStart = false;
+  input.SaveKeyConfig(refusedAtStart);
   auto& host = script::Script::Instance();
   host.Init(api::ScriptApi());
   lua_State* L = host.state();

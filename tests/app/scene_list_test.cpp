@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/frame_loop.h"
+#include "core/sound_ids.h"
 #include "game_fixture.h"
 #include "platform/random.h"
 #include "screens/unlock_notice.h"
@@ -336,7 +337,7 @@ TEST_F(UnlockNoticeTest, TitleFlashesEveryTwoFrames) {
 TEST_F(UnlockNoticeTest, ShowsThreeSecondsAndNextWaitsForFrameMultipleOf80) {
   Events events;
   game().unlockQueue.push_back(6);
-  game().sounds[16] =
+  game().sounds[SOUND_ACV] =
       game().engineCore->GetSoundManager()->CreateStaticSound("unlock", "", 0, 1, 0);
   game().sceneList->Push(std::make_shared<LoggingScene>("A", &events));
 

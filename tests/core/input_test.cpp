@@ -99,6 +99,7 @@ class InputTest : public ::testing::Test {
   std::unique_ptr<EngineLibrary> library;
   BindingController controller;
   std::string directory, previousDirectory, out;
+  bool refusedAtStart = false;  // no "key.cfg" refused at start-up to set aside
 };
 
 TEST_F(InputTest, LoadConfigBindsTheDefaultsAndTheFixedDirections) {
@@ -316,7 +317,7 @@ TEST_F(InputTest, KeyCfgHoldsThePadAndAllTenButtonsButNoDirections) {
   input.keyBindings[9] = 211;
   std::ofstream("key.cfg") << "-- an older file, replaced\nPadId = 7\n";
   testing::internal::CaptureStdout();
-  input.SaveKeyConfig();
+  input.SaveKeyConfig(refusedAtStart);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(ReadFile("key.cfg"),
             "PadId = 1\n"
@@ -333,7 +334,7 @@ TEST_F(InputTest, AnUnwritableKeyCfgIsReportedAndTheBindingsStay) {
   const std::map<int32_t, int32_t> pads = input.padBindings, keys = input.keyBindings;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  input.SaveKeyConfig();
+  input.SaveKeyConfig(refusedAtStart);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot write key.cfg: Is a directory\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(std::filesystem::is_directory("key.cfg"));
@@ -353,7 +354,7 @@ TEST_F(InputTest, SavedKeyCfgComesBackThroughTheScripts) {
                        {5, 9}, {6, 10}, {7, 0}, {8, 1}, {9, 2}};
   saved.keyBindings = {{0, 57}, {1, 28}, {2, 1},  {3, 44}, {4, 45},
                        {5, 46}, {6, 47}, {7, 48}, {8, 49}, {9, 211}};
-  saved.SaveKeyConfig();
+  saved.SaveKeyConfig(refusedAtStart);
 
   Input loaded;
   testing::internal::CaptureStdout();

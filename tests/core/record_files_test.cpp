@@ -61,7 +61,7 @@ class RecordFileRules : public RecordFiles {
         {"acv.dat", [&] { acv.Load(); }, [&] { acv.Save(); }, ""},
         // The script host's own report of a missing "key.cfg".
         {"key.cfg", [&] { game.keyConfigRefused = !script::Script::Instance().DoFile(); },
-         [&] { input.SaveKeyConfig(); },
+         [&] { input.SaveKeyConfig(game.keyConfigRefused); },
          "Script::DoFile - luaL_dofile: cannot open key.cfg: No such file or directory\n"},
     };
   }
@@ -161,7 +161,8 @@ TEST_F(RecordFileRules, ASaveFailingAtAnyByteKeepsThePreviousFileAndTheState) {
       {"acv.dat", [&] { acv.entries[3].state = 1; }, [&] { acv.Save(); },
        [&] { return acv.entries[3].state == 1; }},
       {"key.cfg", [&] { input.keyBindings[input.keyBindings.begin()->first] = 30; },
-       [&] { input.SaveKeyConfig(); }, [&] { return input.keyBindings.begin()->second == 30; }},
+       [&] { input.SaveKeyConfig(game.keyConfigRefused); },
+       [&] { return input.keyBindings.begin()->second == 30; }},
       {"replay/demo.dat", [&] { replay.header.score = 12345; },
        [&] { replay.Save("replay/demo.dat", date); }, [&] { return replay.header.score == 12345; }},
   };

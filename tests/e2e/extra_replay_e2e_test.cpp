@@ -19,14 +19,13 @@
 #include "core/replay.h"
 #include "core/settings.h"
 #include "program_fixture.h"
+#include "selene/Selene.h"
 #include "stage_pack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::ReadFile;
-
-constexpr int kDown = 208, kZ = 44, kX = 45;
 
 struct ProgramRun {
   int exitCode = -1;
@@ -87,8 +86,8 @@ TEST(ExtraReplay, RecordedWithMildOnItPlaysWithMildOff) {
   // EXTRA GAME (one down), TYPE-A; X taps leave the result and closing
   // screens (bombs while the stage runs).
   e2e::Keys live(210);
-  live.Tap(kDown).Wait(8).Tap(kZ).Wait(2).Tap(kZ);
-  while (live.frame() < 1400) live.Wait(18).Tap(kX);
+  live.Tap(Selene::KEY_DOWN).Wait(8).Tap(Selene::KEY_Z).Wait(2).Tap(Selene::KEY_Z);
+  while (live.frame() < 1400) live.Wait(18).Tap(Selene::KEY_X);
   const ProgramRun recorded = RunProgram(dir, 1500, live);
   ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
   EXPECT_EQ(recorded.stacks, (std::vector<std::string>{"7", "7 8", "2", "2 15", "2", "2 17", "7"}));
@@ -112,8 +111,8 @@ TEST(ExtraReplay, RecordedWithMildOnItPlaysWithMildOff) {
   // REPLAY (three down with the extra game), the first row; Z taps leave the
   // result screen.
   e2e::Keys viewer(210);
-  viewer.Tap(kDown, 3).Wait(8).Tap(kZ).Wait(30).Tap(kZ);
-  while (viewer.frame() < 1400) viewer.Wait(18).Tap(kZ);
+  viewer.Tap(Selene::KEY_DOWN, 3).Wait(8).Tap(Selene::KEY_Z).Wait(30).Tap(Selene::KEY_Z);
+  while (viewer.frame() < 1400) viewer.Wait(18).Tap(Selene::KEY_Z);
   const ProgramRun played = RunProgram(dir, 1500, viewer);
   ASSERT_EQ(played.exitCode, 0) << played.out;
   // The list, the replayed stage, its result screen, the title again (the

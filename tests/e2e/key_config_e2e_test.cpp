@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "selene/Selene.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ using e2e::ReadFile;
 namespace fs = std::filesystem;
 using e2e::Keys;
 using e2e::ProgramDir;
-
-constexpr int kDown = 208, kUp = 200, kLeft = 203, kRight = 205, kZ = 44, kSpace = 57;
 
 class KeyConfigRun : public ::testing::Test {
  protected:
@@ -67,10 +66,15 @@ TEST_F(KeyConfigRun, ChangesAreSavedOnQuitAndTheNextRunDecidesWithTheNewKey) {
   // down three, BGM up one, then down to the decide row (11) and SPACE is
   // captured; down to QUIT (19) and Z, still the decide key, leaves.
   Keys keys(210);
-  keys.Tap(kDown, 4).Wait(8).Tap(kZ).Wait(16);
-  keys.Tap(kLeft).Tap(kDown).Tap(kLeft, 3).Tap(kDown).Tap(kRight).Tap(kDown, 9);
+  keys.Tap(Selene::KEY_DOWN, 4).Wait(8).Tap(Selene::KEY_Z).Wait(16);
+  keys.Tap(Selene::KEY_LEFT)
+      .Tap(Selene::KEY_DOWN)
+      .Tap(Selene::KEY_LEFT, 3)
+      .Tap(Selene::KEY_DOWN)
+      .Tap(Selene::KEY_RIGHT)
+      .Tap(Selene::KEY_DOWN, 9);
   const int onDecideRow = keys.frame() + 1;
-  keys.Tap(kSpace).Tap(kDown, 8).Tap(kZ);
+  keys.Tap(Selene::KEY_SPACE).Tap(Selene::KEY_DOWN, 8).Tap(Selene::KEY_Z);
   const int afterQuit = keys.frame() + 20;
   ProgramDir::Result run =
       Run(afterQuit + 10, std::to_string(onDecideRow) + "," + std::to_string(afterQuit), keys);
@@ -115,9 +119,9 @@ TEST_F(KeyConfigRun, ChangesAreSavedOnQuitAndTheNextRunDecidesWithTheNewKey) {
 
   // Second run: the title's QUIT. Z decides nothing any more; SPACE ends it.
   Keys again(210);
-  again.Tap(kUp).Wait(8).Tap(kZ).Wait(20);
+  again.Tap(Selene::KEY_UP).Wait(8).Tap(Selene::KEY_Z).Wait(20);
   const int stillRunning = again.frame();
-  again.Tap(kSpace);
+  again.Tap(Selene::KEY_SPACE);
   const int afterSpace = again.frame() + 20;
   run =
       Run(afterSpace + 100, std::to_string(stillRunning) + "," + std::to_string(afterSpace), again);

@@ -23,14 +23,13 @@
 #include "core/hiscore.h"
 #include "core/settings.h"
 #include "program_fixture.h"
+#include "selene/Selene.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::Keys;
 using e2e::ReadFile;
-
-constexpr int kDown = 208, kRight = 205, kZ = 44;
 
 HiscoreEntry Entry(int64_t score, const char* name, int32_t area, int32_t type) {
   HiscoreEntry e;
@@ -72,12 +71,12 @@ TabCaptures CaptureTabs(const e2e::ProgramDir& dir, bool extra, const std::strin
   // The title takes keys after 210 frames; SCORE RANKING is three down, four
   // with the EXTRA GAME item.
   Keys keys(210);
-  keys.Tap(kDown, extra ? 4 : 3).Wait(8).Tap(kZ).Wait(40);
+  keys.Tap(Selene::KEY_DOWN, extra ? 4 : 3).Wait(8).Tap(Selene::KEY_Z).Wait(40);
   // A capture of frame F shows the keys of frame F applied, so each is taken
   // the frame before the next key.
   std::vector<int> frames{keys.frame() - 1};
   for (int i = 0; i < 2; ++i) {
-    keys.Tap(kRight).Wait(6);
+    keys.Tap(Selene::KEY_RIGHT).Wait(6);
     frames.push_back(keys.frame() - 1);
   }
   std::ofstream(dir.path() + "keys.txt") << keys.text();

@@ -22,6 +22,7 @@
 #include "core/settings.h"
 #include "program_fixture.h"
 #include "screens/scene_ranking.h"
+#include "selene/Selene.h"
 #include "stage_pack.h"
 
 namespace {
@@ -30,8 +31,6 @@ namespace fs = std::filesystem;
 using e2e::Brightness;
 using e2e::Keys;
 using e2e::ReadFile;
-
-constexpr int kDown = 208, kUp = 200, kLeft = 203, kRight = 205, kZ = 44, kX = 45;
 
 struct ProgramRun {
   int exitCode = -1;
@@ -89,28 +88,41 @@ TEST_F(RecordsRun, TheNameEnteredInTheConfigurationIsTheRankingNameOfTheNextLost
   // Title: down four times to CONFIG, Z. There: down seven to SCORE NAME, Z
   // opens the name entry on "AAA" with the cursor on "A".
   Keys keys(210);
-  keys.Tap(kDown, 4).Wait(8).Tap(kZ).Wait(16).Tap(kDown, 7).Tap(kZ).Wait(8);
+  keys.Tap(Selene::KEY_DOWN, 4)
+      .Wait(8)
+      .Tap(Selene::KEY_Z)
+      .Wait(16)
+      .Tap(Selene::KEY_DOWN, 7)
+      .Tap(Selene::KEY_Z)
+      .Wait(8);
   // Three cancels empty the name; left wraps to "M", right five to "E",
   // down two and right three to "7", down one and right four to END.
-  keys.Tap(kX, 3).Tap(kLeft).Tap(kZ).Tap(kRight, 5).Tap(kZ).Tap(kDown, 2).Tap(kRight, 3).Tap(kZ);
-  keys.Tap(kDown).Tap(kRight, 4);
+  keys.Tap(Selene::KEY_X, 3)
+      .Tap(Selene::KEY_LEFT)
+      .Tap(Selene::KEY_Z)
+      .Tap(Selene::KEY_RIGHT, 5)
+      .Tap(Selene::KEY_Z)
+      .Tap(Selene::KEY_DOWN, 2)
+      .Tap(Selene::KEY_RIGHT, 3)
+      .Tap(Selene::KEY_Z);
+  keys.Tap(Selene::KEY_DOWN).Tap(Selene::KEY_RIGHT, 4);
   const int nameOnEnd = keys.frame() - 1;
-  keys.Tap(kZ).Wait(8);
+  keys.Tap(Selene::KEY_Z).Wait(8);
   // Back on SCORE NAME: down twelve to QUIT, Z saves and leaves.
-  keys.Tap(kDown, 12).Tap(kZ).Wait(20);
+  keys.Tap(Selene::KEY_DOWN, 12).Tap(Selene::KEY_Z).Wait(20);
   const int backOnTitle = keys.frame();
   // Up four to GAME START, Z, TYPE-A: the stage starts 30 frames after the
   // second Z; the player shoots for 120 frames (a score above 0), then stands
   // still, and the continue screen opens 1023 frames into the stage. Down to "no" and Z: game over,
   // left by X at its counter 205, then the title.
-  keys.Tap(kUp, 4).Wait(8).Tap(kZ).Tap(kZ);
+  keys.Tap(Selene::KEY_UP, 4).Wait(8).Tap(Selene::KEY_Z).Tap(Selene::KEY_Z);
   const int stageStart = keys.frame() - 4 + 30;
-  keys.Wait(stageStart + 6 - keys.frame()).Hold(kZ, 120);
-  keys.Wait(stageStart + 1086 - keys.frame()).Tap(kDown).Wait(3).Tap(kZ);
+  keys.Wait(stageStart + 6 - keys.frame()).Hold(Selene::KEY_Z, 120);
+  keys.Wait(stageStart + 1086 - keys.frame()).Tap(Selene::KEY_DOWN).Wait(3).Tap(Selene::KEY_Z);
   const int gameOver = keys.frame() - 3;
-  keys.Wait(gameOver + 205 - keys.frame()).Tap(kX).Wait(200);
+  keys.Wait(gameOver + 205 - keys.frame()).Tap(Selene::KEY_X).Wait(200);
   // The new title: down three to SCORE RANKING, Z.
-  keys.Tap(kDown, 3).Wait(8).Tap(kZ);
+  keys.Tap(Selene::KEY_DOWN, 3).Wait(8).Tap(Selene::KEY_Z);
   const int ranking = keys.frame() + 30;
   const ProgramRun run =
       RunProgram(ranking + 10, {nameOnEnd, backOnTitle, gameOver + 50, ranking}, keys);

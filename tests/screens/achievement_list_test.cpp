@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/input.h"
 #include "core/scene_factory.h"
+#include "core/sound_ids.h"
 #include "game_fixture.h"
 #include "screens/achievement_icon.h"
 #include "screens/scene_achievement_list.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kDecide = 0, kCancel = 1, kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
 constexpr const char* kCursorSound = "se:cursor play 0 0";
 
 class AchievementList : public GameFixture {
@@ -33,7 +34,7 @@ class AchievementList : public GameFixture {
     input = std::make_unique<Input>(game().controller);
     game().input = input.get();
     game().achievements = std::make_shared<Achievement>();
-    game().sounds[3] =
+    game().sounds[SOUND_CURSOR] =
         game().engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
     for (int32_t slot : {3, 4, 5, 10}) {
       game().textures[slot] = fake::NewTexture(&engine, "slot" + std::to_string(slot));
@@ -103,24 +104,24 @@ TEST_F(AchievementList, CursorWrapsRoundTheShortLastRow) {
     int32_t rowAfter, columnAfter;
   };
   const Case cases[] = {
-      {4, 7, {kDown}, 0, 7},  // row 5 has no column 7
-      {4, 3, {kDown}, 5, 3},
-      {5, 3, {kDown}, 0, 3},
-      {5, 2, {kUp}, 4, 2},
-      {0, 7, {kUp}, 4, 7},
-      {0, 3, {kUp}, 5, 3},
-      {0, 4, {kUp}, 5, 4},
-      {0, 5, {kUp}, 4, 5},
-      {5, 0, {kLeft}, 5, 4},
-      {5, 4, {kRight}, 5, 0},
-      {4, 4, {kRight}, 4, 5},
-      {2, 0, {kLeft}, 2, 9},
-      {2, 9, {kRight}, 2, 0},
-      {3, 5, {kLeft}, 3, 4},
+      {4, 7, {kButtonDown}, 0, 7},  // row 5 has no column 7
+      {4, 3, {kButtonDown}, 5, 3},
+      {5, 3, {kButtonDown}, 0, 3},
+      {5, 2, {kButtonUp}, 4, 2},
+      {0, 7, {kButtonUp}, 4, 7},
+      {0, 3, {kButtonUp}, 5, 3},
+      {0, 4, {kButtonUp}, 5, 4},
+      {0, 5, {kButtonUp}, 4, 5},
+      {5, 0, {kButtonLeft}, 5, 4},
+      {5, 4, {kButtonRight}, 5, 0},
+      {4, 4, {kButtonRight}, 4, 5},
+      {2, 0, {kButtonLeft}, 2, 9},
+      {2, 9, {kButtonRight}, 2, 0},
+      {3, 5, {kButtonLeft}, 3, 4},
       // One direction a frame: up, then down, then left, then right.
-      {2, 2, {kUp, kDown, kLeft, kRight}, 1, 2},
-      {2, 2, {kDown, kLeft}, 3, 2},
-      {2, 2, {kLeft, kRight}, 2, 1},
+      {2, 2, {kButtonUp, kButtonDown, kButtonLeft, kButtonRight}, 1, 2},
+      {2, 2, {kButtonDown, kButtonLeft}, 3, 2},
+      {2, 2, {kButtonLeft, kButtonRight}, 2, 1},
   };
   for (const Case& c : cases) {
     SceneAcv& list = PushList();
@@ -142,9 +143,11 @@ TEST_F(AchievementList, CancelLeavesUnlessDecideIsPushedWithIt) {
     int32_t sounds;
   };
   const Case cases[] = {
-      {{kCancel}, SCENE_TITLE, 1},         {{kCancel, kDecide}, SCENE_NONAME, 0},
-      {{kDecide}, SCENE_NONAME, 0},        {{}, SCENE_NONAME, 0},
-      {{kCancel, kRight}, SCENE_TITLE, 2},  // the cursor still moves in that frame
+      {{kButtonCancel}, SCENE_TITLE, 1},
+      {{kButtonCancel, kButtonDecide}, SCENE_NONAME, 0},
+      {{kButtonDecide}, SCENE_NONAME, 0},
+      {{}, SCENE_NONAME, 0},
+      {{kButtonCancel, kButtonRight}, SCENE_TITLE, 2},  // the cursor still moves in that frame
   };
   for (const Case& c : cases) {
     SceneAcv& list = PushList();

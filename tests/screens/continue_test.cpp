@@ -11,12 +11,12 @@
 
 #include "actors/actor_classes.h"
 #include "actors/actor_pool.h"
+#include "core/buttons.h"
+#include "core/sound_ids.h"
 #include "screens/scene_continue.h"
 #include "stage_scene_fixture.h"
 
 namespace {
-
-constexpr int32_t kDecide = 0, kUp = 16, kDown = 17;
 
 class ContinueScreen : public StageSceneTest {
  protected:
@@ -65,7 +65,7 @@ TEST_F(ContinueScreen, DecideIsReadFromCounter60AndYesResumes61FramesLater) {
   for (const Case& c : {Case{59, false}, Case{60, true}}) {
     auto screen = PushContinue();
     StepTo(*screen, c.counter);
-    Step({kDecide});
+    Step({kButtonDecide});
     EXPECT_EQ(screen->decidedFrame, c.acted ? c.counter : -1) << c.counter;
     EXPECT_EQ(screen->menu->active, !c.acted) << c.counter;
     while (!game().sceneList->empty()) game().sceneList->Pop();
@@ -76,7 +76,7 @@ TEST_F(ContinueScreen, DecideIsReadFromCounter60AndYesResumes61FramesLater) {
   screen.reset();
   const int32_t stageFrame = stage->frame;
   StepTo(*watch.lock(), 61);
-  Step({kDecide});
+  Step({kButtonDecide});
   EXPECT_EQ(watch.lock()->decidedFrame, 61);
   EXPECT_EQ(std::vector<int32_t>(game().unlockQueue.begin(), game().unlockQueue.end()),
             std::vector<int32_t>{51});
@@ -98,14 +98,14 @@ TEST_F(ContinueScreen, DecideActsOnTheItemUnderTheCursorBeforeTheMove) {
     int32_t cursorSounds;
   };
   const Case cases[] = {
-      {{{kDecide, kDown}}, 61, SCENE_NONAME, 1, 1},
-      {{{kDecide, kUp}}, 61, SCENE_NONAME, 1, 1},  // up wraps to the last
-      {{{kDown}, {kDecide, kDown}}, -1, SCENE_GAMEOVER, 0, 2},
-      {{{kDown}, {kDown}}, -1, SCENE_NONAME, 0, 2},
-      {{{kUp, kDown}}, -1, SCENE_NONAME, 1, 1},  // up wins over down
+      {{{kButtonDecide, kButtonDown}}, 61, SCENE_NONAME, 1, 1},
+      {{{kButtonDecide, kButtonUp}}, 61, SCENE_NONAME, 1, 1},  // up wraps to the last
+      {{{kButtonDown}, {kButtonDecide, kButtonDown}}, -1, SCENE_GAMEOVER, 0, 2},
+      {{{kButtonDown}, {kButtonDown}}, -1, SCENE_NONAME, 0, 2},
+      {{{kButtonUp, kButtonDown}}, -1, SCENE_NONAME, 1, 1},  // up wins over down
   };
   for (const Case& c : cases) {
-    game().sounds[3] =
+    game().sounds[SOUND_CURSOR] =
         game().engineCore->GetSoundManager()->CreateStaticSound("cursor.wav", nullptr, 0, 0, 0);
     engine.log.clear();
     auto screen = PushContinue();
@@ -120,7 +120,7 @@ TEST_F(ContinueScreen, DecideActsOnTheItemUnderTheCursorBeforeTheMove) {
     EXPECT_EQ(screen->menu->cursor, c.cursor) << c.frames.size();
     EXPECT_EQ(engine.Count("se:cursor.wav play 0 0"), c.cursorSounds) << c.frames.size();
     while (!game().sceneList->empty()) game().sceneList->Pop();
-    Release(game().sounds[3]);
+    Release(game().sounds[SOUND_CURSOR]);
   }
 }
 
@@ -162,8 +162,8 @@ TEST_F(ContinueScreen, NoLeavesThePlayerDeadAndTheDeathAnswered) {
   std::weak_ptr<SceneContinue> watch = screen;
   screen.reset();
   StepTo(*watch.lock(), 61);
-  Step({kDown});
-  Step({kDecide});
+  Step({kButtonDown});
+  Step({kButtonDecide});
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(Top(), stage);
   EXPECT_TRUE(game().player->isdead);

@@ -92,10 +92,10 @@ TEST_F(Epilogue, DecideReturnsToTheTitleFromTheRoutesEnd) {
     bool leaves;
   };
   const Case cases[] = {
-      {kRouteA, 3509, kDecide, false}, {kRouteA, 3510, kDecide, true},
-      {-3, 3510, kDecide, true},       {kRouteA, 3600, kCancel, false},
-      {kRouteB, 3189, kDecide, false}, {kRouteB, 3190, kDecide, true},
-      {kRouteB, 3190, kCancel, false},
+      {kRouteA, 3509, kButtonDecide, false}, {kRouteA, 3510, kButtonDecide, true},
+      {-3, 3510, kButtonDecide, true},       {kRouteA, 3600, kButtonCancel, false},
+      {kRouteB, 3189, kButtonDecide, false}, {kRouteB, 3190, kButtonDecide, true},
+      {kRouteB, 3190, kButtonCancel, false},
   };
   for (const Case& c : cases) {
     game().continueCredits = 9;

@@ -72,12 +72,12 @@ TEST_F(RunEndScreens, AFreshPushActsFromCounter200) {
     bool leaves;
   };
   const Case cases[] = {
-      {"decide at 199", 199, {kDecide}, {}, false},
-      {"decide at 200", 200, {kDecide}, {}, true},
-      {"cancel at 200", 200, {kCancel}, {}, true},
+      {"decide at 199", 199, {kButtonDecide}, {}, false},
+      {"decide at 200", 200, {kButtonDecide}, {}, true},
+      {"cancel at 200", 200, {kButtonCancel}, {}, true},
       {"pause at 200", 200, {2}, {}, false},
-      {"decide held from the stage", 260, {}, {kDecide, kCancel}, false},
-      {"decide late", 900, {kDecide}, {}, true},
+      {"decide held from the stage", 260, {}, {kButtonDecide, kButtonCancel}, false},
+      {"decide late", 900, {kButtonDecide}, {}, true},
   };
   for (const Screen& s : Screens()) {
     for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(RunEndScreens, AScreenReachedInAReplayIsDismissedByTheLiveKeys) {
   for (const Screen& s : Screens()) {
     game().input = game().replayInput;  // answers every button free
     Over(s.make());
-    Frames(200, {kDecide});
+    Frames(200, {kButtonDecide});
     EXPECT_TRUE(BackAtTitle()) << s.name;
     game().sceneList->Pop();
     stage = &Push(0);
@@ -162,7 +162,7 @@ TEST_F(RunEndScreens, LeavingPutsThePlayersMildBack) {
       g.player->continued = 1;
       g.continueCredits = 7;
       Over(s.make());
-      Frames(200, {kDecide});
+      Frames(200, {kButtonDecide});
       ASSERT_TRUE(BackAtTitle()) << s.name;
       EXPECT_EQ(g.settings.mild, c.expectedMild) << s.name << c.savedMild << c.exMildBackup;
       EXPECT_EQ(g.exMildBackup, -1) << s.name;
@@ -185,7 +185,7 @@ TEST_F(RunEndScreens, LeavingEmptiesTheStagesActorLists) {
     Over(s.make());
     Frames(199);
     EXPECT_EQ(g.enemyBulletList->size(), 1u) << s.name;
-    Frames(1, {kDecide});
+    Frames(1, {kButtonDecide});
     ASSERT_TRUE(BackAtTitle()) << s.name;
     for (ActorList* l : {g.enemyBulletList, g.enemyList, g.itemList, g.effectList, g.shotList,
                          g.optionList, g.bombList}) {

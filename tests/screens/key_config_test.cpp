@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
 #include "core/input.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "game_fixture.h"
 #include "script/script.h"
 #include "test_script_api.h"
@@ -69,7 +71,6 @@ class CountingSound final : public Selene::IStaticSound {
   int32_t plays = 0;
 };
 
-constexpr int32_t kDecide = 0, kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
 constexpr int32_t kRowPad = 10, kRowDecideKey = 11, kRowSpeedKey = 17, kRowQuit = 19;
 
 class KeyConfigScene : public GameFixture {
@@ -79,8 +80,8 @@ class KeyConfigScene : public GameFixture {
     input = new PushInput();
     game().liveInput = input;
     game().input = input;
-    game().sounds[1] = &itemSound;
-    game().sounds[3] = &cursorSound;
+    game().sounds[SOUND_ITEM] = &itemSound;
+    game().sounds[SOUND_CURSOR] = &cursorSound;
   }
   void TearDown() override {
     game().input = game().liveInput = nullptr;
@@ -118,11 +119,21 @@ TEST_F(KeyConfigScene, LeftAndRightChangeTheValueRowsWithinTheirBounds) {
   };
   // Rows 7 (score name) and 11 (a binding) ignore left and right.
   const Case cases[] = {
-      {0, 0, {kLeft}, 1},         {0, 1, {kRight}, 0},         {0, 1, {kLeft}, 1},
-      {1, 0, {kLeft}, 0},         {1, 0, {kRight, kRight}, 2}, {1, 100, {kRight}, 100},
-      {1, 100, {kLeft}, 99},      {2, 0, {kLeft, kLeft}, 0},   {2, 100, {kRight}, 100},
-      {3, 0, {kLeft}, 1},         {4, 1, {kRight}, 0},         {5, 0, {kLeft, kRight}, 0},
-      {6, 1, {kRight, kLeft}, 1}, {7, 0, {kLeft}, 0},          {kRowDecideKey, 0, {kLeft}, 0},
+      {0, 0, {kButtonLeft}, 1},
+      {0, 1, {kButtonRight}, 0},
+      {0, 1, {kButtonLeft}, 1},
+      {1, 0, {kButtonLeft}, 0},
+      {1, 0, {kButtonRight, kButtonRight}, 2},
+      {1, 100, {kButtonRight}, 100},
+      {1, 100, {kButtonLeft}, 99},
+      {2, 0, {kButtonLeft, kButtonLeft}, 0},
+      {2, 100, {kButtonRight}, 100},
+      {3, 0, {kButtonLeft}, 1},
+      {4, 1, {kButtonRight}, 0},
+      {5, 0, {kButtonLeft, kButtonRight}, 0},
+      {6, 1, {kButtonRight, kButtonLeft}, 1},
+      {7, 0, {kButtonLeft}, 0},
+      {kRowDecideKey, 0, {kButtonLeft}, 0},
   };
   for (const Case& c : cases) {
     GameSettings& s = game().settings;
@@ -153,9 +164,14 @@ TEST_F(KeyConfigScene, PadIndexWrapsOverTheAttachedJoysticks) {
     int32_t expected;
   };
   const Case cases[] = {
-      {3, 0, {kLeft}, 2},          {3, 2, {kRight}, 0},       {3, 0, {kRight, kRight}, 2},
-      {1, 0, {kLeft}, 0},          {1, 0, {kRight}, 0},       {0, 0, {kLeft}, 0},
-      {0, 0, {kRight, kRight}, 0}, {2, 1, {kLeft, kLeft}, 1},
+      {3, 0, {kButtonLeft}, 2},
+      {3, 2, {kButtonRight}, 0},
+      {3, 0, {kButtonRight, kButtonRight}, 2},
+      {1, 0, {kButtonLeft}, 0},
+      {1, 0, {kButtonRight}, 0},
+      {0, 0, {kButtonLeft}, 0},
+      {0, 0, {kButtonRight, kButtonRight}, 0},
+      {2, 1, {kButtonLeft, kButtonLeft}, 1},
   };
   for (const Case& c : cases) {
     engine.joystickCount = c.joysticks;
@@ -216,14 +232,14 @@ TEST_F(KeyConfigScene, ArrowsMoveTheCursorAndCaptureActsOnTheRowTheFrameStartedO
   auto scene = Make();
   scene->menu->cursor = kRowDecideKey;
   keyboard.keys = {208, 30};  // DOWN is never bound; A is, on row 11
-  Step(*scene, {kDown});
+  Step(*scene, {kButtonDown});
   EXPECT_EQ(scene->menu->cursor, kRowDecideKey + 1);
   EXPECT_EQ(scene->menu->items[kRowDecideKey].value2, 30);
   EXPECT_EQ(scene->menu->items[kRowDecideKey + 1].value2, 45);
   scene->menu->cursor = 0;
-  Step(*scene, {kUp});
+  Step(*scene, {kButtonUp});
   EXPECT_EQ(scene->menu->cursor, 19) << "up wraps from the first row to the last";
-  Step(*scene, {kDown});
+  Step(*scene, {kButtonDown});
   EXPECT_EQ(scene->menu->cursor, 0);
 }
 
@@ -231,7 +247,7 @@ TEST_F(KeyConfigScene, OnlyScoreNameAndQuitReactToDecide) {
   for (int32_t row = 0; row < 20; ++row) {
     auto scene = Make();
     scene->menu->cursor = row;
-    Step(*scene, {kDecide, 1});  // cancel with it does nothing
+    Step(*scene, {kButtonDecide, 1});  // cancel with it does nothing
     const Scenes expected = row == 7 ? SCENE_NAMEENTRY : row == kRowQuit ? SCENE_END : SCENE_NONAME;
     EXPECT_EQ(scene->request, expected) << "row " << row;
     EXPECT_EQ(scene->menu->active, row != kRowQuit) << "row " << row;
@@ -240,7 +256,7 @@ TEST_F(KeyConfigScene, OnlyScoreNameAndQuitReactToDecide) {
   auto scene = Make();
   scene->menu->active = false;
   scene->menu->cursor = 1;
-  Step(*scene, {kRight});
+  Step(*scene, {kButtonRight});
   EXPECT_EQ(scene->volumeSE, 50);
 }
 
@@ -373,20 +389,20 @@ TEST_F(KeyConfigScene, QuitAppliesSavesAndPopsInOrder) {
   game().sceneList->Push(Make());
   auto scene = std::static_pointer_cast<SceneKeyConfig>(game().sceneList->Top());
   scene->menu->cursor = 0;
-  Step(*scene, {kLeft});  // MILD
+  Step(*scene, {kButtonLeft});  // MILD
   scene->menu->cursor = 1;
-  for (int i = 0; i < 3; ++i) Step(*scene, {kLeft});  // SE 47
+  for (int i = 0; i < 3; ++i) Step(*scene, {kButtonLeft});  // SE 47
   scene->menu->cursor = 2;
-  Step(*scene, {kRight});  // BGM 51
+  Step(*scene, {kButtonRight});  // BGM 51
   scene->menu->cursor = kRowPad;
-  Step(*scene, {kRight});  // pad 1
+  Step(*scene, {kButtonRight});  // pad 1
   scene->menu->cursor = kRowDecideKey;
   keyboard.keys = {57};
   joystick.pushed = {9};
   Step(*scene);  // decide: SPACE, pad button 9
   joystick.pushed.clear();
   scene->menu->cursor = kRowQuit;
-  Step(*scene, {kDecide});
+  Step(*scene, {kButtonDecide});
   std::weak_ptr<SceneKeyConfig> watch = scene;
   scene.reset();
   watch.lock()->NextScene();

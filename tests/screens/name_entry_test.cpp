@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
+#include "core/sound_ids.h"
 #include "game_fixture.h"
 #include "screens/scene_name_entry.h"
 #include "scripted_input.h"
 
 namespace {
-
-constexpr int32_t kDecide = 0, kCancel = 1, kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
 
 // The screen the entry is pushed over; it only has to stay.
 class Below final : public Scene {
@@ -33,8 +33,8 @@ class NameEntryTest : public GameFixture {
     saved_ = game().input;
     game().input = &keys;
     Selene::ISoundManager* sound = game().engineCore->GetSoundManager();
-    game().sounds[1] = sound->CreateStaticSound("decide", "", 0, 1, 0);
-    game().sounds[3] = sound->CreateStaticSound("cursor", "", 0, 1, 0);
+    game().sounds[SOUND_ITEM] = sound->CreateStaticSound("decide", "", 0, 1, 0);
+    game().sounds[SOUND_CURSOR] = sound->CreateStaticSound("cursor", "", 0, 1, 0);
     game().sceneList->Push(std::make_shared<Below>());
   }
   void TearDown() override {
@@ -94,19 +94,19 @@ TEST_F(NameEntryTest, CursorMovesWrapAndTheEndCellSpansTwoColumns) {
     int32_t toRow, toColumn;
   };
   const Case cases[] = {
-      {"up wraps", 0, 4, kUp, 3, 4},
-      {"down wraps", 3, 4, kDown, 0, 4},
-      {"left wraps", 1, 0, kLeft, 1, 12},
-      {"right wraps", 1, 12, kRight, 1, 0},
-      {"down from column 11 lands on END", 2, 11, kDown, 3, 12},
-      {"down from column 12 lands on END", 2, 12, kDown, 3, 12},
-      {"up from row 0 column 11 lands on END", 0, 11, kUp, 3, 12},
-      {"up from END lands on +", 3, 12, kUp, 2, 12},
-      {"down from END wraps to M", 3, 12, kDown, 0, 12},
-      {"left from END skips its other column", 3, 12, kLeft, 3, 10},
-      {"right onto END", 3, 10, kRight, 3, 12},
-      {"left from the first cell wraps to END", 3, 0, kLeft, 3, 12},
-      {"right from END wraps to the first cell", 3, 12, kRight, 3, 0},
+      {"up wraps", 0, 4, kButtonUp, 3, 4},
+      {"down wraps", 3, 4, kButtonDown, 0, 4},
+      {"left wraps", 1, 0, kButtonLeft, 1, 12},
+      {"right wraps", 1, 12, kButtonRight, 1, 0},
+      {"down from column 11 lands on END", 2, 11, kButtonDown, 3, 12},
+      {"down from column 12 lands on END", 2, 12, kButtonDown, 3, 12},
+      {"up from row 0 column 11 lands on END", 0, 11, kButtonUp, 3, 12},
+      {"up from END lands on +", 3, 12, kButtonUp, 2, 12},
+      {"down from END wraps to M", 3, 12, kButtonDown, 0, 12},
+      {"left from END skips its other column", 3, 12, kButtonLeft, 3, 10},
+      {"right onto END", 3, 10, kButtonRight, 3, 12},
+      {"left from the first cell wraps to END", 3, 0, kButtonLeft, 3, 12},
+      {"right from END wraps to the first cell", 3, 12, kButtonRight, 3, 0},
   };
   for (const Case& c : cases) {
     SceneNameEntry& entry = Open("");
@@ -135,15 +135,36 @@ TEST_F(NameEntryTest, TypingAndCancel) {
     int32_t decideSounds, cursorSounds;
   };
   const Case cases[] = {
-      {"a character", "", 0, 2, {kDecide}, "C", 1, 0},
-      {"the ninth character is dropped", "ABCDEFGH", 2, 12, {kDecide}, "ABCDEFGH", 1, 0},
-      {"eight from empty", "", 2, 0, std::vector<int32_t>(9, kDecide), "00000000", 9, 0},
-      {"cancel on empty", "", 0, 0, {kCancel}, "", 0, 1},
-      {"cancel deletes the last", "AB", 0, 0, {kCancel}, "A", 0, 1},
-      {"a long name cannot grow", "ABCDEFGHIJKLMNO", 0, 0, {kDecide}, "ABCDEFGHIJKLMNO", 1, 0},
-      {"a long name shortens", "ABCDEFGHIJKLMNO", 0, 0, {kCancel, kCancel}, "ABCDEFGHIJKLM", 0, 2},
-      {"spaces from row 3", "", 3, 6, {kDecide, kRight, kDecide, kRight, kDecide}, "   ", 3, 2},
-      {"symbols", "", 3, 0, {kDecide, kRight, kDecide}, "!?", 2, 1},
+      {"a character", "", 0, 2, {kButtonDecide}, "C", 1, 0},
+      {"the ninth character is dropped", "ABCDEFGH", 2, 12, {kButtonDecide}, "ABCDEFGH", 1, 0},
+      {"eight from empty", "", 2, 0, std::vector<int32_t>(9, kButtonDecide), "00000000", 9, 0},
+      {"cancel on empty", "", 0, 0, {kButtonCancel}, "", 0, 1},
+      {"cancel deletes the last", "AB", 0, 0, {kButtonCancel}, "A", 0, 1},
+      {"a long name cannot grow",
+       "ABCDEFGHIJKLMNO",
+       0,
+       0,
+       {kButtonDecide},
+       "ABCDEFGHIJKLMNO",
+       1,
+       0},
+      {"a long name shortens",
+       "ABCDEFGHIJKLMNO",
+       0,
+       0,
+       {kButtonCancel, kButtonCancel},
+       "ABCDEFGHIJKLM",
+       0,
+       2},
+      {"spaces from row 3",
+       "",
+       3,
+       6,
+       {kButtonDecide, kButtonRight, kButtonDecide, kButtonRight, kButtonDecide},
+       "   ",
+       3,
+       2},
+      {"symbols", "", 3, 0, {kButtonDecide, kButtonRight, kButtonDecide}, "!?", 2, 1},
   };
   for (const Case& c : cases) {
     SceneNameEntry& entry = Open(c.configured);
@@ -165,8 +186,8 @@ TEST_F(NameEntryTest, TypingAndCancel) {
 
 TEST_F(NameEntryTest, DecideMarksTheFrameOnCharacterCellsOnly) {
   SceneNameEntry& entry = Open("ABCDEFGH");
-  Press({kRight, kRight, kRight});
-  Frame({kDecide});  // full: nothing typed, the frame still marked
+  Press({kButtonRight, kButtonRight, kButtonRight});
+  Frame({kButtonDecide});  // full: nothing typed, the frame still marked
   EXPECT_EQ(entry.lastInputFrame, 3);
   EXPECT_EQ(entry.lastMoveFrame, 2);
 }
@@ -179,11 +200,20 @@ TEST_F(NameEntryTest, EndStoresTheNameAndUncoversTheScreenBelow) {
     const char* stored;
   };
   const Case cases[] = {
-      {"unchanged", "PILOT", {kUp, kLeft}, "PILOT"},
-      {"typed", "", {kDecide, kRight, kDecide, kLeft, kUp, kLeft}, "AB"},
-      {"emptied", "AB", {kCancel, kCancel, kCancel, kUp, kLeft}, ""},
-      {"spaces only", "", {kUp, kLeft, kLeft, kDecide, kDecide, kRight}, "  "},
-      {"a long configured name", "ABCDEFGHIJKLMNO", {kCancel, kUp, kLeft}, "ABCDEFGHIJKLMN"},
+      {"unchanged", "PILOT", {kButtonUp, kButtonLeft}, "PILOT"},
+      {"typed",
+       "",
+       {kButtonDecide, kButtonRight, kButtonDecide, kButtonLeft, kButtonUp, kButtonLeft},
+       "AB"},
+      {"emptied", "AB", {kButtonCancel, kButtonCancel, kButtonCancel, kButtonUp, kButtonLeft}, ""},
+      {"spaces only",
+       "",
+       {kButtonUp, kButtonLeft, kButtonLeft, kButtonDecide, kButtonDecide, kButtonRight},
+       "  "},
+      {"a long configured name",
+       "ABCDEFGHIJKLMNO",
+       {kButtonCancel, kButtonUp, kButtonLeft},
+       "ABCDEFGHIJKLMN"},
   };
   for (const Case& c : cases) {
     std::weak_ptr<Scene> entry = [&] {
@@ -194,7 +224,7 @@ TEST_F(NameEntryTest, EndStoresTheNameAndUncoversTheScreenBelow) {
     Press(c.buttons);
     ASSERT_FALSE(entry.expired()) << c.what;
     engine.log.clear();
-    Frame({kDecide});
+    Frame({kButtonDecide});
     EXPECT_EQ(Plays("decide"), 1) << c.what;
     EXPECT_TRUE(entry.expired()) << c.what;
     ASSERT_EQ(game().sceneList->size(), 1u) << c.what;
@@ -208,9 +238,9 @@ TEST_F(NameEntryTest, EndStoresTheNameAndUncoversTheScreenBelow) {
 
 TEST_F(NameEntryTest, BoxesShowTheFirstEightCharactersAndBlinkAtTheNextPlace) {
   SceneNameEntry& entry = Open("ABCDEFGHIJ");
-  Frame({kCancel});
-  Frame({kCancel});
-  Frame({kCancel});  // "ABCDEFG": the eighth box is the next place
+  Frame({kButtonCancel});
+  Frame({kButtonCancel});
+  Frame({kButtonCancel});  // "ABCDEFG": the eighth box is the next place
   std::vector<fake::SpriteCall> boxes;
   std::string typed;
   for (int32_t frame : {4, 6}) {

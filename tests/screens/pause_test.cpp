@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "actors/bullet.h"
+#include "core/buttons.h"
+#include "core/scene_factory.h"
 #include "core/shift_jis.h"
+#include "core/sound_ids.h"
 #include "core/window_scale.h"
 #include "screens/scene_pause.h"
 #include "screens/scene_title.h"
+#include "screens/screen_factory.h"
 #include "stage/map_background.h"
 #include "stage_scene_fixture.h"
 
@@ -62,8 +66,6 @@ class ClickingMouse final : public Selene::IMouse {
   int32_t x = 0, y = 0, click = 0;
 };
 
-constexpr int32_t kDecide = 0, kPause = 2, kUp = 16, kDown = 17;
-
 class PauseTest : public StageSceneTest {
  protected:
   void SetUp() override {
@@ -74,8 +76,10 @@ class PauseTest : public StageSceneTest {
     }
     game().mouse = &mouse;
     game().titleSeen = true;
+    SetSceneFactory(&MakeScreen);
   }
   void TearDown() override {
+    SetSceneFactory(nullptr);
     game().mouse = nullptr;
     SetWindowScale(2);
     StageSceneTest::TearDown();
@@ -148,7 +152,7 @@ TEST_F(PauseTest, ReadyBlinksFiftyFramesAndTheStageRunsOnThe97thFrame) {
   // would be off on the 51st (61), so either edge shows.
   for (int32_t i = 0; i < 11; ++i) Step();
   const int32_t chosen = pause.frame;
-  Step({kDecide});  // the choice's frame draws READY already
+  Step({kButtonDecide});  // the choice's frame draws READY already
   ASSERT_EQ(pause.resumeFrame, chosen);
   EXPECT_FALSE(pause.menu->active);
 
@@ -178,7 +182,8 @@ TEST_F(PauseTest, ReadyBlinksFiftyFramesAndTheStageRunsOnThe97thFrame) {
 }
 
 TEST_F(PauseTest, MenuInputActsOnTheItemUnderTheCursorBeforeTheMove) {
-  game().sounds[3] = game().engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
+  game().sounds[SOUND_CURSOR] =
+      game().engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
   const struct {
     int32_t cursor;
     std::set<int32_t> pushed;
@@ -187,13 +192,13 @@ TEST_F(PauseTest, MenuInputActsOnTheItemUnderTheCursorBeforeTheMove) {
     Scenes request;
     int32_t cursorAfter;
   } cases[] = {
-      {0, {kDecide, kDown}, 0, true, SCENE_NONAME, 1},
-      {1, {kDecide, kDown}, 0, false, SCENE_TITLE, 2},
-      {0, {kDecide, kUp}, 0, true, SCENE_NONAME, 2},
-      {2, {kDecide, kUp}, 0, false, SCENE_QUIT_APP, 1},
-      {2, {kDown}, 0, false, SCENE_NONAME, 0},
-      {0, {kUp, kDown}, 0, false, SCENE_NONAME, 2},
-      {1, {kPause}, 0, true, SCENE_NONAME, 1},
+      {0, {kButtonDecide, kButtonDown}, 0, true, SCENE_NONAME, 1},
+      {1, {kButtonDecide, kButtonDown}, 0, false, SCENE_TITLE, 2},
+      {0, {kButtonDecide, kButtonUp}, 0, true, SCENE_NONAME, 2},
+      {2, {kButtonDecide, kButtonUp}, 0, false, SCENE_QUIT_APP, 1},
+      {2, {kButtonDown}, 0, false, SCENE_NONAME, 0},
+      {0, {kButtonUp, kButtonDown}, 0, false, SCENE_NONAME, 2},
+      {1, {kButtonPause}, 0, true, SCENE_NONAME, 1},
       {2, {}, 2, true, SCENE_NONAME, 2},
       {1, {}, 0, false, SCENE_NONAME, 1},
   };
@@ -301,7 +306,7 @@ TEST_F(PauseTest, TitleAndQuitEmptyTheStageAndPutTheMildSettingBack) {
     game().enemyList->push_back(std::make_shared<Bullet>());
     game().effectList->push_back(std::make_shared<Bullet>());
     pause.menu->cursor = c.cursor;
-    Step({kDecide});
+    Step({kButtonDecide});
 
     EXPECT_TRUE(game().enemyList->empty());
     EXPECT_TRUE(game().effectList->empty());

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "core/buttons.h"
 #include "core/registry.h"
 #include "screens/scene_player_select.h"
 #include "screens/scene_title.h"
@@ -16,8 +17,6 @@
 #include "stage_scene_fixture.h"
 
 namespace {
-
-constexpr int32_t kDecide = 0, kCancel = 1, kUp = 16, kDown = 17;
 
 class PlayerSelect : public StageSceneTest {
  protected:
@@ -102,17 +101,17 @@ TEST_F(PlayerSelect, DecideAndUpInOneFrameStartTheToggledTypeThirtyFramesLater) 
   ScenePlayerSelect& select = Open();
   std::weak_ptr<Scene> watch = game().sceneList->Top();
   Step();
-  Step({kDown});
-  Step({kUp});
+  Step({kButtonDown});
+  Step({kButtonUp});
   EXPECT_EQ(select.choice, 0) << "down, then up";
   EXPECT_EQ(select.frame, 4);
-  Step({kDecide, kUp});
+  Step({kButtonDecide, kButtonUp});
   EXPECT_EQ(select.decidedFrame, 4);
   EXPECT_EQ(select.choice, 1);
 
   // After the decision no button changes anything.
   for (int i = 1; i < 30; ++i) {
-    Step({kCancel, kDown, kDecide});
+    Step({kButtonCancel, kButtonDown, kButtonDecide});
     ASSERT_EQ(game().sceneList->Top().get(), &select) << i;
     EXPECT_EQ(select.request, SCENE_NONAME) << i;
     EXPECT_EQ(select.choice, 1) << i;
@@ -155,7 +154,7 @@ TEST_F(PlayerSelect, EachKindStartsItsStageLiveAndTheExtraGameWithoutMild) {
     ScenePlayerSelect& select = Open(c.kind);
     EXPECT_EQ(select.kind, c.kind);
     SetCounters();
-    Step({kDecide});
+    Step({kButtonDecide});
     for (int i = 0; i < 30; ++i) Step();
     const SceneActorsTest1* stage = Top();
     ASSERT_NE(stage, nullptr) << c.kind;
@@ -175,7 +174,7 @@ TEST_F(PlayerSelect, CancelGoesBackToTheTitleAndChangesNothingElse) {
   EXPECT_EQ(game().effectList->size(), 2u) << "the previews' circles";
   const Player* player = game().player.get();
   std::weak_ptr<Player> previewA = select.previewA;
-  Step({kCancel, kDown});
+  Step({kButtonCancel, kButtonDown});
   EXPECT_TRUE(previewA.expired());
   ASSERT_EQ(game().sceneList->size(), 1u);
   EXPECT_EQ(game().sceneList->Top(), title);

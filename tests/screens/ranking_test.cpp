@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
+#include "core/scene_factory.h"
+#include "core/sound_ids.h"
 #include "game_fixture.h"
 #include "screens/scene_ranking.h"
 #include "screens/scene_title.h"
+#include "screens/screen_factory.h"
 #include "scripted_input.h"
 
 namespace {
-
-constexpr int32_t kDecide = 0, kCancel = 1, kLeft = 18, kRight = 19;
 
 HiscoreEntry Entry(int64_t score, const char* name, int32_t year, int32_t month, int32_t day,
                    int32_t area, int32_t type = 0) {
@@ -47,11 +49,13 @@ class RankingTest : public GameFixture {
     game().liveInput = &keys;
     game().input = &keys;
     game().titleSeen = true;
-    game().sounds[3] =
+    game().sounds[SOUND_CURSOR] =
         game().engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
     for (auto& table : game().rankingTables) table.clear();
+    SetSceneFactory(&MakeScreen);
   }
   void TearDown() override {
+    SetSceneFactory(nullptr);
     for (auto& table : game().rankingTables) table.clear();
     game().liveInput = savedLive_;
     game().input = savedInput_;
@@ -157,8 +161,9 @@ TEST_F(RankingTest, TabsWrapOverTheTablesTheSettingsUnlock) {
     int32_t to;
   };
   const Case cases[] = {
-      {0, 0, kLeft, 1}, {0, 1, kRight, 0}, {0, 0, kRight, 1}, {0, 1, kLeft, 0},
-      {1, 0, kLeft, 2}, {1, 2, kRight, 0}, {1, 1, kRight, 2}, {1, 2, kLeft, 1},
+      {0, 0, kButtonLeft, 1},  {0, 1, kButtonRight, 0}, {0, 0, kButtonRight, 1},
+      {0, 1, kButtonLeft, 0},  {1, 0, kButtonLeft, 2},  {1, 2, kButtonRight, 0},
+      {1, 1, kButtonRight, 2}, {1, 2, kButtonLeft, 1},
   };
   for (const Case& c : cases) {
     game().settings.extra = c.extra;
@@ -248,7 +253,7 @@ TEST_F(RankingTest, RowsShowTheSelectedTableWithTypeLettersAndPlaceholders) {
   EXPECT_FLOAT_EQ(TextsAt(10.0f, 56.0f)[0].color.g, 0.2f);
 
   // MILD: a zero score is a placeholder and draws no type letter.
-  Frame({kRight});
+  Frame({kButtonRight});
   ASSERT_EQ(ranking.tab, 1);
   sprites().calls.clear();
   ranking.Render();
@@ -259,14 +264,14 @@ TEST_F(RankingTest, RowsShowTheSelectedTableWithTypeLettersAndPlaceholders) {
 
   // EX locked: the tabs never reach its entries.
   for (int32_t i = 0; i < 4; ++i) {
-    Frame({i % 2 == 0 ? kRight : kLeft});
+    Frame({i % 2 == 0 ? kButtonRight : kButtonLeft});
     sprites().calls.clear();
     ranking.Render();
     for (const DrawnText& t : Texts()) EXPECT_EQ(t.text.find("EXTRA"), std::string::npos);
   }
   game().settings.extra = 1;
-  Frame({kLeft});
-  Frame({kLeft});
+  Frame({kButtonLeft});
+  Frame({kButtonLeft});
   ASSERT_EQ(ranking.tab, 2);
   sprites().calls.clear();
   ranking.Render();
@@ -274,7 +279,7 @@ TEST_F(RankingTest, RowsShowTheSelectedTableWithTypeLettersAndPlaceholders) {
 }
 
 TEST_F(RankingTest, TitleOpensTheRankingAndDecideOrCancelReturnsToANewTitle) {
-  for (int32_t button : {kDecide, kCancel}) {
+  for (int32_t button : {kButtonDecide, kButtonCancel}) {
     game().sceneList->Push(std::make_shared<SceneTitle>());
     std::weak_ptr<Scene> title = game().sceneList->Top();
     game().sceneList->Top()->request = SCENE_RANKING;
@@ -285,7 +290,7 @@ TEST_F(RankingTest, TitleOpensTheRankingAndDecideOrCancelReturnsToANewTitle) {
 
     std::weak_ptr<Scene> ranking = game().sceneList->Top();
     Frame();
-    Frame({kLeft});
+    Frame({kButtonLeft});
     EXPECT_EQ(game().sceneList->Top()->scene, SCENE_RANKING);
     engine.log.clear();
     Frame({button});

@@ -15,19 +15,21 @@
 
 #include "actors/player.h"
 #include "actors/player_select.h"
+#include "core/buttons.h"
 #include "core/replay.h"
+#include "core/scene_factory.h"
+#include "core/sound_ids.h"
 #include "core/tagged_gzip.h"
 #include "game_fixture.h"
 #include "screens/scene_replay_list.h"
 #include "screens/scene_title.h"
+#include "screens/screen_factory.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int32_t kDecide = 0, kUp = 16, kDown = 17, kLeft = 18, kRight = 19;
 
 ReplayHeader Header(const char* name, int64_t score, int32_t area, int32_t type, int32_t mild) {
   ReplayHeader h;
@@ -79,12 +81,14 @@ class ReplayListTest : public GameFixture {
     game().replayData = &replay;
     game().titleSeen = true;
     game().controller = game().engineCore->GetInputManager()->CreateController(0);
-    for (int32_t id : {1, 3}) {
+    for (int32_t id : {SOUND_ITEM, SOUND_CURSOR}) {
       game().sounds[id] = game().engineCore->GetSoundManager()->CreateStaticSound(
-          id == 1 ? "item" : "cursor", "", 0, 1, 0);
+          id == SOUND_ITEM ? "item" : "cursor", "", 0, 1, 0);
     }
+    SetSceneFactory(&MakeScreen);
   }
   void TearDown() override {
+    SetSceneFactory(nullptr);
     while (game().sceneList->size() > 0) game().sceneList->Pop();
     Release(game().controller);
     game().liveInput = savedLive_;
@@ -240,7 +244,7 @@ TEST_F(ReplayListTest, PagesOfSixteen) {
     EXPECT_EQ(TextsAt(x, 16.0f), std::vector<std::string>{indicator}) << c.files;
 
     // To the last page and past it, then back past the first.
-    for (int32_t i = 0; i < c.pageCount + 1; ++i) Frame({kRight});
+    for (int32_t i = 0; i < c.pageCount + 1; ++i) Frame({kButtonRight});
     EXPECT_EQ(list.page, c.pageCount - 1);
     EXPECT_EQ(list.rows.size(), c.lastPageRows) << c.files;
     ASSERT_EQ(list.menu->items.size(), c.lastPageRows + 2);
@@ -251,7 +255,7 @@ TEST_F(ReplayListTest, PagesOfSixteen) {
     if (c.lastPageRows > 0) {
       EXPECT_EQ(list.rows.back().header.score, c.files - 1);
     }
-    for (int32_t i = 0; i < c.pageCount + 1; ++i) Frame({kLeft});
+    for (int32_t i = 0; i < c.pageCount + 1; ++i) Frame({kButtonLeft});
     EXPECT_EQ(list.page, 0);
     game().sceneList->Pop();
   }
@@ -261,17 +265,17 @@ TEST_F(ReplayListTest, PageChangeReloadsWithTheCursorOnTop) {
   for (int32_t i = 0; i < 3; ++i)
     WriteReplay("replay_" + std::to_string(i), Header("R", i, 0, 0, 0));
   SceneSelectReplay& list = PushList();
-  Frame({kDown});
-  Frame({kDown});
+  Frame({kButtonDown});
+  Frame({kButtonDown});
   EXPECT_EQ(list.menu->cursor, 2);
   engine.log.clear();
-  Frame({kLeft});
+  Frame({kButtonLeft});
   EXPECT_EQ(list.page, 0);
   EXPECT_EQ(list.menu->cursor, 0) << "pushing left on the first page reloads it";
   EXPECT_EQ(engine.Count("se:cursor play 0 0"), 1);
-  Frame({kUp});
+  Frame({kButtonUp});
   EXPECT_EQ(list.menu->cursor, 4) << "up from the first row wraps to QUIT";
-  Frame({kDown});
+  Frame({kButtonDown});
   EXPECT_EQ(list.menu->cursor, 0);
 }
 
@@ -323,14 +327,14 @@ TEST_F(ReplayListTest, DamagedFilesAreDisabledRowsAndCannotBeStarted) {
 
   // Decide on each damaged row does nothing.
   for (size_t i = 0; i < n; ++i) {
-    Frame({kDecide});
+    Frame({kButtonDecide});
     EXPECT_EQ(list.request, SCENE_NONAME) << cases[i].name;
     EXPECT_TRUE(list.menu->active);
-    Frame({kDown});
+    Frame({kButtonDown});
   }
   // The good one is chosen (Update only: the stage scene is not made here).
   engine.log.clear();
-  keys.push = {kDecide};
+  keys.push = {kButtonDecide};
   list.Update();
   keys.Clear();
   EXPECT_EQ(list.request, SCENE_REPLAY);
@@ -347,21 +351,21 @@ TEST_F(ReplayListTest, DecideChoosesTheNotedRowAndIgnoresOneWithAPageChange) {
   }
   SceneSelectReplay& list = PushList();
   // With a page change the decide is dropped, on either button.
-  for (int32_t button : {kRight, kLeft}) {
-    Frame({button, kDecide});
+  for (int32_t button : {kButtonRight, kButtonLeft}) {
+    Frame({button, kButtonDecide});
     EXPECT_EQ(list.request, SCENE_NONAME);
     EXPECT_TRUE(list.menu->active);
   }
   // The row under the cursor when the frame began, though down moved it.
   list.request = SCENE_NONAME;
-  Frame({kDown});
-  keys.push = {kDown, kDecide};
+  Frame({kButtonDown});
+  keys.push = {kButtonDown, kButtonDecide};
   list.Update();
   EXPECT_EQ(list.request, SCENE_REPLAY);
   EXPECT_EQ(list.selectedPath, "replay/replay_01");
   EXPECT_FALSE(list.menu->active);
   // Nothing more while inactive.
-  keys.push = {kDown};
+  keys.push = {kButtonDown};
   list.Update();
   EXPECT_EQ(list.menu->cursor, 2);
   keys.Clear();
@@ -372,7 +376,7 @@ TEST_F(ReplayListTest, AFileDamagedAfterListingIsNotStarted) {
   SceneSelectReplay& list = PushList();
   ASSERT_TRUE(list.menu->items[0].enabled);
   Write("replay_a", "gone bad");
-  keys.push = {kDecide};
+  keys.push = {kButtonDecide};
   list.Update();
   keys.Clear();
   ASSERT_EQ(list.request, SCENE_REPLAY);
@@ -395,9 +399,9 @@ TEST_F(ReplayListTest, TitleOpensTheListAndQuitReturnsToANewTitle) {
   EXPECT_EQ(engine.Entries("repeat"), std::vector<std::string>{"repeat 20 2"});
 
   std::weak_ptr<Scene> list = game().sceneList->Top();
-  Frame({kUp});
+  Frame({kButtonUp});
   engine.log.clear();
-  Frame({kDecide});
+  Frame({kButtonDecide});
   EXPECT_EQ(engine.Count("se:cursor play 0 0"), 1);
   ASSERT_EQ(game().sceneList->size(), 1u);
   EXPECT_EQ(game().sceneList->Top()->scene, SCENE_TITLE);

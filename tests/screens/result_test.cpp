@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
+#include "core/sound_ids.h"
 #include "screens/scene_result.h"
 #include "stage_scene_fixture.h"
 
 namespace {
 
-constexpr int32_t kDecide = 0, kCancel = 1;
-
 class ResultScreen : public StageSceneTest {
  protected:
   void SetUp() override {
     StageSceneTest::SetUp();
-    game().sounds[1] =
+    game().sounds[SOUND_ITEM] =
         game().engineCore->GetSoundManager()->CreateStaticSound("item.wav", nullptr, 0, 0, 0);
   }
 
@@ -83,7 +83,7 @@ TEST_F(ResultScreen, PressBetween200And339JumpsSilentlyAndAddsEachBonusOnce) {
     auto result = PushResult();
     StepTo(*result, c.counter);
     const int32_t soundsBefore = ItemSounds();
-    Step({kDecide});
+    Step({kButtonDecide});
     EXPECT_EQ(result->frame, c.jumps ? 341 : c.counter + 2) << c.counter;
     EXPECT_EQ(game().sceneList->Top(), result) << c.counter;
     if (c.jumps) {
@@ -99,7 +99,7 @@ TEST_F(ResultScreen, PressBetween200And339JumpsSilentlyAndAddsEachBonusOnce) {
 }
 
 TEST_F(ResultScreen, AfterCounter500EitherButtonLeavesAndClearsTheEffects) {
-  for (int32_t button : {kDecide, kCancel}) {
+  for (int32_t button : {kButtonDecide, kButtonCancel}) {
     Push(0);
     auto result = PushResult();
     std::weak_ptr<SceneResult> watch = result;
@@ -119,7 +119,7 @@ TEST_F(ResultScreen, TheLiveInputDecidesEvenInAReplay) {
   game().input = game().replayInput;
   game().replaying = 1;
   StepTo(*result, 250);
-  Step({kCancel});
+  Step({kButtonCancel});
   EXPECT_EQ(result->frame, 341);
 }
 
@@ -301,7 +301,7 @@ TEST_F(ResultScreen, AwardsNothingInAReplayOrWithoutAStageBelow) {
   std::weak_ptr<SceneResult> watch = result;
   result.reset();
   StepTo(*watch.lock(), 502);
-  Step({kDecide});
+  Step({kButtonDecide});
   EXPECT_TRUE(watch.expired());
 }
 

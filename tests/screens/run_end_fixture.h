@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/buttons.h"
+#include "core/scene_factory.h"
+#include "core/sound_ids.h"
+#include "screens/screen_factory.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
 
@@ -42,7 +46,7 @@ class RunEndTest : public StageSceneTest {
     StageSceneTest::SetUp();
     Game& g = game();
     for (int32_t i = 0; i < kMusicSlots; ++i) g.bgms[i] = &music[i];
-    g.sounds[kSoundCursor] =
+    g.sounds[SOUND_CURSOR] =
         g.engineCore->GetSoundManager()->CreateStaticSound("cursor", "", 0, 1, 0);
     delete g.liveInput;
     keys = new ScriptedInput();
@@ -53,9 +57,11 @@ class RunEndTest : public StageSceneTest {
     g.exMildBackup = -1;
     stage = &Push(0);
     for (RecordingMusic& m : music) m.log.clear();  // the stage start stops the music
+    SetSceneFactory(&MakeScreen);
   }
 
   void TearDown() override {
+    SetSceneFactory(nullptr);
     for (Selene::IStreamSound*& bgm : game().bgms) bgm = nullptr;
     StageSceneTest::TearDown();
   }
@@ -82,9 +88,6 @@ class RunEndTest : public StageSceneTest {
     const std::shared_ptr<Scene> top = game().sceneList->Top();
     return game().sceneList->size() == 1 && top != nullptr && top->scene == SCENE_TITLE;
   }
-
-  static constexpr int32_t kSoundCursor = 3;
-  static constexpr int32_t kDecide = 0, kCancel = 1;
 
   RecordingMusic music[kMusicSlots];
   ScriptedInput* keys = nullptr;  // owned by the game's live input slot

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "actors/player_select.h"
+#include "core/buttons.h"
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/scene_factory.h"
@@ -64,8 +65,6 @@ class TitleScene : public GameFixture {
   PushInput* keys = nullptr;
 };
 
-constexpr int32_t kDecide = 0, kUp = 16, kDown = 17;
-
 TEST_F(TitleScene, BuildsTheMenuAndResetsTheRun) {
   game().player->score = 500;
   game().rank = 1;
@@ -96,11 +95,11 @@ TEST_F(TitleScene, BuildsTheMenuAndResetsTheRun) {
 TEST_F(TitleScene, ReadsTheMenuFromFrame119AndMarksTheTitleSeen) {
   auto title = MakeTitle();
   for (int32_t f = 0; f < 118; ++f) Step(*title);
-  Step(*title, {kDown, kDecide});  // frame 118
+  Step(*title, {kButtonDown, kButtonDecide});  // frame 118
   EXPECT_EQ(title->menu->cursor, 0);
   EXPECT_EQ(title->request, SCENE_NONAME);
   EXPECT_FALSE(game().titleSeen);
-  Step(*title, {kDecide});  // frame 119
+  Step(*title, {kButtonDecide});  // frame 119
   EXPECT_TRUE(game().titleSeen);
   EXPECT_EQ(title->request, SCENE_ACTORSTEST1);
   EXPECT_FALSE(title->menu->active);
@@ -125,7 +124,7 @@ TEST_F(TitleScene, EachItemRequestsItsScreen) {
     SceneTitle title;
     title.frame = 205;
     title.menu->cursor = c.index;
-    Step(title, {kDecide});
+    Step(title, {kButtonDecide});
     EXPECT_EQ(title.request, c.request) << c.index;
     EXPECT_EQ(title.menu->active, c.staysActive) << c.index;
   }
@@ -134,16 +133,16 @@ TEST_F(TitleScene, EachItemRequestsItsScreen) {
 TEST_F(TitleScene, CursorWrapsAndADisabledItemIsNotDecided) {
   auto title = MakeTitle();
   title->frame = 205;
-  Step(*title, {kUp});
+  Step(*title, {kButtonUp});
   EXPECT_EQ(title->menu->cursor, 6);
-  Step(*title, {kDown});
+  Step(*title, {kButtonDown});
   EXPECT_EQ(title->menu->cursor, 0);
-  Step(*title, {kUp, kDown});  // up wins
+  Step(*title, {kButtonUp, kButtonDown});  // up wins
   EXPECT_EQ(title->menu->cursor, 6);
 
   title->menu->items[6].enabled = false;
   for (int i = 0; i < 10; ++i) Step(*title);
-  Step(*title, {kDecide});
+  Step(*title, {kButtonDecide});
   EXPECT_EQ(title->request, SCENE_NONAME);
   EXPECT_EQ(title->idleFrames, 0);
 }
@@ -153,7 +152,7 @@ TEST_F(TitleScene, TwelveHundredIdleFramesAskForADemonstration) {
   title->frame = 119;
   for (int i = 0; i < 1199; ++i) Step(*title);
   EXPECT_EQ(title->idleFrames, 1199);
-  Step(*title, {kDown});  // a cursor move starts the count again
+  Step(*title, {kButtonDown});  // a cursor move starts the count again
   EXPECT_EQ(title->idleFrames, 0);
   for (int i = 0; i < 1199; ++i) Step(*title);
   EXPECT_EQ(title->request, SCENE_NONAME);

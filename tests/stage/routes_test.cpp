@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_ids.h"
 #include "platform/random.h"
 #include "stage/map_background.h"
 #include "stage_scene_fixture.h"
@@ -66,11 +67,11 @@ class RoutesTest : public StageSceneTest {
     stageEnds.clear();
     SetSceneFactory(&FakeFactory);
     SetStageEndObserver(&RecordStageEnd);
-    game().sounds[10] = &laserNoise;
-    game().sounds[11] = &laserNoise2;
+    game().sounds[SOUND_LSRNOISE] = &laserNoise;
+    game().sounds[SOUND_LSRNOISE2] = &laserNoise2;
   }
   void TearDown() override {
-    game().sounds[10] = game().sounds[11] = nullptr;
+    game().sounds[SOUND_LSRNOISE] = game().sounds[SOUND_LSRNOISE2] = nullptr;
     SetStageEndObserver(nullptr);
     SetSceneFactory(nullptr);
     StageSceneTest::TearDown();

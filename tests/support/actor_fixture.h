@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/actor_list.h"
 #include "actors/actor_pool.h"
 #include "actors/coroutine.h"
 #include "core/game.h"

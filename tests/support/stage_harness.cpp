@@ -10,7 +10,6 @@
 #include "actors/actor_pool.h"
 #include "actors/player_select.h"
 #include "app/frame_loop.h"
-#include "app/scene_factory.h"
 #include "app/shutdown.h"
 #include "core/achievement.h"
 #include "core/game.h"
@@ -20,6 +19,7 @@
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "game_start.h"
+#include "screens/screen_factory.h"
 #include "script/script.h"
 #include "stage/stage_event.h"
 
@@ -86,7 +86,7 @@ StageHarness::StageHarness(const std::string& binDir, const StageRunHooks& hooks
 
   Game& g = game();
   if (!StartGameInProcess(g, binDir, hooks.seed)) return;
-  SetSceneFactory(&app::MakeProgramScene);
+  SetSceneFactory(&MakeScreen);
   g.liveInput = new Input(g.controller);
   g.RefreshInputDevices();
   g.liveInput->LoadConfig(g.controller, g.JoystickCount());

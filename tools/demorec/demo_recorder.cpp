@@ -10,7 +10,6 @@
 #include "actors/player_select.h"
 #include "api/api.h"
 #include "app/frame_loop.h"
-#include "app/scene_factory.h"
 #include "app/session.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
@@ -22,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/local_time.h"
 #include "platform/random.h"
+#include "screens/screen_factory.h"
 #include "script/script.h"
 #include "stage/map_background.h"
 #include "stage/scene_stage.h"
@@ -141,7 +141,7 @@ std::optional<DemoRecording> RecordDemo(int32_t stage, const std::string& workDi
   platform::SeedRandom(0);
   platform::SetCurrentDirectory(workDir);
   script::Script::Instance().Init(api::ScriptApi());
-  SetSceneFactory(&app::MakeProgramScene);
+  SetSceneFactory(&MakeScreen);
   app::SetEngineLibrary(MakeSharedLibrary(workDir + "/Selene.so"));
   bool saved = false;
   if (app::Initialize(game)) {

@@ -99,7 +99,9 @@ enum eKeyCode : int32_t {
   KEY_Z = 44,
   KEY_X = 45,
   KEY_C = 46,
+  KEY_LMENU = 56,  // the left Alt key
   KEY_SPACE = 57,
+  KEY_RMENU = 184,  // the right Alt key
   KEY_UP = 200,
   KEY_LEFT = 203,
   KEY_RIGHT = 205,

@@ -23,11 +23,6 @@
 
 namespace script::bind {
 
-inline constexpr const char* kUnregistered = "Trying to use unregistered class";
-
-std::string ClassName(lua_State* L, const std::type_info& t);
-ClassInfo* RequireClass(lua_State* L, const std::type_info& t);
-
 template <class T, class Enable = void>
 struct Conv;
 

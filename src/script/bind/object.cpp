@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "script/bind/convert.h"
-
 namespace script::bind {
 
 namespace {

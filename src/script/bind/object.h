@@ -198,4 +198,12 @@ void PushValue(lua_State* L, ClassInfo* cls, T value) {
 void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
                 const std::shared_ptr<Lifespan::Token>* token = nullptr);
 
+inline constexpr const char* kUnregistered = "Trying to use unregistered class";
+
+// The registered name of the class of `t`, or "custom [...]" with the type's
+// own name when it has none.
+std::string ClassName(lua_State* L, const std::type_info& t);
+// The class of `t`; throws std::runtime_error(kUnregistered) when it has none.
+ClassInfo* RequireClass(lua_State* L, const std::type_info& t);
+
 }  // namespace script::bind

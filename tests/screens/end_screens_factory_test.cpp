@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "app/scene_factory.h"
 #include "game_fixture.h"
 #include "screens/scene_epilogue.h"
+#include "screens/screen_factory.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class EndScreensFactory : public GameFixture {
 
 TEST_F(EndScreensFactory, MakesEachScreenWithItsId) {
   for (Scenes id : {SCENE_FIN, SCENE_GAMEOVER, SCENE_ENDING}) {
-    std::shared_ptr<Scene> scene = app::MakeProgramScene(id);
+    std::shared_ptr<Scene> scene = MakeScreen(id);
     ASSERT_NE(scene, nullptr) << id;
     EXPECT_EQ(scene->scene, id);
   }
@@ -42,7 +42,7 @@ TEST_F(EndScreensFactory, MakesEachScreenWithItsId) {
 TEST_F(EndScreensFactory, TheEpilogueTakesTheRouteTheStageLeft) {
   for (int32_t route : {0, 1, -4}) {
     game().endingRoute = route;
-    auto ending = std::dynamic_pointer_cast<SceneEnding>(app::MakeProgramScene(SCENE_ENDING));
+    auto ending = std::dynamic_pointer_cast<SceneEnding>(MakeScreen(SCENE_ENDING));
     ASSERT_NE(ending, nullptr);
     EXPECT_EQ(ending->route, route);
   }

@@ -1,10 +1,10 @@
 // The program's scene factory: the screens the stage asks for by id.
 #include <gtest/gtest.h>
 
-#include "app/scene_factory.h"
 #include "game_fixture.h"
 #include "screens/scene_continue.h"
 #include "screens/scene_result.h"
+#include "screens/screen_factory.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ TEST_F(SceneFactoryTest, MakesTheScreensPushedOverTheStage) {
        [](const Scene& s) { return dynamic_cast<const SceneContinue*>(&s) != nullptr; }},
   };
   for (const Case& c : cases) {
-    std::shared_ptr<Scene> scene = app::MakeProgramScene(c.id);
+    std::shared_ptr<Scene> scene = MakeScreen(c.id);
     ASSERT_NE(scene, nullptr) << c.id;
     EXPECT_EQ(scene->scene, c.id);
     EXPECT_TRUE(c.isRightClass(*scene)) << c.id;
   }
-  EXPECT_EQ(app::MakeProgramScene(SCENE_NONAME), nullptr);
+  EXPECT_EQ(MakeScreen(SCENE_NONAME), nullptr);
 }
 
 }  // namespace

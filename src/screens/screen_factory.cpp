@@ -1,4 +1,4 @@
-#include "app/scene_factory.h"
+#include "screens/screen_factory.h"
 
 #include "core/game.h"
 #include "screens/scene_achievement_list.h"
@@ -16,9 +16,7 @@
 #include "screens/scene_test.h"
 #include "screens/scene_title.h"
 
-namespace app {
-
-std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
+std::shared_ptr<Scene> MakeScreen(Scenes id) {
   switch (id) {
     case SCENE_TITLE: return std::make_shared<SceneTitle>();
     case SCENE_PLAYERSELECT: return std::make_shared<ScenePlayerSelect>(SCENE_ACTORSTEST1);
@@ -37,5 +35,3 @@ std::shared_ptr<Scene> MakeProgramScene(Scenes id) {
     default: return nullptr;
   }
 }
-
-}  // namespace app
