@@ -80,6 +80,7 @@
 #include "actors_scene.h"
 #include "app/shutdown.h"
 #include "core/achievement.h"
+#include "core/buttons.h"
 #include "core/draw_layers.h"
 #include "core/game.h"
 #include "core/input.h"
@@ -119,10 +120,6 @@ constexpr int32_t kOptionMode = 2;
 // Enough for over a million frames of every laser and bomb hitting.
 constexpr int32_t kToughLife = 1 << 30;
 constexpr int32_t kFullGauge = 256;
-
-// The input's buttons: shot and bomb.
-constexpr int32_t kButtonShot = 3;
-constexpr int32_t kButtonBomb = 4;
 
 // The actors' centres lie `kSpreadHeight` pixels deep from y 24: an actor
 // circling (about 29 pixels across) with a box of 10 reaches y 217 at most,
