@@ -33,7 +33,10 @@ SpriteRenderer::SpriteRenderer(std::shared_ptr<Device> device) : device_(std::mo
 
 SpriteRenderer::~SpriteRenderer() { Discard(); }
 
-void SpriteRenderer::Begin() { Discard(); }
+void SpriteRenderer::Begin() {
+  Discard();
+  drawing_ = device_->Draws();
+}
 
 void SpriteRenderer::End() {
   if (device_->Draws()) Submit();
@@ -43,7 +46,7 @@ void SpriteRenderer::End() {
 void SpriteRenderer::DrawSquare(const RectF& dst, int32_t priority, const ColorF& color,
                                 const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                                 int32_t blend) {
-  if (texture == nullptr) return;
+  if (!drawing_ || texture == nullptr) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
   Queue(priority, static_cast<Texture*>(texture), filter, blend, pos, &color, src);
@@ -53,7 +56,7 @@ void SpriteRenderer::DrawSquareRotate(const RectF& dst, int32_t priority, const 
                                       const RectF& src, ITexture* texture, int32_t filter,
                                       int32_t arg, int32_t blend, float angle,
                                       const Point2DF& centre) {
-  if (texture == nullptr) return;
+  if (!drawing_ || texture == nullptr) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
   // Positive angles turn from +x towards +y: clockwise with y pointing down.
@@ -72,12 +75,13 @@ void SpriteRenderer::DrawSquareRotate(const RectF& dst, int32_t priority, const 
 void SpriteRenderer::DrawQuad(const Point2DF corners[4], int32_t priority, const ColorF colors[4],
                               const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                               int32_t blend) {
-  if (texture == nullptr || corners == nullptr || colors == nullptr) return;
+  if (!drawing_ || texture == nullptr || corners == nullptr || colors == nullptr) return;
   Queue(priority, static_cast<Texture*>(texture), filter, blend, corners, colors, src, true);
 }
 
 void SpriteRenderer::FillRect(const RectF& dst, int32_t priority, const ColorF& color,
                               int32_t blend) {
+  if (!drawing_) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
   Queue(priority, nullptr, 0, blend, pos, &color, RectF{});

@@ -11,6 +11,9 @@
 // A sprite whose source rectangle leaves its texture is not queued (SDL would
 // refuse its whole run for it), and a geometry call SDL refuses all the same
 // is dropped; each is reported once on stderr.
+//
+// Whether the frame is drawn is settled at Begin: in a frame that is not,
+// every draw returns before it computes anything.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +34,7 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
 
   void Begin() override;
   void End() override;
+  bool IsDrawing() override { return drawing_; }
   void DrawSquare(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
                   ITexture* texture, int32_t filter, int32_t arg, int32_t blend) override;
   void DrawSquareRotate(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
@@ -73,6 +77,7 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   void ReportRefusal();
 
   std::shared_ptr<Device> device_;
+  bool drawing_ = false;  // whether the frame of the last Begin is drawn
   // Layers in use are [0, layersUsed_); the others keep their storage for
   // later frames.
   std::vector<Layer> layers_;
