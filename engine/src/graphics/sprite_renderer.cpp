@@ -87,6 +87,25 @@ void SpriteRenderer::FillRect(const RectF& dst, int32_t priority, const ColorF& 
   Queue(priority, nullptr, 0, blend, pos, &color, RectF{});
 }
 
+SpriteRenderer::Layer& SpriteRenderer::LayerFor(int32_t priority) {
+  if (static_cast<uint32_t>(priority) < kNearPriorities) {
+    const uint32_t slot = nearLayers_[static_cast<size_t>(priority)];
+    if (slot != 0) return layers_[slot - 1];
+  }
+  return NewOrFarLayer(priority);
+}
+
+SpriteRenderer::Layer& SpriteRenderer::NewOrFarLayer(int32_t priority) {
+  if (static_cast<uint32_t>(priority) < kNearPriorities) {
+    const size_t index = AddLayer(priority);
+    nearLayers_[static_cast<size_t>(priority)] = static_cast<uint32_t>(index) + 1;
+    return layers_[index];
+  }
+  const auto [it, added] = farLayers_.try_emplace(priority, layersUsed_);
+  if (added) AddLayer(priority);
+  return layers_[it->second];
+}
+
 void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, int32_t blend,
                            const Point2DF pos[4], const ColorF* colors, const RectF& src,
                            bool perVertexColors) {
@@ -114,7 +133,7 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
     if (texture != nullptr) texture->AddRef();
     layer.runs.push_back({texture, code, linear, 1});
   }
-  const SDL_Color uniform = ToVertexColor(colors[0], premultiplied);
+  const SDL_Color uniform = VertexColor(colors[0], premultiplied);
   auto colour = [&](int i) {
     return perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
   };
@@ -128,35 +147,14 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
   v[3] = {{pos[3].x, pos[3].y}, colour(3), {u1, v1}};
 }
 
-SpriteRenderer::Layer& SpriteRenderer::LayerFor(int32_t priority) {
-  // A handful of priorities is searched in place; beyond that, by the map.
-  constexpr size_t kScannedLayers = 16;
-  if (lastLayer_ < layersUsed_ && layers_[lastLayer_].priority == priority) {
-    return layers_[lastLayer_];
-  }
-  size_t found = layersUsed_;
-  if (layerIndex_.empty()) {
-    for (size_t i = 0; i < layersUsed_; ++i) {
-      if (layers_[i].priority == priority) {
-        found = i;
-        break;
-      }
-    }
-  } else if (const auto it = layerIndex_.find(priority); it != layerIndex_.end()) {
-    found = it->second;
-  }
-  if (found == layersUsed_) {
-    if (layersUsed_ == layers_.size()) layers_.emplace_back();
-    layers_[found].priority = priority;
-    ++layersUsed_;
-    if (!layerIndex_.empty()) {
-      layerIndex_.emplace(priority, found);
-    } else if (layersUsed_ > kScannedLayers) {
-      for (size_t i = 0; i < layersUsed_; ++i) layerIndex_.emplace(layers_[i].priority, i);
-    }
-  }
-  lastLayer_ = found;
-  return layers_[found];
+void SpriteRenderer::ConvertColor(const ColorF& color, bool premultiplied) {
+  lastColor_ = {color, premultiplied, ToVertexColor(color, premultiplied)};
+}
+
+size_t SpriteRenderer::AddLayer(int32_t priority) {
+  if (layersUsed_ == layers_.size()) layers_.emplace_back();
+  layers_[layersUsed_].priority = priority;
+  return layersUsed_++;
 }
 
 void SpriteRenderer::Submit() {
@@ -230,10 +228,12 @@ void SpriteRenderer::Discard() {
     }
     layer.runs.clear();
     layer.used = 0;
+    if (static_cast<uint32_t>(layer.priority) < kNearPriorities) {
+      nearLayers_[static_cast<size_t>(layer.priority)] = 0;
+    }
   }
   layersUsed_ = 0;
-  lastLayer_ = 0;
-  layerIndex_.clear();
+  farLayers_.clear();
 }
 
 }  // namespace Selene::impl
