@@ -125,19 +125,19 @@ TEST_F(DrawingFreeGame, SameStateEveryFrameAndSameCapturesAsDrawingEveryFrame) {
 }
 
 // The route through both loops (tests/routes/second_loop.keys) up to stage
-// 1's boss, on the build's sample pack. Its captures show the map and a
-// secret item the map placed, shots with their trails, the options' lasers,
-// the side panel and an unlock notice (frame 900), score pop-ups and the
-// face window's lines (3300), and the boss with its life gauge and name
-// (3600).
+// 1's boss, on the build's sample pack. Its captures show the title's
+// opening text (frame 80), the map and an item the map placed, shots with
+// their trails, the options' lasers, the side panel and a score pop-up
+// (900), score pop-ups and the face window's lines (3300), and the boss
+// with its life gauge and name (3600).
 TEST(DrawingFreeProgram, PlaysTheSampleGameAsWhenEveryFrameIsDrawn) {
   const char* source = std::getenv("QV_SOURCE_DIR");
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(source, nullptr);
   ASSERT_NE(bin, nullptr);
   const fs::path keys = fs::path(source) / "tests" / "routes" / "second_loop.keys";
-  const std::vector<std::string> captureNames = {"frame-000900.png", "frame-003300.png",
-                                                 "frame-003600.png"};
+  const std::vector<std::string> captureNames = {"frame-000080.png", "frame-000900.png",
+                                                 "frame-003300.png", "frame-003600.png"};
 
   struct Run {
     std::string log;
@@ -152,7 +152,7 @@ TEST(DrawingFreeProgram, PlaysTheSampleGameAsWhenEveryFrameIsDrawn) {
         "QV_UNTHROTTLED=1", "QV_MAX_FRAMES=3700", "QV_INPUT_SCRIPT=" + keys.string(),
         "QV_STATE_HASH=" + dir.path() + "log.txt", "QV_CAPTURE_DIR=" + captures.string()};
     if (drawAll) env.emplace_back("QV_DRAW_ALL=1");
-    if (capture) env.emplace_back("QV_CAPTURE_FRAMES=900,3300,3600");
+    if (capture) env.emplace_back("QV_CAPTURE_FRAMES=80,900,3300,3600");
     const e2e::Result result = dir.Run(env);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     Run run;
