@@ -1,14 +1,17 @@
 // One frame's batch of 4000 sprites over 8 priorities, two ways: through the
 // sprite renderer (queueing, ordering by priority, submission to SDL's
 // command queue), and handed straight to SDL by code that already knows the
-// layers, the least any batch can do. The GPU work is not timed.
+// layers, the least any batch can do; and the two in turn on the same frames,
+// for their ratio. The GPU work is not timed.
 // Runs headless on the offscreen video driver unless another is set.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "graphics/read_back.h"
@@ -96,69 +99,143 @@ class Scene {
   std::array<ITexture*, 4> textures_{};
 };
 
-void BM_SpriteBatch4000(benchmark::State& state) {
-  Scene scene(state);
-  if (!scene.ok()) return;
-  ISpriteRenderer* sprites = scene.gm()->CreateSpriteRenderer();
-  uint32_t seed = 1;
-  for (auto _ : state) {
-    sprites->Begin();
-    for (int i = 0; i < kSprites; ++i) {
-      const Sprite s = NextSprite(seed);
-      sprites->DrawSquare({s.x, s.y, 16, 16}, s.layer, {1, 1, 1, 0.8f}, {0, 0, 16, 16},
-                          scene.texture(s.layer), 0, 0, BlendOf(s.layer));
-    }
-    sprites->End();
-    scene.FinishFrame(state);
+// One frame through the sprite renderer: queued between Begin and End,
+// submitted at End. Kept out of line so that a profiler can count it alone.
+[[gnu::noinline]] void BatchFrame(ISpriteRenderer* sprites, const Scene& scene, uint32_t& seed) {
+  sprites->Begin();
+  for (int i = 0; i < kSprites; ++i) {
+    const Sprite s = NextSprite(seed);
+    sprites->DrawSquare({s.x, s.y, 16, 16}, s.layer, {1, 1, 1, 0.8f}, {0, 0, 16, 16},
+                        scene.texture(s.layer), 0, 0, BlendOf(s.layer));
   }
-  sprites->Release();
+  sprites->End();
 }
-BENCHMARK(BM_SpriteBatch4000)->Unit(benchmark::kMicrosecond);
 
 // The same sprites written as SDL vertices into one array per layer, then
-// one geometry call per layer in priority order.
-void BM_SpritesStraightToSdl4000(benchmark::State& state) {
-  Scene scene(state);
-  if (!scene.ok()) return;
-  SDL_Renderer* renderer = Selene::impl::RendererOf(scene.gm());
-  // A white 16x16 texture of the same renderer for each layer.
-  std::array<SDL_Texture*, kLayers> sheets{};
-  for (int32_t layer = 0; layer < kLayers; ++layer) {
-    sheets[layer] =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 16, 16);
+// one geometry call per layer in priority order, each layer with a white
+// 16x16 texture of its own.
+class StraightToSdl {
+ public:
+  explicit StraightToSdl(const Scene& scene) : renderer_(Selene::impl::RendererOf(scene.gm())) {
     const std::vector<uint8_t> white(16 * 16 * 4, 255);
-    SDL_UpdateTexture(sheets[layer], nullptr, white.data(), 16 * 4);
-    SDL_SetTextureBlendMode(sheets[layer],
-                            BlendOf(layer) == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    for (int32_t layer = 0; layer < kLayers; ++layer) {
+      sheets_[layer] =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 16, 16);
+      SDL_UpdateTexture(sheets_[layer], nullptr, white.data(), 16 * 4);
+      SDL_SetTextureBlendMode(sheets_[layer],
+                              BlendOf(layer) == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    for (int q = 0; q < kSprites; ++q) {
+      for (int corner : {0, 1, 2, 2, 1, 3}) indices_.push_back(q * 4 + corner);
+    }
   }
-  std::array<std::vector<SDL_Vertex>, kLayers> layers;
-  std::vector<int> indices;
-  for (int q = 0; q < kSprites; ++q) {
-    for (int corner : {0, 1, 2, 2, 1, 3}) indices.push_back(q * 4 + corner);
+  ~StraightToSdl() {
+    for (SDL_Texture* t : sheets_) SDL_DestroyTexture(t);
   }
-  const SDL_Color colour{255, 255, 255, 204};
-  uint32_t seed = 1;
-  for (auto _ : state) {
-    for (auto& l : layers) l.clear();
+
+  [[gnu::noinline]] void Frame(uint32_t& seed) {
+    const SDL_Color colour{255, 255, 255, 204};
+    for (auto& l : layers_) l.clear();
     for (int i = 0; i < kSprites; ++i) {
       const Sprite s = NextSprite(seed);
-      std::vector<SDL_Vertex>& v = layers[s.layer];
+      std::vector<SDL_Vertex>& v = layers_[s.layer];
       v.push_back({{s.x, s.y}, colour, {0, 0}});
       v.push_back({{s.x + 16, s.y}, colour, {1, 0}});
       v.push_back({{s.x, s.y + 16}, colour, {0, 1}});
       v.push_back({{s.x + 16, s.y + 16}, colour, {1, 1}});
     }
     for (int32_t layer = 0; layer < kLayers; ++layer) {
-      const std::vector<SDL_Vertex>& v = layers[layer];
+      const std::vector<SDL_Vertex>& v = layers_[layer];
       if (v.empty()) continue;
       const int quads = static_cast<int>(v.size() / 4);
-      SDL_RenderGeometry(renderer, sheets[layer], v.data(), quads * 4, indices.data(), quads * 6);
+      SDL_RenderGeometry(renderer_, sheets_[layer], v.data(), quads * 4, indices_.data(),
+                         quads * 6);
     }
+  }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::array<SDL_Texture*, kLayers> sheets_{};
+  std::array<std::vector<SDL_Vertex>, kLayers> layers_;
+  std::vector<int> indices_;
+};
+
+void BM_SpriteBatch4000(benchmark::State& state) {
+  Scene scene(state);
+  if (!scene.ok()) return;
+  ISpriteRenderer* sprites = scene.gm()->CreateSpriteRenderer();
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    BatchFrame(sprites, scene, seed);
     scene.FinishFrame(state);
   }
-  for (SDL_Texture* t : sheets) SDL_DestroyTexture(t);
+  sprites->Release();
+}
+BENCHMARK(BM_SpriteBatch4000)->Unit(benchmark::kMicrosecond);
+
+void BM_SpritesStraightToSdl4000(benchmark::State& state) {
+  Scene scene(state);
+  if (!scene.ok()) return;
+  StraightToSdl straight(scene);
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    straight.Frame(seed);
+    scene.FinishFrame(state);
+  }
 }
 BENCHMARK(BM_SpritesStraightToSdl4000)->Unit(benchmark::kMicrosecond);
+
+// Both ways in turn on the same frames of sprites, in one process and one
+// renderer, the one that goes first alternating: what the machine's load
+// does to one way it does to the other within microseconds, so their ratio
+// holds on a busy machine where two separate measurements drift apart.
+// Reports each way's mean frame (wall clock and the thread's CPU time) and
+// the ratios batch / straight.
+void BM_BatchOverStraight4000(benchmark::State& state) {
+  Scene scene(state);
+  if (!scene.ok()) return;
+  ISpriteRenderer* sprites = scene.gm()->CreateSpriteRenderer();
+  StraightToSdl straight(scene);
+  using Clock = std::chrono::steady_clock;
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  struct Totals {
+    double wall = 0.0, cpu = 0.0;
+  } batch, raw;
+  auto timed = [&](Totals& totals, auto&& frame) {
+    const double cpu0 = threadCpu();
+    const Clock::time_point t0 = Clock::now();
+    frame();
+    totals.wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    totals.cpu += threadCpu() - cpu0;
+    scene.FinishFrame(state);
+  };
+  uint32_t seed = 1;
+  bool batchFirst = true;
+  for (auto _ : state) {
+    const uint32_t frameSeed = seed;
+    uint32_t s1 = frameSeed, s2 = frameSeed;
+    if (batchFirst) {
+      timed(batch, [&] { BatchFrame(sprites, scene, s1); });
+      timed(raw, [&] { straight.Frame(s2); });
+    } else {
+      timed(raw, [&] { straight.Frame(s2); });
+      timed(batch, [&] { BatchFrame(sprites, scene, s1); });
+    }
+    seed = s1;
+    batchFirst = !batchFirst;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["batch_us"] = batch.wall / n * 1e6;
+  state.counters["straight_us"] = raw.wall / n * 1e6;
+  state.counters["ratio"] = batch.wall / raw.wall;
+  state.counters["cpu_ratio"] = batch.cpu / raw.cpu;
+  sprites->Release();
+}
+BENCHMARK(BM_BatchOverStraight4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -28,6 +28,7 @@ class NullSprites final : public Selene::ISpriteRenderer {
   int32_t Release() override { return 1; }
   void Begin() override {}
   void End() override {}
+  bool IsDrawing() override { return true; }
   void DrawSquare(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
                   Selene::ITexture*, int32_t, int32_t, int32_t) override {}
   void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,

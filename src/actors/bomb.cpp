@@ -164,7 +164,7 @@ bool Bomb::HitEnemies() { return HitList(*this, Game::Instance().enemyList, fals
 bool Bomb::HitEnemyBullets() { return HitList(*this, Game::Instance().enemyBulletList, true); }
 
 void Bomb::Render() {
-  if (spriteRenderer == nullptr) return;
+  if (spriteRenderer == nullptr || !spriteRenderer->IsDrawing()) return;
   const int32_t passes = frame % 4;
   const float radians = ToRadians(drawAngle);
   const int32_t filterFlag = filter ? 1 : 0;

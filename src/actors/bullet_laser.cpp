@@ -286,7 +286,7 @@ void BulletLaser::DrawQuad(const Quad& q, const Selene::RectF& src, Selene::ITex
 }
 
 void BulletLaser::Render() {
-  if (spriteRenderer == nullptr) return;
+  if (spriteRenderer == nullptr || !spriteRenderer->IsDrawing()) return;
   if (laserMode == kLaserSprite) {
     if (static_cast<int64_t>(animInfo.frames) * animInfo.interval <= 0) return;
     DrawQuad(bodyQuad, animInfo.GetFrameRect(animFrame), Texture(animInfo.texture),

@@ -24,6 +24,10 @@ float Nearest(float v) { return std::round(v); }  // halves away from zero
 bool HasFrames(const AnimationInfo& info) {
   return static_cast<int64_t>(info.frames) * info.interval > 0;
 }
+// Whether the actor's draws can show; false also without a renderer.
+bool Drawing(const Bullet& actor) {
+  return actor.spriteRenderer != nullptr && actor.spriteRenderer->IsDrawing();
+}
 Selene::ITexture* Texture(int32_t slot) {
   if (slot < 0 || slot >= kTextureSlots) return nullptr;
   return Game::Instance().textures[slot];
@@ -42,11 +46,24 @@ int32_t SmallLifeIconsInTarget(const AnimationInfo& info) {
   return static_cast<int32_t>((kTargetWidth + reach - kSmallIconX) / kSmallIconStep) + 1;
 }
 
+// The side-panel effects and the score texts, which Render draws its own way.
+bool HasBuiltInDisplay(int32_t type) {
+  switch (type) {
+    case BULLET_EFFECT_LIFE:
+    case BULLET_EFFECT_BOMBGAUGE:
+    case BULLET_EFFECT_LIFEGAUGE:
+    case BULLET_EFFECT_PLAYERRATIOTEXT:
+    case BULLET_EFFECT_RATIOTEXT: return true;
+    default: return false;
+  }
+}
+
 // A translucent green box the size of the actor's registered animation,
-// under the actor the running stage watches.
+// under the actor the running stage watches. The caller checks that the
+// actor's draws can show.
 void RenderWatchMarker(const Bullet& actor) {
   const StageView* view = CurrentStageView();
-  if (view == nullptr || view->WatchedActor() != &actor || actor.spriteRenderer == nullptr) return;
+  if (view == nullptr || view->WatchedActor() != &actor) return;
   const auto& anims = AnimationSetting::Instance().all();
   const auto it = anims.find(actor.animType);
   if (it == anims.end()) return;
@@ -59,12 +76,17 @@ void RenderWatchMarker(const Bullet& actor) {
 }  // namespace
 
 void Bullet::Render() {
-  Game& game = Game::Instance();
-  RenderWatchMarker(*this);
+  const bool drawing = Drawing(*this);
+  if (drawing) RenderWatchMarker(*this);
   if (funcRender) {
     CallActorFunction(funcRender, this);
     return;
   }
+  if (!HasBuiltInDisplay(type)) {
+    if (drawing) RenderActor(Selene::AB_BLEND);
+    return;
+  }
+  Game& game = Game::Instance();
   Player* player = game.player.get();
   switch (type) {
     case BULLET_EFFECT_LIFE: {
@@ -89,7 +111,7 @@ void Bullet::Render() {
       return;
     }
     case BULLET_EFFECT_BOMBGAUGE: {
-      if (player == nullptr || !HasFrames(animInfo) || spriteRenderer == nullptr) return;
+      if (player == nullptr || !HasFrames(animInfo) || !drawing) return;
       const int32_t b = player->bomb;
       if (b < 1 || b > 255) return;
       const int32_t width = b * 41 / 256 + 1;
@@ -102,7 +124,7 @@ void Bullet::Render() {
     case BULLET_EFFECT_LIFEGAUGE: {
       if (parent == nullptr) return;
       const int32_t full = LookupBulletSetting(parent->type).life;
-      if (full != 0 && HasFrames(animInfo) && spriteRenderer != nullptr) {
+      if (full != 0 && HasFrames(animInfo) && drawing) {
         // In 64 bits: a boss life times 67 passes 32 bits from about 32 million.
         int64_t life = parent->typeSetting.life;
         if (frame < 100) life = int64_t{full} * frame / 100;
@@ -131,12 +153,11 @@ void Bullet::Render() {
       st->priority = oldPriority;
       return;
     }
-    default: RenderActor(Selene::AB_BLEND);
   }
 }
 
 void Bullet::RenderActor(int32_t blend) {
-  if (!HasFrames(animInfo) || spriteRenderer == nullptr) return;
+  if (!HasFrames(animInfo) || !Drawing(*this)) return;
   Selene::ColorF c = color;
   if (flashCount > 0) {
     if ((flashCount / 2) % 2 == 1) {
@@ -159,8 +180,9 @@ void Bullet::RenderGlow() {
   if ((k & 0x207) == 0x207) k -= 2;
   if ((k & 0x20A) == 0x20A) k -= 8;
   if (k - 0x200 < 0 || k - 0x200 > 5) return;
+  // The look-up registers the glow animation when nothing has, drawn or not.
   const AnimationInfo& gi = AnimationSetting::Instance().Get(k + 0x200);
-  if (!HasFrames(gi) || spriteRenderer == nullptr) return;
+  if (!HasFrames(gi) || !Drawing(*this)) return;
   const float gw = gi.w * 1.2f;
   const float gh = gi.h * 1.2f;
   const Selene::RectF dst{x - gw / 2.0f, y - gh / 2.0f, gw, gh};
@@ -187,7 +209,7 @@ void Bullet::UpdateTrail() {
 }
 
 void Bullet::RenderTrail() {
-  if (!HasFrames(animInfo) || spriteRenderer == nullptr) return;
+  if (!HasFrames(animInfo) || !Drawing(*this)) return;
   const float w = animInfo.w * scale;
   const float h = animInfo.h * scale;
   const float iw = std::trunc(w);

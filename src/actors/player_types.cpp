@@ -135,7 +135,7 @@ void FireVolleys(Player& p, std::span<const VolleyRow> table, AnimationType anim
 // is the type's first column in the sheet.
 void RenderPlayerSprite(const Player& p, float u0, float glowAlpha) {
   Selene::ISpriteRenderer* sprites = p.spriteRenderer;
-  if (sprites == nullptr) return;
+  if (sprites == nullptr || !sprites->IsDrawing()) return;
   Selene::ITexture* texture = Game::Instance().textures[kTexturePlayer];
   // std::round takes halves away from zero.
   const Selene::RectF dst{std::round(p.x - 12.0f), std::round(p.y - 14.0f), kCellW, kCellH};

@@ -75,7 +75,8 @@ void BulletEffectSnow::Update() {
 
 void BulletEffectSnow::Render() {
   // An animation nothing registered has no flake sprite: nothing is drawn.
-  if (spriteRenderer == nullptr || static_cast<int64_t>(animInfo.frames) * animInfo.interval <= 0) {
+  if (spriteRenderer == nullptr || !spriteRenderer->IsDrawing() ||
+      static_cast<int64_t>(animInfo.frames) * animInfo.interval <= 0) {
     return;
   }
   Selene::ITexture* texture = nullptr;

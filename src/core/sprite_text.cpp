@@ -42,7 +42,10 @@ void ForEachCharacter(std::string_view text, Draw draw) {
 
 }  // namespace
 
+bool SpriteText::Drawing() const { return renderer_ != nullptr && renderer_->IsDrawing(); }
+
 void SpriteText::Render(std::string_view text, float x, float y, const Selene::ColorF& color) {
+  if (!Drawing()) return;
   const float w = std::trunc(size * 6.0f);
   const float hh = std::trunc(static_cast<float>(height) * size);
   const float ry = std::round(y);
@@ -57,6 +60,7 @@ void SpriteText::Render(std::string_view text, float x, float y, const Selene::C
 }
 
 void SpriteText::RenderP(std::string_view text, float x, float y, const Selene::ColorF& color) {
+  if (!Drawing()) return;
   const float hh = static_cast<float>(height) * size;
   ForEachCharacter(text, [&](int32_t first, int32_t second) {
     const bool single = second < 0;
@@ -70,6 +74,7 @@ void SpriteText::RenderP(std::string_view text, float x, float y, const Selene::
 }
 
 void SpriteText::RenderFont4(std::string_view text, float x, float y, const Selene::ColorF& color) {
+  if (!Drawing()) return;
   const float startX = x;
   const float lineHeight = static_cast<float>(height) * size;
   for (const char ch : text) {

@@ -3,6 +3,7 @@
 // character (a control byte below 32 draws as a space), a larger byte starts
 // a two-byte Shift-JIS character (so texts use upper case only). A text stops
 // at its end, at a NUL byte, or at a first byte with no second byte after it.
+// In a frame the renderer does not draw, the drawing calls return at once.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,8 @@ class SpriteText {
   int32_t priority;   // priority of the glyph sprites
 
  private:
+  bool Drawing() const;
+
   Selene::ISpriteRenderer* renderer_;
   Selene::ITexture* const* textures_;
 };

@@ -5,15 +5,17 @@
 
 void DrawBackground(Game& game, int32_t stageId, const MapView& view,
                     Selene::ISpriteRenderer& sprites) {
+  // The stripes and the squares only draw; the map also places items.
+  const bool drawing = sprites.IsDrawing();
   if (stageId == kTutorialStageId) {
-    DrawTutorialStripes(sprites, view.frame);
+    if (drawing) DrawTutorialStripes(sprites, view.frame);
     return;
   }
-  if (stageId == 2 || stageId == 5) {
+  if (drawing && (stageId == 2 || stageId == 5)) {
     DrawRotatingSquares(sprites, game.textures[kTextureBackdrop], view.frame);
   }
   if (game.stageMap != nullptr) {
     DrawMap(*game.stageMap, view, sprites, game.textures[kTextureMapChips], *game.itemList);
   }
-  DrawMapOverlay(sprites, game.bgcolor);
+  if (drawing) DrawMapOverlay(sprites, game.bgcolor);
 }

@@ -16,6 +16,7 @@ inline constexpr int32_t kTutorialStageId = 255;
 // the stripes alone; otherwise, after the squares for stage ids 2 and 5, the
 // map `game.stageMap` (none while it is null) with the chips of texture slot
 // 7, placing its background items into `game.itemList`, and over it the
-// overlay in `game.bgcolor`. The item list must exist.
+// overlay in `game.bgcolor`. The item list must exist. In a frame the
+// renderer does not draw, only the map's items are placed.
 void DrawBackground(Game& game, int32_t stageId, const MapView& view,
                     Selene::ISpriteRenderer& sprites);

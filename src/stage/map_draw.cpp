@@ -1,5 +1,7 @@
 #include "stage/map_draw.h"
 
+#include <algorithm>
+
 #include "actors/actor_pool.h"
 #include "core/draw_layers.h"
 
@@ -42,27 +44,52 @@ void DrawMap(StageMap& map, const MapView& view, Selene::ISpriteRenderer& sprite
   const int32_t py = ScrollPixels(view.scrollY);
   const int32_t cx = px / kChip, cy = py / kChip;
   const int32_t xm = px % kChip, ym = py % kChip;
-  const Selene::ColorF white{1.0f, 1.0f, 1.0f, 1.0f};
 
-  for (int32_t r = cy - 1; r <= cy + kRowsAbove; ++r) {
-    for (int32_t c = cx - 1; c <= cx + kColumnsRight; ++c) {
-      if (!map.Contains(r, c)) continue;
-      const auto x = static_cast<float>(kChip * (c - cx) - xm);
-      const auto y = static_cast<float>(224 - kChip * (r - cy) + ym);
-      for (int32_t l = 0; l < spawnLayer; ++l) {
-        const uint8_t v = map.At(l, r, c);
-        if (v == kMapCellBlank || v == kMapCellEmpty) continue;
-        sprites.DrawSquare({x, y, kChip, kChip}, PRIORITY_BG, white, ChipSource(v, view.frame),
-                           chips, 0, 0, Selene::AB_BLEND);
+  // The cells in view that lie in the map, in the same order as the whole
+  // window.
+  const int32_t rowFirst = std::max(cy - 1, 0);
+  const int32_t rowLast = std::min(cy + kRowsAbove, map.height - 1);
+  const int32_t columnFirst = std::max(cx - 1, 0);
+  const int32_t columnLast = std::min(cx + kColumnsRight, map.width - 1);
+  if (rowFirst > rowLast || columnFirst > columnLast) return;
+  auto cellX = [&](int32_t c) { return static_cast<float>(kChip * (c - cx) - xm); };
+  auto cellY = [&](int32_t r) { return static_cast<float>(224 - kChip * (r - cy) + ym); };
+
+  // Places the item of a spawn cell that is not empty, and empties it.
+  auto fire = [&](uint8_t& spawn, int32_t r, int32_t c) {
+    if (spawn == kMapCellEmpty) return;
+    const int32_t anim = kBackgroundItemAnimBase + spawn;
+    spawn = kMapCellEmpty;
+    const float half = kChip / 2;
+    std::shared_ptr<Bullet> item =
+        SpawnBullet(items, kBackgroundItemType, anim, cellX(c) + half, cellY(r) + half, 0.0f, 0.0f);
+    if (item) item->typeSetting.land = true;
+  };
+
+  if (sprites.IsDrawing()) {
+    const Selene::ColorF white{1.0f, 1.0f, 1.0f, 1.0f};
+    for (int32_t r = rowFirst; r <= rowLast; ++r) {
+      for (int32_t c = columnFirst; c <= columnLast; ++c) {
+        for (int32_t l = 0; l < spawnLayer; ++l) {
+          const uint8_t v = map.At(l, r, c);
+          if (v == kMapCellBlank || v == kMapCellEmpty) continue;
+          sprites.DrawSquare({cellX(c), cellY(r), kChip, kChip}, PRIORITY_BG, white,
+                             ChipSource(v, view.frame), chips, 0, 0, Selene::AB_BLEND);
+        }
+        fire(map.At(spawnLayer, r, c), r, c);
       }
-      uint8_t& spawn = map.At(spawnLayer, r, c);
-      if (spawn == kMapCellEmpty) continue;
-      const int32_t anim = kBackgroundItemAnimBase + spawn;
-      spawn = kMapCellEmpty;
-      const float half = kChip / 2;
-      std::shared_ptr<Bullet> item =
-          SpawnBullet(items, kBackgroundItemType, anim, x + half, y + half, 0.0f, 0.0f);
-      if (item) item->typeSetting.land = true;
+    }
+    return;
+  }
+  // A frame that is not drawn only looks for the spawn cells that are not
+  // empty, in the same order.
+  for (int32_t r = rowFirst; r <= rowLast; ++r) {
+    uint8_t* const row = &map.At(spawnLayer, r, 0);
+    uint8_t* const end = row + columnLast + 1;
+    for (uint8_t* cell = row + columnFirst;; ++cell) {
+      cell = std::find_if(cell, end, [](uint8_t v) { return v != kMapCellEmpty; });
+      if (cell == end) break;
+      fire(*cell, r, static_cast<int32_t>(cell - row));
     }
   }
 }

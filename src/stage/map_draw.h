@@ -30,7 +30,8 @@ inline constexpr int32_t kBackgroundItemAnimBase = 4096;  // plus the spawn cell
 // from (0, 112), ten frames each), then its spawn cell fires: a spawn cell
 // that is not 255 becomes 255 and places a background item, type 516 with
 // animation 4096 + value, riding the ground, at the cell's centre into
-// `items`. A map without layers draws and places nothing.
+// `items`. A map without layers draws and places nothing. In a frame the
+// renderer does not draw, the spawn cells still fire and nothing else is done.
 void DrawMap(StageMap& map, const MapView& view, Selene::ISpriteRenderer& sprites,
              Selene::ITexture* chips, ActorList& items);
 

@@ -14,9 +14,6 @@ struct StageMap {
   int32_t height = 0;
   int32_t layerCount = 0;  // 0 for an empty map
 
-  bool Contains(int32_t row, int32_t column) const {
-    return row >= 0 && row < height && column >= 0 && column < width;
-  }
   // The cell at (row, column) of `layer`; all three must lie in the map.
   uint8_t& At(int32_t layer, int32_t row, int32_t column) {
     return cells[Index(layer, row, column)];

@@ -152,8 +152,13 @@ Selene::ColorF FaceTextColor(int32_t faceId) {
 }
 
 void DrawSidePanel(const SidePanelView& view, const Game& game, Selene::ISpriteRenderer& sprites) {
-  DrawFrameAndMarker(view, game, sprites);
   SpriteText* text = game.spriteText;
+  if (!sprites.IsDrawing()) {
+    // Nothing shows; the text drawer is left as drawing leaves it.
+    if (text != nullptr) text->size = 1.0f;
+    return;
+  }
+  DrawFrameAndMarker(view, game, sprites);
   if (text == nullptr) return;
   if (!view.isDemoMode && view.face != nullptr && view.face->faceTimer != -1) {
     DrawFaceWindow(view, game, sprites, *text);

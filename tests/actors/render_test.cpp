@@ -345,6 +345,69 @@ class WatchingStage final : public StageView {
   Bullet* watched_;
 };
 
+// In a frame the renderer does not draw, actors queue nothing, yet what
+// drawing changes besides the picture changes alike: the life icons put
+// their actor back, and the boss gauge and the ratio texts leave the text
+// drawer at size 1 with its priority.
+TEST_F(RenderTest, AFrameNotDrawnQueuesNothingButChangesWhatDrawingChanges) {
+  Game& g = Game::Instance();
+  SpriteText text(8, 5, &sprites, g.textures);
+  g.spriteText = &text;
+  auto player = std::make_shared<PlayerOA>();
+  player->life = 6;
+  player->bomb = 100;
+  g.player = player;
+  AnimationSetting::Instance().Register(3140, MakeAnim(0, 8, 8, 2, 2, true));
+  AnimationSetting::Instance().Register(1024, MakeAnim(2, 12, 12, 1, 1, true));  // the glow
+  LookupBulletSetting(3142) = BulletSetting(200, 0, 0, 1, false, "", "BOSS");
+
+  auto plain = Spawn(50, 50, 3140);
+  auto icons = Spawn(0, 30, 3140, BULLET_EFFECT_LIFE);
+  auto gauge = Spawn(0, 100, 3140, BULLET_EFFECT_BOMBGAUGE);
+  auto boss = Spawn(50, 50, 3140, 3142);
+  auto bar = Spawn(0, 0, 3140, BULLET_EFFECT_LIFEGAUGE);
+  bar->parent = boss.get();
+  auto ratio = Spawn(40, 30, ANIM_EFFECT_TEXT, BULLET_EFFECT_RATIOTEXT);
+  ratio->flag = 60;
+  ratio->text = "*60";
+  auto bullet = Spawn(70, 70, 576);  // a yellow bullet: glows with 1024
+  for (int i = 0; i < 3; ++i) {
+    plain->UpdateTrail();
+    plain->y -= 4;
+  }
+  WatchingStage stage(plain.get());
+  SetStageView(&stage);
+
+  for (bool drawing : {true, false}) {
+    SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+    sprites.drawing = drawing;
+    sprites.calls.clear();
+    plain->Render();
+    plain->RenderTrail();
+    bullet->RenderGlow();
+    gauge->Render();
+    EXPECT_EQ(sprites.calls.empty(), !drawing);
+
+    icons->x = 123.0f;
+    icons->scale = 2.0f;
+    icons->Render();
+    EXPECT_EQ(icons->x, 0.0f);
+    EXPECT_EQ(icons->scale, 1.0f);
+    EXPECT_FALSE(icons->filter);
+
+    for (Bullet* textDrawer : {bar.get(), ratio.get()}) {
+      text.size = 3.0f;
+      textDrawer->Render();
+      EXPECT_EQ(text.size, 1.0f) << textDrawer->type;
+      EXPECT_EQ(text.priority, 5) << textDrawer->type;
+    }
+    EXPECT_EQ(sprites.calls.empty(), !drawing);
+  }
+  SetStageView(nullptr);
+  g.spriteText = nullptr;
+  g.player.reset();
+}
+
 TEST_F(RenderTest, WatchedActorGetsAGreenBoxOfItsRegisteredSizeUnderIt) {
   AnimationSetting::Instance().Register(3102, MakeAnim(0, 16, 10, 1, 1, true));
   auto watched = Spawn(100.0f, 50.5f, 3102);

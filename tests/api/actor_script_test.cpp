@@ -334,6 +334,29 @@ TEST_F(ActorScriptTest, TypeScriptsByRankWithInitRenderDead) {
   EXPECT_EQ(SpawnBullet(list, 0, -1, 0, 0, 0, 0)->tag, "BULLET_NONAME");
 }
 
+// A type's render function runs in a frame the renderer does not draw, and
+// what it changes stays changed; only its draws are dropped.
+TEST_F(ActorScriptTest, RenderFunctionRunsAndWritesInAFrameNotDrawn) {
+  AnimationSetting::Instance().Register(3210, MakeAnim(0, 8, 8, 1, 1, true));
+  Run(R"(
+    Painted = { render = function(b)
+      b.flag = b.flag + 1
+      b.x = b.x + 2
+      b:RenderActor(1)
+    end })");
+  StoreBulletSetting(3211, BulletSetting(10, 0, 0, 1, false, "Painted"));
+  auto a = SpawnBullet(*Game::Instance().enemyList, 3211, 3210, 10, 10, 0, 0);
+  ASSERT_TRUE(a && a->funcRender);
+  for (bool drawing : {true, false}) {
+    sprites.drawing = drawing;
+    sprites.calls.clear();
+    a->Render();
+    EXPECT_EQ(sprites.calls.size(), drawing ? 1u : 0u);
+  }
+  EXPECT_EQ(a->flag, 2);
+  EXPECT_EQ(a->x, 14.0f);
+}
+
 // What a type's dead function sees of its dying actor: already dead, its
 // update script already run to its end, its children no longer naming it as
 // parent, its tag still the script's, the kill not yet paid (no score pop-up

@@ -161,6 +161,14 @@ TEST_F(SpriteTextTest, RenderFont4DrawsEveryByteAndBreaksLines) {
   });
 }
 
+TEST_F(SpriteTextTest, AFrameNotDrawnQueuesNoGlyph) {
+  sprites.drawing = false;
+  text.Render("AB\x88\x9f", 0.0f, 0.0f, white);
+  text.RenderP("AB\x88\x9f", 0.0f, 10.0f, white);
+  text.RenderFont4("A\nB", 0.0f, 20.0f, white);
+  EXPECT_TRUE(sprites.calls.empty());
+}
+
 TEST(ShiftJis, ConvertsProgramTextsForTheFont) {
   EXPECT_EQ(ToShiftJis("あ"), "\x82\xA0");
   EXPECT_EQ(ToShiftJis("SCORE アイテム"), "SCORE \x83\x41\x83\x43\x83\x65\x83\x80");

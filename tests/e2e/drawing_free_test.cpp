@@ -1,13 +1,15 @@
-// The drawing-free headless mode at game level: the actors scene run in child
-// processes once drawing every frame (QV_DRAW_ALL=1), once drawing only the
-// captured frames, and once with no capture at all (no renderer). Every frame
-// must leave the same play state (random generator and every actor, hashed
-// by the runner), and the captured frames must be the same PNG files byte for
-// byte.
+// The drawing-free headless mode at game level, each run once drawing every
+// frame (QV_DRAW_ALL=1), once drawing only the captured frames, and once with
+// no capture at all (no renderer): the actors scene in child processes, and
+// the program itself playing the sample game from the title. Every frame
+// must leave the same play state (the actors scene's hash of the generator
+// and every actor; the program's state log), and the captured frames, drawn
+// after hundreds that were not, must be the same PNG files byte for byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +122,59 @@ TEST_F(DrawingFreeGame, SameStateEveryFrameAndSameCapturesAsDrawingEveryFrame) {
     EXPECT_TRUE(a == b) << name << " differs: " << a.size() << " and " << b.size() << " bytes";
   }
   EXPECT_TRUE(fs::is_empty(bare.captures));
+}
+
+// The route through both loops (tests/routes/second_loop.keys) up to stage
+// 1's boss, on the build's sample pack. Its captures show the title's
+// opening text (frame 80), the map and an item the map placed, shots with
+// their trails, the options' lasers, the side panel and a score pop-up
+// (900), score pop-ups and the face window's lines (3300), and the boss
+// with its life gauge and name (3600).
+TEST(DrawingFreeProgram, PlaysTheSampleGameAsWhenEveryFrameIsDrawn) {
+  const char* source = std::getenv("QV_SOURCE_DIR");
+  const char* bin = std::getenv("QV_BIN_DIR");
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(bin, nullptr);
+  const fs::path keys = fs::path(source) / "tests" / "routes" / "second_loop.keys";
+  const std::vector<std::string> captureNames = {"frame-000080.png", "frame-000900.png",
+                                                 "frame-003300.png", "frame-003600.png"};
+
+  struct Run {
+    std::string log;
+    std::vector<std::string> captures;  // in the order of captureNames; empty when missing
+  };
+  auto play = [&](bool drawAll, bool capture) {
+    const e2e::ProgramDir dir;
+    fs::copy_file(fs::path(bin) / "stg0.spb", fs::path(dir.path()) / "stg0.spb");
+    const fs::path captures = fs::path(dir.path()) / "captures";
+    fs::create_directory(captures);
+    std::vector<std::string> env{
+        "QV_UNTHROTTLED=1", "QV_MAX_FRAMES=3700", "QV_INPUT_SCRIPT=" + keys.string(),
+        "QV_STATE_HASH=" + dir.path() + "log.txt", "QV_CAPTURE_DIR=" + captures.string()};
+    if (drawAll) env.emplace_back("QV_DRAW_ALL=1");
+    if (capture) env.emplace_back("QV_CAPTURE_FRAMES=80,900,3300,3600");
+    const e2e::Result result = dir.Run(env);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    Run run;
+    run.log = ReadFile(fs::path(dir.path()) / "log.txt");
+    for (const std::string& name : captureNames) run.captures.push_back(ReadFile(captures / name));
+    if (!capture) {
+      EXPECT_TRUE(fs::is_empty(captures));
+    }
+    return run;
+  };
+  const Run drawn = play(true, true);
+  const Run free = play(false, true);
+  const Run bare = play(false, false);
+
+  // The run reaches the stage and plays it for thousands of frames.
+  ASSERT_GT(std::count(drawn.log.begin(), drawn.log.end(), '\n'), 3000);
+  EXPECT_TRUE(drawn.log == free.log) << "the drawing-free run's state log differs";
+  EXPECT_TRUE(drawn.log == bare.log) << "the state log of the run without renderer differs";
+  for (size_t i = 0; i < captureNames.size(); ++i) {
+    ASSERT_FALSE(drawn.captures[i].empty()) << captureNames[i];
+    EXPECT_TRUE(drawn.captures[i] == free.captures[i]) << captureNames[i] << " differs";
+  }
 }
 
 }  // namespace

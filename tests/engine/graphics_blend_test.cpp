@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "graphics_fixture.h"
@@ -118,6 +119,32 @@ TEST_F(BlendTest, MulAndScreenOnATextureFirstDrawnWithAnotherCode) {
     EXPECT_TRUE(Near(At(10, 10), blended)) << "code 1 before";
     EXPECT_TRUE(Near(At(30, 10), Want(c))) << "code " << c.code;
     EXPECT_TRUE(Near(At(50, 10), blended)) << "code 1 after";
+  }
+}
+
+// One colour drawn in turn with codes that premultiply it (6, 7) and codes
+// that do not (1): each draw gets the vertex colour its own code asks for,
+// whatever the draw before had.
+TEST_F(BlendTest, OneColourInTurnUnderCodesThatPremultiplyItAndCodesThatDoNot) {
+  const BlendCase* byCode[8] = {};
+  for (const BlendCase& c : kCases) {
+    if (c.dst == kCases[1].dst && c.src == kCases[1].src && c.code >= 0 && c.code < 8) {
+      byCode[c.code] = &c;
+    }
+  }
+  const int32_t codes[] = {1, 6, 1, 7, 6, 1};
+  const BlendCase& any = kCases[1];
+  Clear({any.dst[0], any.dst[1], any.dst[2], any.dst[3]});
+  sprites_->Begin();
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    sprites_->FillRect({20.0f * static_cast<float>(i), 0, 20, 20}, 0,
+                       {any.src[0], any.src[1], any.src[2], any.src[3]}, codes[i]);
+  }
+  sprites_->End();
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    ASSERT_NE(byCode[codes[i]], nullptr);
+    EXPECT_TRUE(Near(At(20 * static_cast<int>(i) + 10, 10), Want(*byCode[codes[i]])))
+        << "draw " << i << ", code " << codes[i];
   }
 }
 

@@ -53,16 +53,21 @@ std::string ReadFile(const fs::path& path) {
 // target cleared and drawn on, then the target stretched onto the window.
 // Every frame differs, and the states a frame leaves behind (sampling, the
 // premultiplied copy made for codes 6 and 7, the selected target) change
-// from frame to frame. Captures frames 3 and 6 into `dir`.
-void RunSixFrames(const fs::path& dir, const std::optional<std::string>& drawAll) {
+// from frame to frame. Captures frames 3 and 6 into `dir`. Returns what the
+// sprite renderer answered to IsDrawing before the first Begin, then after
+// each frame's first Begin.
+std::vector<bool> RunSixFrames(const fs::path& dir, const std::optional<std::string>& drawAll) {
   ScopedEnv env{{"QV_HEADLESS", "1"},
                 {"QV_DRAW_ALL", drawAll},
                 {"QV_UNTHROTTLED", "1"},
                 {"QV_CAPTURE_DIR", dir.string()},
                 {"QV_CAPTURE_FRAMES", "3,6"}};
   Selene::ICore* core = CreateCore();
-  ASSERT_TRUE(core->OpenWindow("test", 640, 480, 1, 1));
-  ASSERT_TRUE(core->CreateGraphicsManager({0, 3}, false));
+  if (!core->OpenWindow("test", 640, 480, 1, 1) || !core->CreateGraphicsManager({0, 3}, false)) {
+    ADD_FAILURE() << "no window or renderer";
+    core->Release();
+    return {};
+  }
   Selene::IGraphicsManager* gm = core->GetGraphicsManager();
   Selene::ITexture* target = gm->CreateRenderTarget({320, 240}, 11, 0, "target");
   Selene::ISpriteRenderer* sprites = gm->CreateSpriteRenderer();
@@ -70,15 +75,17 @@ void RunSixFrames(const fs::path& dir, const std::optional<std::string>& drawAll
       EncodePng(2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 200, 250, 250, 250, 60});
   Selene::ITexture* tex =
       gm->CreateTextureFromMemory(png.data(), static_cast<int32_t>(png.size()), "t", 0);
-  ASSERT_NE(tex, nullptr);
-  for (int frame = 1; frame <= 6; ++frame) {
-    ASSERT_TRUE(core->Run(60));
+  EXPECT_NE(tex, nullptr);
+  std::vector<bool> drawing{sprites->IsDrawing()};
+  for (int frame = 1; frame <= 6 && tex != nullptr; ++frame) {
+    if (!core->Run(60)) break;
     const float f = static_cast<float>(frame);
     gm->Clear(1, 0, {0, 0, 0, 1});
     core->BeginDrawing();
     gm->SetRenderTarget(target);
     gm->Clear(1, 0, {0.1f * f, 0.3f, 0.5f, 1});
     sprites->Begin();
+    drawing.push_back(sprites->IsDrawing());
     for (int i = 0; i < 8; ++i) {
       const int32_t blend = (frame + i) % 8;
       const RectF dst{10.0f + 30.0f * i, 20.0f + 5.0f * f, 40, 30};
@@ -94,11 +101,12 @@ void RunSixFrames(const fs::path& dir, const std::optional<std::string>& drawAll
     core->EndDrawing();
     gm->EndFrame();
   }
-  tex->Release();
+  if (tex != nullptr) tex->Release();
   sprites->Release();
   target->Release();
   core->Release();
   EXPECT_EQ(SeleneLiveObjectCount(), 0);
+  return drawing;
 }
 
 TEST(DrawingFree, CapturesEqualThoseOfARunDrawingEveryFrame) {
@@ -106,8 +114,12 @@ TEST(DrawingFree, CapturesEqualThoseOfARunDrawingEveryFrame) {
   fs::remove_all(base);
   fs::create_directories(base / "all");
   fs::create_directories(base / "free");
-  RunSixFrames(base / "all", "1");
-  RunSixFrames(base / "free", std::nullopt);
+  // Only the captured frames draw in the drawing-free run; draws in the
+  // others return at once, and nothing before the first Begin draws.
+  EXPECT_EQ(RunSixFrames(base / "all", "1"),
+            (std::vector<bool>{false, true, true, true, true, true, true}));
+  EXPECT_EQ(RunSixFrames(base / "free", std::nullopt),
+            (std::vector<bool>{false, false, false, true, false, false, true}));
   for (const char* name : {"frame-000003.png", "frame-000006.png"}) {
     const std::string all = ReadFile(base / "all" / name);
     ASSERT_FALSE(all.empty()) << name;
@@ -124,13 +136,14 @@ TEST(DrawingFree, OnlyARunThatNeverDrawsGoesWithoutRenderer) {
     const char* what;
     std::optional<std::string> headless, drawAll, captureFrames;
     bool renderer;
+    bool drawsEveryFrame;
   };
   const Case cases[] = {
-      {"headless, nothing captured", "1", std::nullopt, std::nullopt, false},
-      {"headless, a frame captured", "1", std::nullopt, "5", true},
-      {"headless, every frame drawn", "1", "1", std::nullopt, true},
-      {"headless turned off", "0", std::nullopt, std::nullopt, true},
-      {"no hooks", std::nullopt, std::nullopt, std::nullopt, true},
+      {"headless, nothing captured", "1", std::nullopt, std::nullopt, false, false},
+      {"headless, a frame captured", "1", std::nullopt, "5", true, false},
+      {"headless, every frame drawn", "1", "1", std::nullopt, true, true},
+      {"headless turned off", "0", std::nullopt, std::nullopt, true, true},
+      {"no hooks", std::nullopt, std::nullopt, std::nullopt, true, true},
   };
   const std::vector<uint8_t> png = EncodePng(3, 2, std::vector<uint8_t>(24, 128));
   const std::vector<uint8_t> broken(png.begin(), png.begin() + png.size() / 2);
@@ -160,6 +173,8 @@ TEST(DrawingFree, OnlyARunThatNeverDrawsGoesWithoutRenderer) {
     Selene::ISpriteRenderer* sprites = gm->CreateSpriteRenderer();
     gm->Clear(1, 0, {1, 0, 0, 1});
     sprites->Begin();
+    // Frame 0 is captured by none: only a run that draws every frame draws it.
+    EXPECT_EQ(sprites->IsDrawing(), c.drawsEveryFrame);
     sprites->DrawSquare({0, 0, 8, 8}, 0, {1, 1, 1, 1}, {0, 0, 3, 2}, tex, 0, 0, 7);
     sprites->End();
     gm->SetRenderTarget(nullptr);

@@ -57,6 +57,10 @@ TEST_F(SpriteTest, PriorityOrderIsStableAcrossKindsAndTextures) {
       {{{INT_MAX, Kind::Rotated, 0}, {INT_MIN, Kind::Sprite, 1}, {0, Kind::Fill, 2}}, {1, 2, 0}},
       {{{-1, Kind::Quad, 0}, {-2, Kind::Rotated, 1}, {-1, Kind::Sprite, 2}}, {1, 0, 2}},
       {{{2, Kind::Sprite, 2}, {1, Kind::Sprite, 1}, {2, Kind::Fill, 0}}, {1, 2, 0}},
+      // Priorities of earlier batches again, in another order, and one far
+      // above: each batch finds its layers anew.
+      {{{4, Kind::Sprite, 0}, {100, Kind::Fill, 1}, {3, Kind::Fill, 2}}, {2, 0, 1}},
+      {{{100, Kind::Quad, 0}, {5, Kind::Sprite, 1}, {-1, Kind::Fill, 2}}, {2, 1, 0}},
   };
   Selene::ITexture* white = MakeTexture(1, 1, {255, 255, 255, 255});
   ASSERT_NE(white, nullptr);

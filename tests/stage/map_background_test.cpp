@@ -87,6 +87,21 @@ TEST_F(BackgroundTest, TheTutorialDrawsItsStripesAndNoMap) {
   EXPECT_EQ(Game::Instance().stageMap->At(2, 0, 0), 0x10);  // its spawn cells wait
 }
 
+// In a frame the renderer does not draw, the background queues nothing, and
+// only the map's items are placed.
+TEST_F(BackgroundTest, AFrameNotDrawnOnlyPlacesTheMapsItems) {
+  Game& g = Game::Instance();
+  sprites.drawing = false;
+  for (int32_t stage : {0, 2, 5, kTutorialStageId}) {
+    delete g.stageMap;
+    g.stageMap = new StageMap(FixtureMap("chips_and_spawn.txt"));
+    Draw(stage, 1300);
+    EXPECT_TRUE(sprites.calls.empty()) << stage;
+    EXPECT_EQ(g.itemList->size(), stage == kTutorialStageId ? 0u : 3u) << stage;
+    ClearActorList(*g.itemList);
+  }
+}
+
 TEST_F(BackgroundTest, TutorialStripesMoveDownEveryOtherFrame) {
   const struct {
     int32_t frame;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -203,6 +204,42 @@ TEST_F(MapDrawTest, TheWindowFollowsTheScrollTruncatedTowardsZero) {
     EXPECT_EQ(*ys.begin(), c.top) << at;
     EXPECT_EQ(*ys.rbegin(), c.bottom) << at;
   }
+}
+
+// In a frame the renderer does not draw, no chip is queued, yet the spawn
+// cells fire as they do in a drawn frame: the same items at the same places
+// in the same order, the cells used up alike.
+TEST_F(MapDrawTest, AFrameNotDrawnPlacesTheItemsOfADrawnOneAndQueuesNothing) {
+  // Spawn cells on a diagonal of a 24 by 40 map, and a scroll that brings
+  // them into the window from both sides and from below and above.
+  std::string bytes = FmfFilled(24, 40, 2, 1);
+  for (int32_t row = 0; row < 40; ++row) {
+    bytes[bytes.size() - 40 * 24 + row * 24 + row % 24] = static_cast<char>(row);
+  }
+  const struct {
+    float sx, sy;
+  } scrolls[] = {{-40.0f, -30.0f}, {0.0f, 0.0f}, {21.7f, 37.2f}, {-5.0f, 200.0f},
+                 {90.0f, 330.0f},  {0.0f, 0.0f}, {1e30f, 0.0f},  {0.0f, 16.0f * 38}};
+  auto play = [&](bool drawing) {
+    sprites.drawing = drawing;
+    sprites.calls.clear();
+    StageMap map = *ParseFmfBytes(bytes);
+    for (const auto& s : scrolls) Draw(map, s.sx, s.sy, 7);
+    std::vector<Placed> placed = Items();
+    ClearActorList(items);
+    return std::make_pair(placed, map.cells);
+  };
+  const auto [drawnItems, drawnCells] = play(true);
+  EXPECT_FALSE(sprites.calls.empty());
+  const auto [freeItems, freeCells] = play(false);
+  EXPECT_TRUE(sprites.calls.empty());
+  ASSERT_GT(drawnItems.size(), 20u);
+  ASSERT_EQ(freeItems.size(), drawnItems.size());
+  for (size_t i = 0; i < drawnItems.size(); ++i) {
+    EXPECT_THAT(freeItems[i], IsPlaced(drawnItems[i].x, drawnItems[i].y, drawnItems[i].anim))
+        << "item " << i;
+  }
+  EXPECT_EQ(freeCells, drawnCells);
 }
 
 TEST_F(MapDrawTest, ScrollsFarOutsideAnyMapDrawNothing) {

@@ -201,6 +201,29 @@ TEST_F(SidePanelTest, NoFaceWindowWhenHiddenOrInADemonstration) {
   EXPECT_EQ(Shapes().size(), 1u);
 }
 
+// In a frame the renderer does not draw, the panel queues nothing, yet
+// leaves the text drawer as drawing it does: at size 1, its priority kept.
+TEST_F(SidePanelTest, AFrameNotDrawnQueuesNothingAndLeavesTheTextDrawerAsDrawingDoes) {
+  FaceWindow face;
+  face.SetFace(3);
+  face.SetLine(0, "HI");
+  face.faceTimer = 3;
+  face.flash = 3;
+  game().settings.showFps = 1;
+  SpriteText& text = *game().spriteText;
+  text.priority = 5;
+  for (bool drawing : {true, false}) {
+    SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+    sprites().drawing = drawing;
+    text.size = 3.0f;
+    Draw(SidePanelView{6, 0, &face, true, false});
+    EXPECT_EQ(sprites().calls.empty(), !drawing);
+    EXPECT_EQ(text.size, 1.0f);
+    EXPECT_EQ(text.priority, 5);
+  }
+  sprites().drawing = true;
+}
+
 TEST(FaceTextColor, ByFaceIdAndWhiteOutsideTheTable) {
   struct Case {
     int32_t id;

@@ -46,6 +46,7 @@ class RecordingSprites final : public Selene::ISpriteRenderer {
   int32_t Release() override;
   void Begin() override;
   void End() override;
+  bool IsDrawing() override { return drawing; }
   void DrawSquare(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
                   const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t arg,
                   int32_t blend) override;
@@ -60,6 +61,8 @@ class RecordingSprites final : public Selene::ISpriteRenderer {
                 int32_t blend) override;
 
   std::vector<SpriteCall> calls;
+  // What IsDrawing answers; draws are kept either way.
+  bool drawing = true;
 
  private:
   Engine* engine_;

@@ -137,6 +137,12 @@ class ISpriteRenderer : public IInterface {
  public:
   virtual void Begin() = 0;
   virtual void End() = 0;
+  // Whether draws made now can show: true from a Begin in a frame that is
+  // drawn. In a frame a drawing-free run does not draw (and before the first
+  // Begin) it is false, and every draw returns at once, so a caller may skip
+  // the work of preparing its draws; work that changes anything besides the
+  // picture must still be done.
+  virtual bool IsDrawing() = 0;
   virtual void DrawSquare(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
                           ITexture* texture, int32_t filter, int32_t arg, int32_t blend) = 0;
   // Turns the sprite by `angle` radians (clockwise) about the destination's

@@ -53,17 +53,6 @@ const Candidate kCandidates[] = {
 
 }  // namespace
 
-int32_t FoldBlendCode(int32_t code) {
-  switch (code) {
-    case 0:
-    case 2:
-    case 4:
-    case 6:
-    case 7: return code;
-    default: return 1;
-  }
-}
-
 std::array<BlendChoice, 8> ChooseBlendModes(SDL_Renderer* renderer) {
   std::array<BlendChoice, 8> table{};
   for (const Candidate& c : kCandidates) {

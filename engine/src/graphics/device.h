@@ -25,7 +25,16 @@ struct BlendChoice {
 
 // Blend codes in use after folding: 0 opacity, 1 blend, 2 add, 4 sub, 6 mul,
 // 7 screen; 3, 5 and unknown codes fold to 1.
-int32_t FoldBlendCode(int32_t code);
+inline int32_t FoldBlendCode(int32_t code) {
+  switch (code) {
+    case 0:
+    case 2:
+    case 4:
+    case 6:
+    case 7: return code;
+    default: return 1;
+  }
+}
 
 // The exact custom mode of each code where the renderer accepts it, else the
 // nearest built-in mode. Indexed by the folded code.

@@ -33,7 +33,10 @@ SpriteRenderer::SpriteRenderer(std::shared_ptr<Device> device) : device_(std::mo
 
 SpriteRenderer::~SpriteRenderer() { Discard(); }
 
-void SpriteRenderer::Begin() { Discard(); }
+void SpriteRenderer::Begin() {
+  Discard();
+  drawing_ = device_->Draws();
+}
 
 void SpriteRenderer::End() {
   if (device_->Draws()) Submit();
@@ -43,7 +46,7 @@ void SpriteRenderer::End() {
 void SpriteRenderer::DrawSquare(const RectF& dst, int32_t priority, const ColorF& color,
                                 const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                                 int32_t blend) {
-  if (texture == nullptr) return;
+  if (!drawing_ || texture == nullptr) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
   Queue(priority, static_cast<Texture*>(texture), filter, blend, pos, &color, src);
@@ -53,7 +56,7 @@ void SpriteRenderer::DrawSquareRotate(const RectF& dst, int32_t priority, const 
                                       const RectF& src, ITexture* texture, int32_t filter,
                                       int32_t arg, int32_t blend, float angle,
                                       const Point2DF& centre) {
-  if (texture == nullptr) return;
+  if (!drawing_ || texture == nullptr) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
   // Positive angles turn from +x towards +y: clockwise with y pointing down.
@@ -72,15 +75,35 @@ void SpriteRenderer::DrawSquareRotate(const RectF& dst, int32_t priority, const 
 void SpriteRenderer::DrawQuad(const Point2DF corners[4], int32_t priority, const ColorF colors[4],
                               const RectF& src, ITexture* texture, int32_t filter, int32_t arg,
                               int32_t blend) {
-  if (texture == nullptr || corners == nullptr || colors == nullptr) return;
+  if (!drawing_ || texture == nullptr || corners == nullptr || colors == nullptr) return;
   Queue(priority, static_cast<Texture*>(texture), filter, blend, corners, colors, src, true);
 }
 
 void SpriteRenderer::FillRect(const RectF& dst, int32_t priority, const ColorF& color,
                               int32_t blend) {
+  if (!drawing_) return;
   Point2DF pos[4];
   RectCorners(dst, pos);
   Queue(priority, nullptr, 0, blend, pos, &color, RectF{});
+}
+
+SpriteRenderer::Layer& SpriteRenderer::LayerFor(int32_t priority) {
+  if (static_cast<uint32_t>(priority) < kNearPriorities) {
+    const uint32_t slot = nearLayers_[static_cast<size_t>(priority)];
+    if (slot != 0) return layers_[slot - 1];
+  }
+  return NewOrFarLayer(priority);
+}
+
+SpriteRenderer::Layer& SpriteRenderer::NewOrFarLayer(int32_t priority) {
+  if (static_cast<uint32_t>(priority) < kNearPriorities) {
+    const size_t index = AddLayer(priority);
+    nearLayers_[static_cast<size_t>(priority)] = static_cast<uint32_t>(index) + 1;
+    return layers_[index];
+  }
+  const auto [it, added] = farLayers_.try_emplace(priority, layersUsed_);
+  if (added) AddLayer(priority);
+  return layers_[it->second];
 }
 
 void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, int32_t blend,
@@ -110,7 +133,7 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
     if (texture != nullptr) texture->AddRef();
     layer.runs.push_back({texture, code, linear, 1});
   }
-  const SDL_Color uniform = ToVertexColor(colors[0], premultiplied);
+  const SDL_Color uniform = VertexColor(colors[0], premultiplied);
   auto colour = [&](int i) {
     return perVertexColors ? ToVertexColor(colors[i], premultiplied) : uniform;
   };
@@ -124,35 +147,14 @@ void SpriteRenderer::Queue(int32_t priority, Texture* texture, int32_t filter, i
   v[3] = {{pos[3].x, pos[3].y}, colour(3), {u1, v1}};
 }
 
-SpriteRenderer::Layer& SpriteRenderer::LayerFor(int32_t priority) {
-  // A handful of priorities is searched in place; beyond that, by the map.
-  constexpr size_t kScannedLayers = 16;
-  if (lastLayer_ < layersUsed_ && layers_[lastLayer_].priority == priority) {
-    return layers_[lastLayer_];
-  }
-  size_t found = layersUsed_;
-  if (layerIndex_.empty()) {
-    for (size_t i = 0; i < layersUsed_; ++i) {
-      if (layers_[i].priority == priority) {
-        found = i;
-        break;
-      }
-    }
-  } else if (const auto it = layerIndex_.find(priority); it != layerIndex_.end()) {
-    found = it->second;
-  }
-  if (found == layersUsed_) {
-    if (layersUsed_ == layers_.size()) layers_.emplace_back();
-    layers_[found].priority = priority;
-    ++layersUsed_;
-    if (!layerIndex_.empty()) {
-      layerIndex_.emplace(priority, found);
-    } else if (layersUsed_ > kScannedLayers) {
-      for (size_t i = 0; i < layersUsed_; ++i) layerIndex_.emplace(layers_[i].priority, i);
-    }
-  }
-  lastLayer_ = found;
-  return layers_[found];
+void SpriteRenderer::ConvertColor(const ColorF& color, bool premultiplied) {
+  lastColor_ = {color, premultiplied, ToVertexColor(color, premultiplied)};
+}
+
+size_t SpriteRenderer::AddLayer(int32_t priority) {
+  if (layersUsed_ == layers_.size()) layers_.emplace_back();
+  layers_[layersUsed_].priority = priority;
+  return layersUsed_++;
 }
 
 void SpriteRenderer::Submit() {
@@ -226,10 +228,12 @@ void SpriteRenderer::Discard() {
     }
     layer.runs.clear();
     layer.used = 0;
+    if (static_cast<uint32_t>(layer.priority) < kNearPriorities) {
+      nearLayers_[static_cast<size_t>(layer.priority)] = 0;
+    }
   }
   layersUsed_ = 0;
-  lastLayer_ = 0;
-  layerIndex_.clear();
+  farLayers_.clear();
 }
 
 }  // namespace Selene::impl

@@ -11,10 +11,15 @@
 // A sprite whose source rectangle leaves its texture is not queued (SDL would
 // refuse its whole run for it), and a geometry call SDL refuses all the same
 // is dropped; each is reported once on stderr.
+//
+// Whether the frame is drawn is settled at Begin: in a frame that is not,
+// every draw returns before it computes anything.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +36,7 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
 
   void Begin() override;
   void End() override;
+  bool IsDrawing() override { return drawing_; }
   void DrawSquare(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
                   ITexture* texture, int32_t filter, int32_t arg, int32_t blend) override;
   void DrawSquareRotate(const RectF& dst, int32_t priority, const ColorF& color, const RectF& src,
@@ -66,20 +72,44 @@ class SpriteRenderer final : public RefCounted<ISpriteRenderer> {
   void Queue(int32_t priority, Texture* texture, int32_t filter, int32_t blend,
              const Point2DF pos[4], const ColorF* colors, const RectF& src,
              bool perVertexColors = false);
+  // The vertex colour of `color`, converted again only when it is not the
+  // colour of the draw before.
+  SDL_Color VertexColor(const ColorF& color, bool premultiplied) {
+    if (premultiplied != lastColor_.premultiplied ||
+        std::memcmp(&color, &lastColor_.color, sizeof color) != 0) {
+      ConvertColor(color, premultiplied);
+    }
+    return lastColor_.vertex;
+  }
+  void ConvertColor(const ColorF& color, bool premultiplied);
   Layer& LayerFor(int32_t priority);
+  // LayerFor of a priority with no layer yet or beyond the table.
+  Layer& NewOrFarLayer(int32_t priority);
+  // Puts a layer of `priority` in use; its index.
+  size_t AddLayer(int32_t priority);
   void Submit();
   void Discard();
   void ReportSourceOutside(const RectF& src, const Point2DI& size);
   void ReportRefusal();
 
   std::shared_ptr<Device> device_;
+  bool drawing_ = false;  // whether the frame of the last Begin is drawn
   // Layers in use are [0, layersUsed_); the others keep their storage for
   // later frames.
   std::vector<Layer> layers_;
   size_t layersUsed_ = 0;
-  size_t lastLayer_ = 0;  // the layer of the previous draw
-  // Priority to layer, filled once many layers are in use.
-  std::unordered_map<int32_t, size_t> layerIndex_;
+  // Priority to layer in use: priorities 0..kNearPriorities-1 by a table
+  // (index + 1, 0 for none), the others by a map.
+  static constexpr uint32_t kNearPriorities = 64;
+  std::array<uint32_t, kNearPriorities> nearLayers_{};
+  std::unordered_map<int32_t, size_t> farLayers_;
+  // The last colour converted.
+  struct ConvertedColor {
+    ColorF color;
+    bool premultiplied;
+    SDL_Color vertex;
+  };
+  ConvertedColor lastColor_{{}, false, {0, 0, 0, 0}};
   // Scratch of Submit, kept to avoid reallocating every frame.
   std::vector<size_t> order_;
   std::vector<int> quadIndices_;  // 0,1,2, 2,1,3, then the same 4 further on, ...
