@@ -1,6 +1,9 @@
 -- Functions the program calls by name: Init, the key configuration, the
 -- yield used by the sleep macro, and the counter-fire of the second loop.
--- Shared helpers for the actor scripts are here too.
+-- The helpers that the actor scripts of every stage share are here too (a
+-- stage that needs a variant passes an argument); those that read the MILD
+-- setting are in motion_bin_04/mild.lua, kept out of this chunk, which the
+-- demonstrations run.
 
 -- Called once after the start-up.
 function Init()
@@ -72,6 +75,89 @@ function Vanish(b)
   b.isdead = true
   coyield(0)
   return 1
+end
+
+-- The patterns the stage scripts share.
+
+-- Registers animation anim: `frames` frames of w by h from (x, y) of a
+-- texture, `interval` frames each, looping; with a hit box of boxW by boxH
+-- on its middle when boxW is given.
+function Look(anim, texture, frames, interval, x, y, w, h, boxW, boxH)
+  RegisterAnimationInfo(anim, texture, frames, interval, x, y, w, h, true)
+  if boxW then
+    SetCollisionRect(anim, 0, 0, boxW, boxH)
+  end
+end
+
+-- Registers a bullet type's setting: life, score, point items and script
+-- table; the small-item divisor (1 when nil), the ground flag (false when
+-- nil) and the name on the boss gauge (when given).
+function Setting(type, life, score, items, name, sitem, land, dispname)
+  local s
+  if dispname then
+    s = BulletSetting(life, score, items, sitem or 1, land or false, name, dispname)
+  else
+    s = BulletSetting(life, score, items, sitem or 1, land or false, name)
+  end
+  RegisterBulletSetting(type, s)
+end
+
+-- Shows one frame of the actor's animation and keeps it there.
+function ShowFrame(b, frame)
+  b:StopAnimation()
+  b.animFrame = frame
+end
+
+-- Whether the player is within r pixels of (x, y).
+function Near(x, y, r)
+  local p = game.player
+  return p ~= nil and Distance(x, y, p.x, p.y) < r
+end
+
+-- n plain bullets from (x, y), `step` degrees apart around `centre`; none
+-- when `clear` is given and the player is within `clear` pixels, where a
+-- bullet could not be seen coming.
+function Fan(anim, x, y, centre, n, step, speed, clear)
+  if clear and Near(x, y, clear) then
+    return
+  end
+  for k = 1, n do
+    Create(BULLET, BULLET_NONAME, anim, x, y, centre + (k - (n + 1) / 2) * step, speed)
+  end
+end
+
+-- n plain bullets from (x, y) evenly round a circle, the first at `turn`
+-- degrees.
+function Ring(anim, x, y, n, turn, speed)
+  for k = 0, n - 1 do
+    Create(BULLET, BULLET_NONAME, anim, x, y, turn + k * 360 / n, speed)
+  end
+end
+
+-- Turns to `angle` and takes `speed` over 40 frames (from `from` when given,
+-- else from its own speed), until the field's edge ends it; gives 1.
+function Leave(b, angle, speed, from)
+  b.angle = angle
+  if from then
+    b:SpeedChange(from, speed, 40)
+  else
+    b:SpeedChange(speed, 40)
+  end
+  return Hold()
+end
+
+-- The face window: the face and lines 0 and 1 (emptied when nil), and line
+-- 2 when given.
+function Talk(face, line0, line1, line2)
+  local s = game.gameScene
+  if s then
+    s:SetFaceId(face)
+    s:SetFaceStr(0, line0)
+    s:SetFaceStr(1, line1 or "")
+    if line2 then
+      s:SetFaceStr(2, line2)
+    end
+  end
 end
 
 -- Draws a text with the bitmap font at a size, restoring the drawer's state.

@@ -3,26 +3,12 @@
 -- nextupdate; the patterns are few and slow, each shown long enough to be
 -- learnt. The second loop (updatex) runs the same phases denser and faster.
 
--- Life, score, point items, small-item divisor, ground flag, script table
+-- Life, score, point items, script table, small-item divisor, ground flag
 -- and the name on the boss gauge.
 local kMidbossLife = 24000
 local kBossLife = 28000
-RegisterBulletSetting(BULLET_ENEMY_DWELA,
-                      BulletSetting(kMidbossLife, 20000, 12, 100, false, "Stage1Dwela", "DWELA"))
-RegisterBulletSetting(BULLET_ENEMY_DWELA2,
-                      BulletSetting(kBossLife, 50000, 20, 100, false, "Stage1Dwela2", "GREAT DWELA"))
-
-local function Fan(anim, x, y, centre, n, step, speed)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, centre + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
-local function Ring(anim, x, y, n, offset, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, x, y, offset + k * 360 / n, speed)
-  end
-end
+Setting(BULLET_ENEMY_DWELA, kMidbossLife, 20000, 12, "Stage1Dwela", 100, false, "DWELA")
+Setting(BULLET_ENEMY_DWELA2, kBossLife, 50000, 20, "Stage1Dwela2", 100, false, "GREAT DWELA")
 
 -- The frames since the boss took the field (its arrival frame is vars[1]).
 local function Age(b)
@@ -83,13 +69,6 @@ local function Arrive(b)
   return false
 end
 
--- Climbs out of the top of the field, where it goes unbeaten.
-local function Flee(b)
-  b.angle = 0
-  b:SpeedChange(0, 2.5, 40)
-  return Hold()
-end
-
 ----------------------------------------------------------------- midboss
 
 -- Dwela leaves after 900 frames on the field. Shot down within its first
@@ -131,7 +110,7 @@ local function DwelaRings(b, n, pause)
       return 1
     end
   end
-  return Flee(b)
+  return Leave(b, 0, 2.5, 0) -- out of the top of the field, unbeaten
 end
 
 Stage1Dwela = {
@@ -178,9 +157,7 @@ Stage1Dwela = {
       game.player:AddScore(10000)
       CreateScoreText(b.x, b.y + 20, 10000, 1)
     end
-    game.gameScene:SetFaceId(5)
-    game.gameScene:SetFaceStr(0, "OW! FINE,")
-    game.gameScene:SetFaceStr(1, "GO ON...")
+    Talk(5, "OW! FINE,", "GO ON...")
   end,
 }
 
@@ -267,7 +244,7 @@ local function GreatBlooms(b, n, fan)
       return 1
     end
   end
-  return Flee(b)
+  return Leave(b, 0, 2.5, 0) -- out of the top of the field, unbeaten
 end
 
 Stage1Dwela2 = {
@@ -328,9 +305,6 @@ Stage1Dwela2 = {
     PlaySound(SOUND_EXPLODE1)
     PutItems(b.x, b.y, 10)
     UnlockAcv(22)
-    game.gameScene:SetFaceId(5)
-    game.gameScene:SetFaceStr(0, "YOU WIN...")
-    game.gameScene:SetFaceStr(1, "THE ROAD")
-    game.gameScene:SetFaceStr(2, "IS YOURS.")
+    Talk(5, "YOU WIN...", "THE ROAD", "IS YOURS.")
   end,
 }

@@ -5,10 +5,6 @@
 
 -- Looks: the sprites drawn for stage 1 (enemy sheet y 0..79, bosses on the
 -- background-object sheet y 64..159). Hit boxes stay well inside the art.
-local function Look(anim, texture, frames, interval, x, y, w, h, boxw, boxh)
-  RegisterAnimationInfo(anim, texture, frames, interval, x, y, w, h, true)
-  SetCollisionRect(anim, 0, 0, boxw, boxh)
-end
 Look(ANIM_ENEMY_YGR, TEXTURE_CHARS1, 2, 8, 0, 0, 32, 32, 18, 18)
 Look(ANIM_ENEMY_YGL, TEXTURE_CHARS1, 2, 8, 64, 0, 32, 32, 18, 18)
 Look(ANIM_ENEMY_YBR, TEXTURE_CHARS1, 2, 8, 128, 0, 32, 32, 18, 18)
@@ -26,38 +22,14 @@ Look(ANIM_ENEMY_HYP, TEXTURE_BGOBJ, 1, 1, 192, 64, 64, 64, 34, 40)
 Look(ANIM_ENEMY_HYPL, TEXTURE_BGOBJ, 1, 1, 256, 64, 64, 64, 34, 40)
 Look(ANIM_ENEMY_HYPR, TEXTURE_BGOBJ, 1, 1, 320, 64, 64, 64, 34, 40)
 
--- Settings: life, score, point items, small-item divisor, ground flag and
--- script table (the bosses' are with their scripts).
-local function Setting(type, life, score, items, sitem, land, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, sitem, land, name))
-end
-Setting(BULLET_ENEMY_Y1, 250, 200, 1, 20, false, "Stage1Sprout")
-Setting(BULLET_ENEMY_Y2, 300, 300, 1, 20, false, "Stage1Swoop")
-Setting(BULLET_ENEMY_Y3, 1600, 1000, 3, 30, false, "Stage1Bloomer")
-Setting(BULLET_ENEMY_Y4, 1200, 800, 2, 30, true, "Stage1Stump")
-Setting(BULLET_ENEMY_Y5, 800, 600, 2, 30, false, "Stage1Wisp")
-Setting(BULLET_ENEMY_DWELB, 900, 3000, 6, 10, false, "Stage1Treasure")
-
--- n plain bullets spread `step` degrees apart around `centre`.
-local function Fan(anim, x, y, centre, n, step, speed)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, centre + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
--- n plain bullets evenly round a circle, the first at `offset` degrees.
-local function Ring(anim, x, y, n, offset, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, x, y, offset + k * 360 / n, speed)
-  end
-end
-
--- Turns to `angle` and speeds up to `speed`: off the field, where it goes.
-local function Leave(b, angle, speed)
-  b.angle = angle
-  b:SpeedChange(speed, 40)
-  return Hold()
-end
+-- Settings: life, score, point items, script table, small-item divisor and
+-- ground flag (the bosses' are with their scripts).
+Setting(BULLET_ENEMY_Y1, 250, 200, 1, "Stage1Sprout", 20)
+Setting(BULLET_ENEMY_Y2, 300, 300, 1, "Stage1Swoop", 20)
+Setting(BULLET_ENEMY_Y3, 1600, 1000, 3, "Stage1Bloomer", 30)
+Setting(BULLET_ENEMY_Y4, 1200, 800, 2, "Stage1Stump", 30, true)
+Setting(BULLET_ENEMY_Y5, 800, 600, 2, "Stage1Wisp", 30)
+Setting(BULLET_ENEMY_DWELB, 900, 3000, 6, "Stage1Treasure", 10)
 
 -- A bullet that leaves fast, rests for vars[1] frames and goes on, aimed at
 -- the player, at vars[2] (a bloom that a new player sees form and then
