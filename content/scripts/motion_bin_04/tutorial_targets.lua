@@ -5,9 +5,6 @@
 -- Looks: frames 2 (target) and 3 (sprayer) of ANIM_ENEMY_QUILMET_R
 -- (stageex_enemies.lua).
 
-local function Setting(type, life, score, items, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, 1, false, name))
-end
 Setting(BULLET_ENEMY_S0_1, 30, 100, 1, "TutorialTarget")
 Setting(BULLET_ENEMY_S0_2, 240, 300, 2, "TutorialDropper")
 Setting(BULLET_ENEMY_S0_3, 50, 200, 1, "TutorialSwayer")
@@ -16,11 +13,6 @@ Setting(BULLET_ENEMY_S0_5, 20, 300, 6, "TutorialTarget")
 Setting(BULLET_ENEMY_S0_6, 6000, 1000, 4, "TutorialSprayer")
 Setting(BULLET_ENEMY_S0_7, 30, 200, 2, "TutorialParade")
 Setting(BULLET_ENEMY_S0_8, 9000, 5000, 10, "TutorialKeeper")
-
-local function Look(b, frame)
-  b:StopAnimation()
-  b.animFrame = frame
-end
 
 -- Blinks the actor softly (called once a frame).
 local function Blink(b)
@@ -38,24 +30,18 @@ local function Stay(b, frames)
   return false
 end
 
-local function Leave(b)
-  b.angle = 0
-  b:SpeedChange(0, 2, 40)
-  return Hold()
-end
-
 -- Sinks to y vars[1] (60 without args; at speed 2 slowing to 0), stays
 -- vars[2] frames (300) and climbs out. It never shoots.
 TutorialTarget = {
   update = function(b)
-    Look(b, 2)
+    ShowFrame(b, 2)
     local y = Arg(b, 1, 60)
     b.angle = 180
     b:SpeedChange(2, 0, math.max(math.floor(y - b.y), 1))
     if Stay(b, Arg(b, 2, 300)) then
       return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -63,7 +49,7 @@ TutorialTarget = {
 -- for vars[1] frames (360): a column to keep out of.
 TutorialDropper = {
   update = function(b)
-    Look(b, 3)
+    ShowFrame(b, 3)
     b.angle = 180
     b:SpeedChange(2, 0, 36)
     if Stay(b, 40) then
@@ -78,7 +64,7 @@ TutorialDropper = {
       end
       Blink(b)
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -86,7 +72,7 @@ TutorialDropper = {
 -- (60) for 420 frames, then climbs out.
 TutorialSwayer = {
   update = function(b)
-    Look(b, 2)
+    ShowFrame(b, 2)
     b.angle = 180
     b:SpeedChange(2, 0, 30)
     if Stay(b, 30) then
@@ -101,7 +87,7 @@ TutorialSwayer = {
       end
       Blink(b)
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -110,7 +96,7 @@ TutorialSwayer = {
 -- enough for a beginner.
 TutorialSprayer = {
   update = function(b)
-    Look(b, 3)
+    ShowFrame(b, 3)
     b.angle = 180
     b:SpeedChange(2, 0, 30)
     if Stay(b, 30) then
@@ -127,7 +113,7 @@ TutorialSprayer = {
       end
       Blink(b)
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -135,7 +121,7 @@ TutorialSprayer = {
 -- field, and leaves at the other.
 TutorialParade = {
   update = function(b)
-    Look(b, 2)
+    ShowFrame(b, 2)
     b.y = Arg(b, 1, 50)
     b.angle = b.x < 128 and 90 or 270
     b.speed = 1.2
@@ -152,7 +138,7 @@ TutorialParade = {
 -- then climbs out. Shot down, it bursts into a shower of items.
 TutorialKeeper = {
   update = function(b)
-    Look(b, 3)
+    ShowFrame(b, 3)
     b.angle = 180
     b:SpeedChange(1.5, 0, 50)
     if Stay(b, 50) then
@@ -166,7 +152,7 @@ TutorialKeeper = {
       end
       Blink(b)
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
   dead = function(b)
     if b.hit then
