@@ -160,6 +160,29 @@ function Talk(face, line0, line1, line2)
   end
 end
 
+-- The script of a boss gauge's parts: they stay while their boss lives.
+function BossGauge(b)
+  while b.parent do
+    if coyield(0) then
+      return 1
+    end
+  end
+  return Vanish(b)
+end
+
+-- Gives a boss its life gauge and the gauge's frame on the field's top
+-- edge, children of the boss that go when it goes.
+function ShowGauge(boss)
+  for _, part in ipairs({ { BULLET_EFFECT_LIFEGAUGEFRAME, ANIM_LIFEGAUGEFRAME },
+                          { BULLET_EFFECT_LIFEGAUGE, ANIM_LIFEGAUGE } }) do
+    Create(EFFECT, part[1], part[2], "BossGauge", 38, 4, 0, 0)
+    local g = _bullet()
+    if g then
+      boss:SetChild(g)
+    end
+  end
+end
+
 -- Draws a text with the bitmap font at a size, restoring the drawer's state.
 function DrawText(text, x, y, color, size, proportional)
   local st = game.spriteText

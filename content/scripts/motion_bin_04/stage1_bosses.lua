@@ -15,32 +15,6 @@ local function Age(b)
   return game.gameScene.frame - Arg(b, 1, 0)
 end
 
--- The boss gauge: its frame and bar, children of the boss, which go when the
--- boss goes.
-function Stage1GaugePart(b)
-  while true do
-    if coyield(0) then
-      return 1
-    end
-    if b.parent == nil then
-      return Vanish(b)
-    end
-  end
-end
-
-local function ShowGauge(b)
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGEFRAME, ANIM_LIFEGAUGEFRAME, "Stage1GaugePart", 38, 4, 0, 0)
-  local frame = _bullet()
-  if frame then
-    b:SetChild(frame)
-  end
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGE, ANIM_LIFEGAUGE, "Stage1GaugePart", 0, 0, 0, 0)
-  local bar = _bullet()
-  if bar then
-    b:SetChild(bar)
-  end
-end
-
 -- Glides to x over n frames, showing the leaning sprite on the way.
 local function Glide(b, x, n, still, left, right)
   local x0 = b.x

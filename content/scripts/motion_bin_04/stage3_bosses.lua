@@ -88,26 +88,6 @@ local function Face(id, line0, line1)
   end
 end
 
--- The boss gauge and its frame on the field's top edge, both children of
--- the boss: they go when it goes.
-Stage3Gauge = {
-  update = function(b)
-    while b.parent do
-      if coyield(0) then
-        return 1
-      end
-    end
-    return Vanish(b)
-  end,
-}
-
-local function ShowGauge(b)
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGEFRAME, ANIM_LIFEGAUGEFRAME, "Stage3Gauge.update", 38, 4, 0, 0)
-  b:SetChild(_bullet())
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGE, ANIM_LIFEGAUGE, "Stage3Gauge.update", 38, 4, 0, 0)
-  b:SetChild(_bullet())
-end
-
 -- Comes down from above the field to y, untouchable on the way.
 local function Enter(b, y)
   b.tr = true

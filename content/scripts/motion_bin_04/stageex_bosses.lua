@@ -53,24 +53,6 @@ function ExOrbiter(b)
   return Hold()
 end
 
--- The boss gauge: a child of its boss, shown while the boss lives.
-function ExGauge(b)
-  while b.parent do
-    if coyield(0) then
-      return 1
-    end
-  end
-  return Vanish(b)
-end
-
-local function ShowGauge(boss)
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGE, ANIM_LIFEGAUGE, "ExGauge", 0, 0, 0, 0)
-  local g = _bullet()
-  if g then
-    boss:SetChild(g)
-  end
-end
-
 -- Glides from where it is to (x, y) in n frames; true when it died.
 local function GlideTo(b, x, y, n)
   local x0, y0 = b.x, b.y
