@@ -160,6 +160,72 @@ function Talk(face, line0, line1, line2)
   end
 end
 
+-- The actor's vars as a table (an empty one made when it has none): where a
+-- boss keeps its state from phase to phase.
+function Vars(b)
+  if type(b.vars) ~= "table" then
+    b.vars = {}
+  end
+  return b.vars
+end
+
+-- Comes down from above the field to y, untouchable on the way.
+function Enter(b, y)
+  b.tr = true
+  b.noosdead = true
+  b.angle = 180
+  local frames = math.floor((y - b.y) / 1.5)
+  b:SpeedChange(3, 0, frames)
+  if Wait(frames) then
+    return true
+  end
+  b.speed = 0
+  b.tr = false
+  return false
+end
+
+-- Drifts to x, y over n frames.
+function MoveTo(b, x, y, n)
+  b.angle = Angle(b.x, b.y, x, y)
+  local d = Distance(b.x, b.y, x, y)
+  b:SpeedChange(2 * d / n, 0, n)
+end
+
+-- A boss phase: runs `step(i)` once a frame for at most `frames` frames or
+-- until the life falls to `floor`; true when the boss died meanwhile.
+function Phase(b, frames, floor, step)
+  for i = 1, frames do
+    if b.life <= floor then
+      return false
+    end
+    step(i)
+    if coyield(0) then
+      return true
+    end
+  end
+  return false
+end
+
+-- A boss that outlasted its phases leaves the field upwards, then ends
+-- itself, marked as fled in its vars; gives 1.
+function Flee(b)
+  Vars(b).fled = true
+  b.tr = true
+  b.angle = 0
+  b:SpeedChange(0, 3, 40)
+  if Wait(90) then
+    return 1
+  end
+  return Vanish(b)
+end
+
+-- Chains the actor's update to the function `name` at the end of this one;
+-- gives 1.
+function NextPhase(b, name)
+  b.nextupdate = name
+  return 1
+end
+
 -- The script of a boss gauge's parts: they stay while their boss lives.
 function BossGauge(b)
   while b.parent do

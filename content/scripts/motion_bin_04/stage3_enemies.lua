@@ -6,80 +6,28 @@
 
 -- Looks on the enemy sheet's stage-3 band, hit boxes smaller than the
 -- sprites.
-local function Look(anim, x, y, w, h, boxW, boxH, frames)
-  RegisterAnimationInfo(anim, TEXTURE_CHARS1, frames or 1, 6, x, y, w, h, true)
-  SetCollisionRect(anim, 0, 0, boxW, boxH)
-end
-Look(ANIM_ENEMY_BAT, 0, 160, 24, 16, 14, 8, 2)
-Look(ANIM_ENEMY_BOOK, 48, 160, 16, 20, 12, 14)
-Look(ANIM_ENEMY_BOOKB, 64, 160, 16, 20, 12, 14)
-Look(ANIM_ENEMY_BOOKR, 80, 160, 16, 20, 12, 14)
-Look(ANIM_ENEMY_LORVANDEL_S, 96, 160, 24, 24, 16, 16)
-Look(ANIM_ENEMY_CHAND_C1, 120, 160, 20, 20, 14, 14)
-Look(ANIM_ENEMY_SHELF2, 144, 160, 32, 32, 22, 24)
-Look(ANIM_ENEMY_SHELF1, 0, 196, 48, 40, 40, 30)
-Look(ANIM_ENEMY_SHELF3, 48, 196, 48, 40, 40, 30)
+Look(ANIM_ENEMY_BAT, TEXTURE_CHARS1, 2, 6, 0, 160, 24, 16, 14, 8)
+Look(ANIM_ENEMY_BOOK, TEXTURE_CHARS1, 1, 6, 48, 160, 16, 20, 12, 14)
+Look(ANIM_ENEMY_BOOKB, TEXTURE_CHARS1, 1, 6, 64, 160, 16, 20, 12, 14)
+Look(ANIM_ENEMY_BOOKR, TEXTURE_CHARS1, 1, 6, 80, 160, 16, 20, 12, 14)
+Look(ANIM_ENEMY_LORVANDEL_S, TEXTURE_CHARS1, 1, 6, 96, 160, 24, 24, 16, 16)
+Look(ANIM_ENEMY_CHAND_C1, TEXTURE_CHARS1, 1, 6, 120, 160, 20, 20, 14, 14)
+Look(ANIM_ENEMY_SHELF2, TEXTURE_CHARS1, 1, 6, 144, 160, 32, 32, 22, 24)
+Look(ANIM_ENEMY_SHELF1, TEXTURE_CHARS1, 1, 6, 0, 196, 48, 40, 40, 30)
+Look(ANIM_ENEMY_SHELF3, TEXTURE_CHARS1, 1, 6, 48, 196, 48, 40, 40, 30)
 
--- Settings: life, score, point items, small-item divisor, ground flag and
--- script table.
-local function Setting(type, life, score, items, land, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, 1, land, name))
-end
-Setting(BULLET_ENEMY_BAT, 16, 150, 1, false, "Stage3Bat")
-Setting(BULLET_ENEMY_BOOK1, 36, 300, 1, false, "Stage3Book")
-Setting(BULLET_ENEMY_BOOK2, 140, 900, 3, false, "Stage3ArmouredBook")
-Setting(BULLET_ENEMY_BOOK3, 50, 400, 2, false, "Stage3StreamBook")
-Setting(BULLET_ENEMY_SHELF1, 260, 2000, 4, true, "Stage3Shelf")
-Setting(BULLET_ENEMY_S3B1, 999999, 0, 0, true, "Stage3ShelfGunner")
-Setting(BULLET_ENEMY_S3Y2, 60, 500, 2, false, "Stage3Gunner")
-Setting(BULLET_ENEMY_S3Y3, 90, 800, 3, false, "Stage3LaserEye")
-Setting(BULLET_ENEMY_S3YM1, 300, 3000, 6, false, "Stage3Armour")
-Setting(BULLET_ENEMY_S3YW_GROUP1, 16, 150, 1, false, "Stage3BatFlock")
-
--- How hard a pattern is: 1 in the first loop, 2 in the second, 0 in MILD.
-local function Level(hard)
-  if hard then
-    return 2
-  end
-  if game.mild ~= 0 then
-    return 0
-  end
-  return 1
-end
-
--- Bullet speed and count factors by level.
-local speedBy = { [0] = 0.75, 1, 1.2 }
-
--- The angle from an actor to the player (straight down without a player).
-local function AimAt(b)
-  local p = game.player
-  if p then
-    return Angle(b.x, b.y, p.x, p.y)
-  end
-  return 180
-end
-
--- Climbs out of the top of the field.
-local function Leave(b, speed)
-  b.angle = 0
-  b:SpeedChange(0, speed or 2, 40)
-  return Hold()
-end
-
--- An aimed fan of n bullets, `step` degrees apart.
-local function Fan(b, anim, n, step, speed, dy)
-  local aim = AimAt(b)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, b.x, b.y + (dy or 0), aim + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
--- A ring of n bullets turned by `turn` degrees.
-local function Ring(b, anim, n, turn, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, b.x, b.y, turn + k * 360 / n, speed)
-  end
-end
+-- Settings: life, score, point items and script table; the bookcase and its
+-- gunner stand on the ground.
+Setting(BULLET_ENEMY_BAT, 16, 150, 1, "Stage3Bat")
+Setting(BULLET_ENEMY_BOOK1, 36, 300, 1, "Stage3Book")
+Setting(BULLET_ENEMY_BOOK2, 140, 900, 3, "Stage3ArmouredBook")
+Setting(BULLET_ENEMY_BOOK3, 50, 400, 2, "Stage3StreamBook")
+Setting(BULLET_ENEMY_SHELF1, 260, 2000, 4, "Stage3Shelf", 1, true)
+Setting(BULLET_ENEMY_S3B1, 999999, 0, 0, "Stage3ShelfGunner", 1, true)
+Setting(BULLET_ENEMY_S3Y2, 60, 500, 2, "Stage3Gunner")
+Setting(BULLET_ENEMY_S3Y3, 90, 800, 3, "Stage3LaserEye")
+Setting(BULLET_ENEMY_S3YM1, 300, 3000, 6, "Stage3Armour")
+Setting(BULLET_ENEMY_S3YW_GROUP1, 16, 150, 1, "Stage3BatFlock")
 
 -- Bat: waits vars[2] frames (12 without args) off the field, swoops in from
 -- the side given by vars[1] (1 from the left, -1 from the right) on a
@@ -106,7 +54,7 @@ local function Bat(b, hard, delay)
     end
     local p = game.player
     if level > 0 and shoots and p and Distance(b.x, b.y, p.x, p.y) > 80 then
-      CreateBulletAim(ANIM_BULLET_P2, b.x, b.y, 1.5 * speedBy[level])
+      CreateBulletAim(ANIM_BULLET_P2, b.x, b.y, 1.5 * LevelSpeed[level])
     end
   end
   return Hold()
@@ -162,12 +110,12 @@ local function Book(b, hard)
   local volleys = Arg(b, 1, 2) + (level == 2 and 1 or 0)
   local n = level == 0 and 1 or 3
   for _ = 1, volleys do
-    Fan(b, ANIM_BULLET_B2, n, 16, 1.5 * speedBy[level], 6)
+    Fan(ANIM_BULLET_B2, b.x, b.y + 6, AimFrom(b.x, b.y), n, 16, 1.5 * LevelSpeed[level])
     if Wait(level == 2 and 30 or 45) then
       return 1
     end
   end
-  return Leave(b)
+  return Leave(b, 0, 2, 0)
 end
 
 Stage3Book = {
@@ -200,7 +148,7 @@ local function ArmouredBook(b, hard)
     b.x = math.min(math.max(b.x + dx, 16), 240)
     dx = dx * 0.9
     if i % 90 == 45 and b.y < 170 then
-      Ring(b, ANIM_BULLET_R2, ({ [0] = 6, 10, 14 })[level], i, 1.1 * speedBy[level])
+      Ring(ANIM_BULLET_R2, b.x, b.y, ({ [0] = 6, 10, 14 })[level], i, 1.1 * LevelSpeed[level])
     end
     if coyield(0) then
       return 1
@@ -229,9 +177,9 @@ local function StreamBook(b, hard)
   end
   local n = ({ [0] = 3, 5, 8 })[level]
   for _ = 1, 2 do
-    local aim = AimAt(b)
+    local aim = AimFrom(b.x, b.y)
     for k = 1, n do
-      Create(BULLET, BULLET_NONAME, ANIM_BULLET_R1, b.x, b.y + 8, aim, (1.4 + 0.15 * k) * speedBy[level])
+      Create(BULLET, BULLET_NONAME, ANIM_BULLET_R1, b.x, b.y + 8, aim, (1.4 + 0.15 * k) * LevelSpeed[level])
       if Wait(4) then
         return 1
       end
@@ -240,7 +188,7 @@ local function StreamBook(b, hard)
       return 1
     end
   end
-  return Leave(b)
+  return Leave(b, 0, 2, 0)
 end
 
 Stage3StreamBook = {
@@ -304,7 +252,8 @@ local function ShelfGunner(b, hard)
     local p = game.player
     if i % 50 == 0 and p and not game:IsInRoof(p) and b.y > 0 and b.y < 160
         and Distance(b.x, b.y, p.x, p.y) > 48 then
-      Fan(b, ANIM_BULLET_Y2, level == 0 and 1 or (level + 1), 18, 1.5 * speedBy[level])
+      Fan(ANIM_BULLET_Y2, b.x, b.y, AimFrom(b.x, b.y), level == 0 and 1 or (level + 1), 18,
+          1.5 * LevelSpeed[level])
     end
     if coyield(0) then
       return 1
@@ -337,7 +286,8 @@ local function Gunner(b, hard)
     return 1
   end
   for _ = 1, (level == 2 and 3 or 2) do
-    Fan(b, ANIM_BULLET_Y2, ({ [0] = 1, 3, 5 })[level], 16, 1.5 * speedBy[level])
+    Fan(ANIM_BULLET_Y2, b.x, b.y, AimFrom(b.x, b.y), ({ [0] = 1, 3, 5 })[level], 16,
+        1.5 * LevelSpeed[level])
     if Wait(45) then
       return 1
     end
@@ -379,21 +329,21 @@ local function LaserEye(b, hard)
     return 1
   end
   for v = 1, (level == 2 and 3 or 2) do
-    local aim = AimAt(b)
+    local aim = AimFrom(b.x, b.y)
     CreateSpriteLaser(EFFECT, ANIM_BULLET_SLASERR, "Stage3Warning.update", b.x, b.y, aim, 0, 2, 400, { 40 })
     if Wait(40) then
       return 1
     end
     if v % 2 == 1 then
-      CreateLaser(BULLET, ANIM_BULLET_SLASERR, b.x, b.y, aim, 5 * speedBy[level], 6, 120)
+      CreateLaser(BULLET, ANIM_BULLET_SLASERR, b.x, b.y, aim, 5 * LevelSpeed[level], 6, 120)
     else
-      CreateLaser(BULLET, ANIM_BULLET_SLASERR, b.x, b.y, aim, 5 * speedBy[level], 6, 120, { v })
+      CreateLaser(BULLET, ANIM_BULLET_SLASERR, b.x, b.y, aim, 5 * LevelSpeed[level], 6, 120, { v })
     end
     if Wait(50) then
       return 1
     end
   end
-  return Leave(b)
+  return Leave(b, 0, 2, 0)
 end
 
 Stage3LaserEye = {
@@ -423,19 +373,19 @@ local function Armour(b, hard)
       return 1
     end
     for k = 0, 3 do
-      CreateBlueLaser(b.x, b.y, turn + 90 * k, 4 * speedBy[level], 5, 90)
+      CreateBlueLaser(b.x, b.y, turn + 90 * k, 4 * LevelSpeed[level], 5, 90)
     end
     for r = 1, (level == 0 and 1 or level + 1) do
       if Wait(30) then
         return 1
       end
-      Ring(b, ANIM_BULLET_B2, level == 0 and 10 or 14, r * 9, 1.2 * speedBy[level])
+      Ring(ANIM_BULLET_B2, b.x, b.y, level == 0 and 10 or 14, r * 9, 1.2 * LevelSpeed[level])
     end
     if Wait(40) then
       return 1
     end
   end
-  return Leave(b, 1.5)
+  return Leave(b, 0, 1.5, 0)
 end
 
 Stage3Armour = {
