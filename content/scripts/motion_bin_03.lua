@@ -160,6 +160,20 @@ function Talk(face, line0, line1, line2)
   end
 end
 
+-- A script table whose update and updatex run one body, given the loop
+-- (0 in the first, 1 in the second); `extra` is the table to fill, with its
+-- other functions (a new one when nil).
+function Looped(body, extra)
+  local t = extra or {}
+  t.update = function(b)
+    return body(b, 0)
+  end
+  t.updatex = function(b)
+    return body(b, 1)
+  end
+  return t
+end
+
 -- The actor's vars as a table (an empty one made when it has none): where a
 -- boss keeps its state from phase to phase.
 function Vars(b)

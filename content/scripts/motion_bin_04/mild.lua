@@ -16,10 +16,10 @@ function Pace(v)
   return v
 end
 
--- How hard a pattern is: 2 in the second loop (`hard`), else 0 in MILD and
--- 1 without.
-function Level(hard)
-  if hard then
+-- How hard a pattern is in a loop (0 the first, 1 the second): 2 in the
+-- second, else 0 in MILD and 1 without.
+function Level(loop)
+  if loop == 1 then
     return 2
   end
   if game.mild ~= 0 then

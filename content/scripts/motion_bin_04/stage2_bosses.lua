@@ -61,14 +61,7 @@ local function PelkoGun(b, loop)
   return Vanish(b)
 end
 
-S2PelkoGun = {
-  update = function(b)
-    return PelkoGun(b, 0)
-  end,
-  updatex = function(b)
-    return PelkoGun(b, 1)
-  end,
-}
+S2PelkoGun = Looped(PelkoGun)
 
 -- Phase 1: two guns, a slow sway and aimed fans of three (five), until she
 -- has lost two fifths of her life or eight seconds passed.
@@ -139,13 +132,7 @@ end
 
 -- Every death clears her bullets; shot down she counts for achievements
 -- 23 and, early enough, 29.
-S2Pelko = {
-  update = function(b)
-    return PelkoOpen(b, 0)
-  end,
-  updatex = function(b)
-    return PelkoOpen(b, 1)
-  end,
+S2Pelko = Looped(PelkoOpen, {
   phase2 = function(b)
     return PelkoSpiral(b, 0)
   end,
@@ -163,7 +150,7 @@ S2Pelko = {
       Talk(7, "OW OW OW!", "I'M OFF!")
     end
   end,
-}
+})
 
 -- Tuvro's wings turn around him (SYNC_RT) at 52 pixels, vars[1] giving the
 -- way (1 or -1), and fire aimed pairs; taken off him, they burst.
@@ -185,14 +172,7 @@ local function TuvroWing(b, loop)
   return Vanish(b)
 end
 
-S2TuvroWing = {
-  update = function(b)
-    return TuvroWing(b, 0)
-  end,
-  updatex = function(b)
-    return TuvroWing(b, 1)
-  end,
-}
+S2TuvroWing = Looped(TuvroWing)
 
 -- Phase 1: two wings, a rain of icicles from the top edge and aimed fans,
 -- until he has lost 30% of his life or twelve seconds passed.
@@ -296,13 +276,7 @@ end
 
 -- However he goes, his death clears the bullets and ends the stage; shot
 -- down he counts for achievement 24.
-Tuvro = {
-  update = function(b)
-    return TuvroOpen(b, 0)
-  end,
-  updatex = function(b)
-    return TuvroOpen(b, 1)
-  end,
+Tuvro = Looped(TuvroOpen, {
   phase2 = function(b)
     return TuvroBits(b, 0)
   end,
@@ -331,4 +305,4 @@ Tuvro = {
       Talk(4, "MY SNOW...", "MELTS...")
     end
   end,
-}
+})

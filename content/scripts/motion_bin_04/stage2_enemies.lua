@@ -35,19 +35,6 @@ local kManyBits = 10
 -- not be seen coming.
 local kClear = 40
 
--- A script table whose update and updatex run one body, given the loop
--- (0 first, 1 second).
-local function Looped(body, extra)
-  local t = extra or {}
-  t.update = function(b)
-    return body(b, 0)
-  end
-  t.updatex = function(b)
-    return body(b, 1)
-  end
-  return t
-end
-
 -- Comes in along its stage line's heading, stops, fires aimed fans of three
 -- (five in the second loop) vars[1] times (two without args), and goes off
 -- to the nearer side.

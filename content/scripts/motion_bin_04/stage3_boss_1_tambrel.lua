@@ -1,8 +1,8 @@
 -- Stage 3's first midboss, Tambrel: fans and rings, then two orbiting
 -- hands (looks, settings and shared helpers in stage3_boss.lua).
 
-local function TambrelOpen(b, hard)
-  local level = Level(hard)
+local function TambrelOpen(b, loop)
+  local level = Level(loop)
   Vars(b).level = level
   Talk(3, "MY HALL.", "TURN BACK.")
   if Enter(b, 64) then
@@ -74,13 +74,7 @@ Stage3TambrelHand = {
 -- Its level comes from its boss (args), so the second loop runs the same.
 Stage3TambrelHand.updatex = Stage3TambrelHand.update
 
-Stage3Tambrel = {
-  update = function(b)
-    return TambrelOpen(b, false)
-  end,
-  updatex = function(b)
-    return TambrelOpen(b, true)
-  end,
+Stage3Tambrel = Looped(TambrelOpen, {
   phase2 = function(b)
     return TambrelHands(b)
   end,
@@ -91,4 +85,4 @@ Stage3Tambrel = {
       Talk(3, "NOT BAD...", "")
     end
   end,
-}
+})

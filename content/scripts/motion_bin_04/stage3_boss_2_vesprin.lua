@@ -1,8 +1,8 @@
 -- Stage 3's second midboss, Vesprin: sweeping static beams, then blue
 -- lasers (looks, settings and shared helpers in stage3_boss.lua).
 
-local function VesprinOpen(b, hard)
-  local level = Level(hard)
+local function VesprinOpen(b, loop)
+  local level = Level(loop)
   Vars(b).level = level
   Talk(4, "BUZZ OFF,", "INTRUDER!")
   if Enter(b, 56) then
@@ -94,13 +94,7 @@ local function VesprinLasers(b)
   return Flee(b)
 end
 
-Stage3Vesprin = {
-  update = function(b)
-    return VesprinOpen(b, false)
-  end,
-  updatex = function(b)
-    return VesprinOpen(b, true)
-  end,
+Stage3Vesprin = Looped(VesprinOpen, {
   phase2 = function(b)
     return VesprinLasers(b)
   end,
@@ -111,4 +105,4 @@ Stage3Vesprin = {
       Talk(4, "MY WINGS!", "")
     end
   end,
-}
+})

@@ -1,8 +1,8 @@
 -- Stage 3's boss, Lorvandel: fans, then her chandelier, then a spiral with
 -- lasers (looks, settings and shared helpers in stage3_boss.lua).
 
-local function LorvandelOpen(b, hard)
-  local level = Level(hard)
+local function LorvandelOpen(b, loop)
+  local level = Level(loop)
   Vars(b).level = level
   -- Whatever is left of the way here goes; bosses stay.
   EraseAllEnemy()
@@ -136,13 +136,7 @@ local function LorvandelSpiral(b)
   return Flee(b)
 end
 
-Stage3Lorvandel = {
-  update = function(b)
-    return LorvandelOpen(b, false)
-  end,
-  updatex = function(b)
-    return LorvandelOpen(b, true)
-  end,
+Stage3Lorvandel = Looped(LorvandelOpen, {
   phase2 = LorvandelChandelier,
   phase3 = LorvandelSpiral,
   dead = function(b)
@@ -162,4 +156,4 @@ Stage3Lorvandel = {
       Stage3EndStage()
     end
   end,
-}
+})

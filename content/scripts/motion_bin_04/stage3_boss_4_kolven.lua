@@ -17,8 +17,8 @@ end
 
 -- Beams every 300 frames, warned 50 frames before, turning one way and then
 -- the other; aimed fans between.
-local function KolvenOpen(b, hard)
-  local level = Level(hard)
+local function KolvenOpen(b, loop)
+  local level = Level(loop)
   Vars(b).level = level
   if Enter(b, 70) then
     return 1
@@ -65,17 +65,11 @@ local function KolvenRings(b)
   return Flee(b)
 end
 
-Stage3Kolven = {
-  update = function(b)
-    return KolvenOpen(b, false)
-  end,
-  updatex = function(b)
-    return KolvenOpen(b, true)
-  end,
+Stage3Kolven = Looped(KolvenOpen, {
   phase2 = KolvenRings,
   dead = function(b)
     Stage3Fall(b)
     Talk(8, "WELL DONE.", "GO ON.")
     Stage3EndStage()
   end,
-}
+})

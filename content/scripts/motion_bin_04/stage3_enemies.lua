@@ -34,8 +34,8 @@ Setting(BULLET_ENEMY_S3YW_GROUP1, 16, 150, 1, "Stage3BatFlock")
 -- shallow curve over the upper field, fires one aimed bullet (every other
 -- bat of a flock; every bat twice in the second loop; none in MILD) when the
 -- player is not close, and goes out of the other side.
-local function Bat(b, hard, delay)
-  local level = Level(hard)
+local function Bat(b, loop, delay)
+  local level = Level(loop)
   local side = Arg(b, 1, 1)
   local wait = delay or Arg(b, 2, 12)
   -- In the first loop every other bat of a flock shoots.
@@ -60,23 +60,16 @@ local function Bat(b, hard, delay)
   return Hold()
 end
 
-Stage3Bat = {
-  update = function(b)
-    return Bat(b, false)
-  end,
-  updatex = function(b)
-    return Bat(b, true)
-  end,
-}
+Stage3Bat = Looped(Bat)
 
 -- A flock of bats: its leader comes in from the side vars[1] and sends
 -- vars[2] - 1 followers (six bats in all without args, two more in the
 -- second loop) after it along the same curve, 12 frames apart, then flies as
 -- a bat itself.
-local function Flock(b, hard)
+local function Flock(b, loop)
   local side = Arg(b, 1, 1)
-  local n = Arg(b, 2, 6) + (hard and 2 or 0)
-  local follower = hard and "Stage3Bat.updatex" or "Stage3Bat.update"
+  local n = Arg(b, 2, 6) + 2 * loop
+  local follower = loop == 1 and "Stage3Bat.updatex" or "Stage3Bat.update"
   for i = 2, n do
     if i == 2 and side == 1 then
       -- A follower without args comes from the left 12 frames behind.
@@ -86,22 +79,15 @@ local function Flock(b, hard)
              { side, 12 * (i - 1) })
     end
   end
-  return Bat(b, hard, 0)
+  return Bat(b, loop, 0)
 end
 
-Stage3BatFlock = {
-  update = function(b)
-    return Flock(b, false)
-  end,
-  updatex = function(b)
-    return Flock(b, true)
-  end,
-}
+Stage3BatFlock = Looped(Flock)
 
 -- Book: flies down, stops, fires vars[1] aimed fans of three (two without
 -- args), climbs out.
-local function Book(b, hard)
-  local level = Level(hard)
+local function Book(b, loop)
+  local level = Level(loop)
   b.angle = 180
   b:SpeedChange(2.5, 0, 50)
   if Wait(50) then
@@ -118,21 +104,14 @@ local function Book(b, hard)
   return Leave(b, 0, 2, 0)
 end
 
-Stage3Book = {
-  update = function(b)
-    return Book(b, false)
-  end,
-  updatex = function(b)
-    return Book(b, true)
-  end,
-}
+Stage3Book = Looped(Book)
 
 -- Armoured book: drifts down the field and fires a slow ring every 90
 -- frames.
 -- Each frame it is hit it reads what hit it and slides away from that side,
 -- so that a shooter has to follow it.
-local function ArmouredBook(b, hard)
-  local level = Level(hard)
+local function ArmouredBook(b, loop)
+  local level = Level(loop)
   b.angle = 180
   b.speed = 0.7
   local dx = 0
@@ -157,19 +136,12 @@ local function ArmouredBook(b, hard)
   return Vanish(b)
 end
 
-Stage3ArmouredBook = {
-  update = function(b)
-    return ArmouredBook(b, false)
-  end,
-  updatex = function(b)
-    return ArmouredBook(b, true)
-  end,
-}
+Stage3ArmouredBook = Looped(ArmouredBook)
 
 -- Stream book: comes down to a third of the field, pours a stream of aimed
 -- bullets at where the player was when it started, then leaves.
-local function StreamBook(b, hard)
-  local level = Level(hard)
+local function StreamBook(b, loop)
+  local level = Level(loop)
   b.angle = 180
   b:SpeedChange(2.5, 0, 40)
   if Wait(45) then
@@ -191,14 +163,7 @@ local function StreamBook(b, hard)
   return Leave(b, 0, 2, 0)
 end
 
-Stage3StreamBook = {
-  update = function(b)
-    return StreamBook(b, false)
-  end,
-  updatex = function(b)
-    return StreamBook(b, true)
-  end,
-}
+Stage3StreamBook = Looped(StreamBook)
 
 -- Bookcase: stands on the floor and rides the scroll down. Its top is a
 -- roof: its gunner (a turret child kept on it) fires only while the player is
@@ -206,10 +171,10 @@ Stage3StreamBook = {
 -- its life, the bookcase drops its gunner.
 local gunnerTags = { "Stage3ShelfGunner.update", "Stage3ShelfGunner.updatex" }
 
-local function Shelf(b, hard)
+local function Shelf(b, loop)
   b.priority = PRIORITY_LAND
   game:AddRoof(0, 0, 48, 40, b)
-  Create(ENEMY, BULLET_ENEMY_S3B1, ANIM_ENEMY_BOOKR, b.x, b.y, 0, 0, { hard and 1 or 0 })
+  Create(ENEMY, BULLET_ENEMY_S3B1, ANIM_ENEMY_BOOKR, b.x, b.y, 0, 0, { loop })
   local gunner = _bullet()
   if gunner then
     gunner.syncParentPos = SYNC_XY
@@ -230,22 +195,15 @@ local function Shelf(b, hard)
   end
 end
 
-Stage3Shelf = {
-  update = function(b)
-    return Shelf(b, false)
-  end,
-  updatex = function(b)
-    return Shelf(b, true)
-  end,
-}
+Stage3Shelf = Looped(Shelf)
 
 -- The bookcase's gunner: aimed fans every 50 frames while it sits on its
 -- bookcase and the player is out from under the roof and not close by.
 -- Without its bookcase it falls off the field.
-local function ShelfGunner(b, hard)
+local function ShelfGunner(b, loop)
   b.land = true
   b.tr = true
-  local level = Level(hard)
+  local level = Level(loop)
   local i = 0
   while b.parent do
     i = i + 1
@@ -265,20 +223,13 @@ local function ShelfGunner(b, hard)
   return Hold()
 end
 
-Stage3ShelfGunner = {
-  update = function(b)
-    return ShelfGunner(b, false)
-  end,
-  updatex = function(b)
-    return ShelfGunner(b, true)
-  end,
-}
+Stage3ShelfGunner = Looped(ShelfGunner)
 
 -- Gunner: slides in from above to vars[1] (y 60 without args), fires two
 -- aimed fans (three in the second loop), then slides off to the side it is
 -- nearer to.
-local function Gunner(b, hard)
-  local level = Level(hard)
+local function Gunner(b, loop)
+  local level = Level(loop)
   local stop = Arg(b, 1, 60)
   b.angle = 180
   b:SpeedChange(3, 0, math.floor(stop / 1.5 + 20))
@@ -297,14 +248,7 @@ local function Gunner(b, hard)
   return Hold()
 end
 
-Stage3Gunner = {
-  update = function(b)
-    return Gunner(b, false)
-  end,
-  updatex = function(b)
-    return Gunner(b, true)
-  end,
-}
+Stage3Gunner = Looped(Gunner)
 
 -- A laser's warning: a faint line along its path, harmless (it lies in the
 -- effect list), that goes after `frames`.
@@ -321,8 +265,8 @@ Stage3Warning = {
 -- Laser eye: comes down, shows a warning line for 40 frames where it will
 -- fire, then fires a moving laser along it; twice (three times in the second
 -- loop), then climbs out.
-local function LaserEye(b, hard)
-  local level = Level(hard)
+local function LaserEye(b, loop)
+  local level = Level(loop)
   b.angle = 180
   b:SpeedChange(2, 0, 45)
   if Wait(45) then
@@ -346,19 +290,12 @@ local function LaserEye(b, hard)
   return Leave(b, 0, 2, 0)
 end
 
-Stage3LaserEye = {
-  update = function(b)
-    return LaserEye(b, false)
-  end,
-  updatex = function(b)
-    return LaserEye(b, true)
-  end,
-}
+Stage3LaserEye = Looped(LaserEye)
 
 -- Armour: comes down to the upper third, turns, and twice crosses four blue
 -- lasers (warned by faint lines first) with rings between; leaves.
-local function Armour(b, hard)
-  local level = Level(hard)
+local function Armour(b, loop)
+  local level = Level(loop)
   b.angle = 180
   b:SpeedChange(1.5, 0, 60)
   if Wait(60) then
@@ -388,15 +325,9 @@ local function Armour(b, hard)
   return Leave(b, 0, 1.5, 0)
 end
 
-Stage3Armour = {
-  update = function(b)
-    return Armour(b, false)
-  end,
-  updatex = function(b)
-    return Armour(b, true)
-  end,
+Stage3Armour = Looped(Armour, {
   dead = function(b)
     game.quake = 20
     PlaySound(SOUND_EXPLODE1)
   end,
-}
+})
