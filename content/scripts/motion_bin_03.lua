@@ -89,19 +89,6 @@ function Look(anim, texture, frames, interval, x, y, w, h, boxW, boxH)
   end
 end
 
--- Registers a bullet type's setting: life, score, point items and script
--- table; the small-item divisor (1 when nil), the ground flag (false when
--- nil) and the name on the boss gauge (when given).
-function Setting(type, life, score, items, name, sitem, land, dispname)
-  local s
-  if dispname then
-    s = BulletSetting(life, score, items, sitem or 1, land or false, name, dispname)
-  else
-    s = BulletSetting(life, score, items, sitem or 1, land or false, name)
-  end
-  RegisterBulletSetting(type, s)
-end
-
 -- Shows one frame of the actor's animation and keeps it there.
 function ShowFrame(b, frame)
   b:StopAnimation()
