@@ -25,6 +25,7 @@ local function KolvenOpen(b, loop)
   end
   ShowGauge(b)
   local full = b.life
+  Vars(b).full = full
   local died = Phase(b, 900, full * 0.5, function(i)
     local t = i % 300
     if t == 1 then
@@ -44,13 +45,18 @@ local function KolvenOpen(b, loop)
   return NextPhase(b, "Stage3Kolven.phase2")
 end
 
+-- Rings and aimed shots; near his fall he holds his fire, so that the
+-- bullets his fall cancels (each with its score text) are few and spread
+-- out, not a block of texts round him.
 local function KolvenRings(b)
   local level = Vars(b).level
+  local quiet = Vars(b).full * 0.15
   local died = Phase(b, 1000, 0, function(i)
-    if i % 40 == 0 then
+    local firing = b.life > quiet
+    if firing and i % 40 == 0 then
       Ring(ANIM_BULLET_G1, b.x, b.y, LevelCount(level, 18), i * 1.7, 1.2 * LevelSpeed[level])
     end
-    if i % 90 == 45 then
+    if firing and i % 90 == 45 then
       for _ = 1, LevelCount(level, 3) do
         CreateBulletAim(ANIM_BULLET_R2, b.x, b.y + 10, 2 * LevelSpeed[level])
       end
