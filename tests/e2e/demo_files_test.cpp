@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/player.h"
@@ -22,10 +24,12 @@
 #include "core/game.h"
 #include "core/replay.h"
 #include "core/scene_list.h"
+#include "core/sprite_text.h"
 #include "program_fixture.h"
 #include "stage/scene_stage.h"
 #include "stage/state_hash.h"
 #include "stage_harness.h"
+#include "text_draws.h"
 
 namespace {
 
@@ -218,6 +222,105 @@ TEST_P(DemoPlayback, PlaysTheRecordingFrameByFrameBackToTheTitle) {
   // It shows play, not a lost life: one that stops before the title's end
   // frame stops because its stage cleared.
   EXPECT_EQ(fewestLives, StageStartRecord{}.life) << "the demonstration loses a life";
+}
+
+// A sprite renderer that keeps the plain sprites drawn through it (the
+// glyphs of the text drawer) and ignores the rest.
+class GlyphRecorder final : public Selene::ISpriteRenderer {
+ public:
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  void Begin() override {}
+  void End() override {}
+  void DrawSquare(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
+                  const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t arg,
+                  int32_t blend) override {
+    fake::SpriteCall call;
+    call.dst = dst;
+    call.priority = priority;
+    call.color = color;
+    call.src = src;
+    call.texture = texture;
+    call.filter = filter;
+    call.blend = blend;
+    (void)arg;
+    calls.push_back(call);
+  }
+  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
+                        Selene::ITexture*, int32_t, int32_t, int32_t, float,
+                        const Selene::Point2DF&) override {}
+  void DrawQuad(const Selene::Point2DF[4], int32_t, const Selene::ColorF[4], const Selene::RectF&,
+                Selene::ITexture*, int32_t, int32_t, int32_t) override {}
+  void FillRect(const Selene::RectF&, int32_t, const Selene::ColorF&, int32_t) override {}
+
+  std::vector<fake::SpriteCall> calls;
+};
+
+// The texts a frame drew twice as large on the play field, left of the side
+// panel (the bitmap font at size 2: the captions, "DEMO PLAY"), each with its
+// top row, from the glyph draws.
+std::vector<std::pair<std::string, float>> LargeTexts(const std::vector<fake::SpriteCall>& calls) {
+  std::vector<std::pair<std::string, float>> texts;
+  std::istringstream lines(text_draws::Describe(calls));
+  std::string line;
+  while (std::getline(lines, line)) {
+    float x = 0.0f, y = 0.0f, size = 0.0f;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%f,%f size %f: %n", &x, &y, &size, &used) == 3 && size == 2.0f &&
+        x < 256.0f)
+      texts.emplace_back(line.substr(static_cast<size_t>(used)), y);
+  }
+  return texts;
+}
+
+// "DEMO PLAY" blinks over the demonstrations of the stages (the tutorial's
+// shows its lessons instead); no caption of the stage may be drawn on its
+// rows, where the two would make one unreadable block. The frames' text
+// draws are recorded as the title plays each demonstration.
+TEST_F(DemoFiles, NoCaptionIsDrawnOnTheRowsOfDemoPlay) {
+  for (const DemoCase& demo : {kDemos[1], kDemos[2]}) {
+    SCOPED_TRACE(demo.file);
+    StageRunHooks hooks;
+    hooks.maxFrames = DemoEndFrame(demo.stage) + 30;
+    StageHarness h(Dir().string(), hooks);
+    ASSERT_TRUE(h.started());
+    Game& g = h.game();
+    const std::string file = std::string("replay/") + demo.file;
+    ASSERT_TRUE(g.replayData->Load(file));
+    SelectPlayer(g, 0);
+    g.ClearRunCounters();
+    const SceneActorsTest1& stage = h.PushStage(demo.stage, true, true, file.c_str());
+    GlyphRecorder drawn;
+    SpriteText* const gameText = g.spriteText;
+    SpriteText recording(gameText->height, gameText->priority, &drawn, g.textures);
+    g.spriteText = &recording;
+
+    float demoPlayTop = -1.0f;
+    std::vector<std::pair<std::string, float>> captions;  // each caption once, with its top row
+    int32_t captionFrames = 0;
+    h.Run([&](const SceneActorsTest1& s) {
+      if (&s != &stage) return;
+      for (const auto& [text, top] : LargeTexts(drawn.calls)) {
+        if (text.rfind("DEMO", 0) == 0) {
+          demoPlayTop = top;
+        } else if (text[0] != '*') {  // a pop-up of a ratio past 55 is large too
+          ++captionFrames;
+          if (std::find(captions.begin(), captions.end(), std::make_pair(text, top)) ==
+              captions.end())
+            captions.emplace_back(text, top);
+        }
+      }
+      drawn.calls.clear();
+    });
+    g.spriteText = gameText;
+
+    ASSERT_GE(demoPlayTop, 0.0f) << "\"DEMO PLAY\" was never drawn";
+    ASSERT_GT(captionFrames, 0) << "no caption was drawn";
+    for (const auto& [text, top] : captions) {
+      EXPECT_TRUE(top + 16.0f <= demoPlayTop || top >= demoPlayTop + 16.0f)
+          << "\"" << text << "\" at row " << top << ", \"DEMO PLAY\" at row " << demoPlayTop;
+    }
+  }
 }
 
 std::string PlaybackName(const ::testing::TestParamInfo<PlaybackCase>& param) {

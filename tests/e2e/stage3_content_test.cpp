@@ -52,8 +52,28 @@ struct Run3 {
   int32_t topScene = -1;          // at the end of the run
   int32_t finalArea = -1;
   int32_t kolvenAppear = 0;
+  // The enemy bullets on the field in the last frame Kolven was (those his
+  // fall cancels, each into a score text where it is), and those of them
+  // within 80 pixels of him.
+  int32_t bulletsAtKolvensFall = -1;
+  int32_t bulletsNearKolvensFall = -1;
   std::string output;  // what the program and its scripts wrote
 };
+
+// Counts the enemy bullets that Kolven (of type `kolven`) would cancel now.
+void CountKolvensBullets(const Game& g, int32_t kolven, Run3* run) {
+  const Bullet* him = nullptr;
+  for (const auto& e : *g.enemyList)
+    if (!e->isdead && e->type == kolven) him = e.get();
+  run->bulletsAtKolvensFall = 0;
+  run->bulletsNearKolvensFall = 0;
+  for (const auto& e : *g.enemyBulletList) {
+    if (e->isdead || e->animType == -1) continue;
+    ++run->bulletsAtKolvensFall;
+    const float dx = e->x - him->x, dy = e->y - him->y;
+    if (dx * dx + dy * dy < 80.0f * 80.0f) ++run->bulletsNearKolvensFall;
+  }
+}
 
 // The first loop's stage 3 and the second loop's.
 constexpr int32_t kStage = 2, kStageLoop2 = 5;
@@ -96,6 +116,7 @@ Run3 PlayStage3(int32_t stage, bool mild, const std::string& route, uint32_t see
           if (present && run.bossSeen[k] < 0) run.bossSeen[k] = s.frame;
           if (!present && run.bossSeen[k] >= 0 && run.bossGone[k] < 0) run.bossGone[k] = s.frame;
           if (present && k == kLorvandel) run.areaAtBoss = g.player->resultstate;
+          if (present && k == kKolven) CountKolvensBullets(g, types[k], &run);
         }
         if (s.stageClearTimer >= 299 && run.clearFrame < 0) run.clearFrame = s.frame;
       });
@@ -217,6 +238,19 @@ const Route kRoutes[] = {
      kAreaAllB,
      8400},
 };
+
+// Kolven's fall cancels the bullets on the field, each into a score text
+// where it was: with his rings still coming out of him, some seventy texts,
+// a third of them round him (those of a ratio past 55 twice as large), piled
+// into one unreadable block. Near his fall he holds his fire, so that few are
+// left, and none close to him.
+TEST(Stage3Content, KolvensFallCancelsFewBulletsAndNoneRoundHim) {
+  const Run3 run = PlayStage3(kStage, false, "stage3_kolven.keys", 0, 8600);
+  ASSERT_TRUE(run.started);
+  ASSERT_GT(run.bossGone[kKolven], run.bossSeen[kKolven]) << "Kolven was not shot down";
+  EXPECT_LE(run.bulletsAtKolvensFall, 40);
+  EXPECT_LE(run.bulletsNearKolvensFall, 4);
+}
 
 INSTANTIATE_TEST_SUITE_P(Routes, Stage3Route, testing::ValuesIn(kRoutes),
                          [](const testing::TestParamInfo<Route>& p) {

@@ -13,6 +13,7 @@
 #include "actors/bullet.h"
 #include "actors/player.h"
 #include "core/game.h"
+#include "core/registry.h"
 #include "sample_stages.h"
 #include "script/constant_table.h"
 #include "stage/state_hash.h"
@@ -35,8 +36,23 @@ struct TutorialPlay {
   int32_t firstArmed = -1;  // the first frame the clear was armed
   int32_t lastFrame = 0;
   std::vector<uint64_t> hashes;
+  // "CAPTION at frame F under the enemy at (X, Y)" for each caption an
+  // enemy's sprite overlapped, the first time it did.
+  std::vector<std::string> coveredCaptions;
   std::string output;
 };
+
+// Whether an enemy's sprite overlaps a caption (drawn twice as large: 12
+// pixels a byte from its x, 16 rows from its y).
+bool Covers(const Bullet& enemy, const Bullet& caption) {
+  const auto& looks = AnimationSetting::Instance().all();
+  const auto look = looks.find(enemy.animType);
+  if (look == looks.end()) return false;
+  const float w = look->second.w * enemy.scale, h = look->second.h * enemy.scale;
+  const float right = caption.x + 12.0f * static_cast<float>(caption.text.size());
+  return enemy.x + w / 2 > caption.x && enemy.x - w / 2 < right && enemy.y + h / 2 > caption.y &&
+         enemy.y - h / 2 < caption.y + 16.0f;
+}
 
 TutorialPlay PlayTutorial(int32_t mild) {
   StageRunHooks hooks;
@@ -68,6 +84,18 @@ TutorialPlay PlayTutorial(int32_t mild) {
         const bool known = std::any_of(play.captions.begin(), play.captions.end(),
                                        [&](const auto& c) { return c.second == e->text; });
         if (!known) play.captions.emplace_back(s.frame, e->text);
+        for (const auto& enemy : *g.enemyList) {
+          if (enemy->isdead || !Covers(*enemy, *e)) continue;
+          const std::string what = e->text + " at frame ";
+          const bool told = std::any_of(
+              play.coveredCaptions.begin(), play.coveredCaptions.end(),
+              [&](const std::string& c) { return c.compare(0, what.size(), what) == 0; });
+          if (!told) {
+            play.coveredCaptions.push_back(what + std::to_string(s.frame) +
+                                           " under the enemy at (" + std::to_string(enemy->x) +
+                                           ", " + std::to_string(enemy->y) + ")");
+          }
+        }
       }
       if (play.optionModes.empty() || play.optionModes.back() != p.optionMode) {
         play.optionModes.push_back(p.optionMode);
@@ -109,6 +137,16 @@ TEST(TutorialContent, EveryLessonShowsAndCanBeDoneBeforeTheDemonstrationEnds) {
   if (play.firstArmed >= 0) {
     EXPECT_GE(play.firstArmed, 5341);
   }
+}
+
+// A lesson's caption is read while its targets are there: no target,
+// coming, staying or crossing, lies on it.
+TEST(TutorialContent, NoEnemyLiesOnALessonsCaption) {
+  const TutorialPlay play = PlayTutorial(0);
+  ASSERT_EQ(play.captions.size(), 9u) << play.output;
+  std::string covered;
+  for (const std::string& c : play.coveredCaptions) covered += "\n" + c;
+  EXPECT_TRUE(play.coveredCaptions.empty()) << covered;
 }
 
 TEST(TutorialContent, MildChangesNoFrameOfIt) {

@@ -3,56 +3,16 @@
 -- nextupdate; the patterns are few and slow, each shown long enough to be
 -- learnt. The second loop (updatex) runs the same phases denser and faster.
 
--- Life, score, point items, small-item divisor, ground flag, script table
+-- Life, score, point items, script table, small-item divisor, ground flag
 -- and the name on the boss gauge.
 local kMidbossLife = 24000
 local kBossLife = 28000
-RegisterBulletSetting(BULLET_ENEMY_DWELA,
-                      BulletSetting(kMidbossLife, 20000, 12, 100, false, "Stage1Dwela", "DWELA"))
-RegisterBulletSetting(BULLET_ENEMY_DWELA2,
-                      BulletSetting(kBossLife, 50000, 20, 100, false, "Stage1Dwela2", "GREAT DWELA"))
-
-local function Fan(anim, x, y, centre, n, step, speed)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, centre + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
-local function Ring(anim, x, y, n, offset, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, x, y, offset + k * 360 / n, speed)
-  end
-end
+Setting(BULLET_ENEMY_DWELA, kMidbossLife, 20000, 12, "Stage1Dwela", 100, false, "DWELA")
+Setting(BULLET_ENEMY_DWELA2, kBossLife, 50000, 20, "Stage1Dwela2", 100, false, "GREAT DWELA")
 
 -- The frames since the boss took the field (its arrival frame is vars[1]).
 local function Age(b)
   return game.gameScene.frame - Arg(b, 1, 0)
-end
-
--- The boss gauge: its frame and bar, children of the boss, which go when the
--- boss goes.
-function Stage1GaugePart(b)
-  while true do
-    if coyield(0) then
-      return 1
-    end
-    if b.parent == nil then
-      return Vanish(b)
-    end
-  end
-end
-
-local function ShowGauge(b)
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGEFRAME, ANIM_LIFEGAUGEFRAME, "Stage1GaugePart", 38, 4, 0, 0)
-  local frame = _bullet()
-  if frame then
-    b:SetChild(frame)
-  end
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGE, ANIM_LIFEGAUGE, "Stage1GaugePart", 0, 0, 0, 0)
-  local bar = _bullet()
-  if bar then
-    b:SetChild(bar)
-  end
 end
 
 -- Glides to x over n frames, showing the leaning sprite on the way.
@@ -81,13 +41,6 @@ local function Arrive(b)
   b.vars = { game.gameScene.frame }
   ShowGauge(b)
   return false
-end
-
--- Climbs out of the top of the field, where it goes unbeaten.
-local function Flee(b)
-  b.angle = 0
-  b:SpeedChange(0, 2.5, 40)
-  return Hold()
 end
 
 ----------------------------------------------------------------- midboss
@@ -131,7 +84,7 @@ local function DwelaRings(b, n, pause)
       return 1
     end
   end
-  return Flee(b)
+  return Leave(b, 0, 2.5, 0) -- out of the top of the field, unbeaten
 end
 
 Stage1Dwela = {
@@ -178,9 +131,7 @@ Stage1Dwela = {
       game.player:AddScore(10000)
       CreateScoreText(b.x, b.y + 20, 10000, 1)
     end
-    game.gameScene:SetFaceId(5)
-    game.gameScene:SetFaceStr(0, "OW! FINE,")
-    game.gameScene:SetFaceStr(1, "GO ON...")
+    Talk(5, "OW! FINE,", "GO ON...")
   end,
 }
 
@@ -267,7 +218,7 @@ local function GreatBlooms(b, n, fan)
       return 1
     end
   end
-  return Flee(b)
+  return Leave(b, 0, 2.5, 0) -- out of the top of the field, unbeaten
 end
 
 Stage1Dwela2 = {
@@ -328,9 +279,6 @@ Stage1Dwela2 = {
     PlaySound(SOUND_EXPLODE1)
     PutItems(b.x, b.y, 10)
     UnlockAcv(22)
-    game.gameScene:SetFaceId(5)
-    game.gameScene:SetFaceStr(0, "YOU WIN...")
-    game.gameScene:SetFaceStr(1, "THE ROAD")
-    game.gameScene:SetFaceStr(2, "IS YOURS.")
+    Talk(5, "YOU WIN...", "THE ROAD", "IS YOURS.")
   end,
 }

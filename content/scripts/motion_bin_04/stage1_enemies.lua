@@ -5,10 +5,6 @@
 
 -- Looks: the sprites drawn for stage 1 (enemy sheet y 0..79, bosses on the
 -- background-object sheet y 64..159). Hit boxes stay well inside the art.
-local function Look(anim, texture, frames, interval, x, y, w, h, boxw, boxh)
-  RegisterAnimationInfo(anim, texture, frames, interval, x, y, w, h, true)
-  SetCollisionRect(anim, 0, 0, boxw, boxh)
-end
 Look(ANIM_ENEMY_YGR, TEXTURE_CHARS1, 2, 8, 0, 0, 32, 32, 18, 18)
 Look(ANIM_ENEMY_YGL, TEXTURE_CHARS1, 2, 8, 64, 0, 32, 32, 18, 18)
 Look(ANIM_ENEMY_YBR, TEXTURE_CHARS1, 2, 8, 128, 0, 32, 32, 18, 18)
@@ -26,38 +22,14 @@ Look(ANIM_ENEMY_HYP, TEXTURE_BGOBJ, 1, 1, 192, 64, 64, 64, 34, 40)
 Look(ANIM_ENEMY_HYPL, TEXTURE_BGOBJ, 1, 1, 256, 64, 64, 64, 34, 40)
 Look(ANIM_ENEMY_HYPR, TEXTURE_BGOBJ, 1, 1, 320, 64, 64, 64, 34, 40)
 
--- Settings: life, score, point items, small-item divisor, ground flag and
--- script table (the bosses' are with their scripts).
-local function Setting(type, life, score, items, sitem, land, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, sitem, land, name))
-end
-Setting(BULLET_ENEMY_Y1, 250, 200, 1, 20, false, "Stage1Sprout")
-Setting(BULLET_ENEMY_Y2, 300, 300, 1, 20, false, "Stage1Swoop")
-Setting(BULLET_ENEMY_Y3, 1600, 1000, 3, 30, false, "Stage1Bloomer")
-Setting(BULLET_ENEMY_Y4, 1200, 800, 2, 30, true, "Stage1Stump")
-Setting(BULLET_ENEMY_Y5, 800, 600, 2, 30, false, "Stage1Wisp")
-Setting(BULLET_ENEMY_DWELB, 900, 3000, 6, 10, false, "Stage1Treasure")
-
--- n plain bullets spread `step` degrees apart around `centre`.
-local function Fan(anim, x, y, centre, n, step, speed)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, centre + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
--- n plain bullets evenly round a circle, the first at `offset` degrees.
-local function Ring(anim, x, y, n, offset, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, x, y, offset + k * 360 / n, speed)
-  end
-end
-
--- Turns to `angle` and speeds up to `speed`: off the field, where it goes.
-local function Leave(b, angle, speed)
-  b.angle = angle
-  b:SpeedChange(speed, 40)
-  return Hold()
-end
+-- Settings: life, score, point items, script table, small-item divisor and
+-- ground flag (the bosses' are with their scripts).
+Setting(BULLET_ENEMY_Y1, 250, 200, 1, "Stage1Sprout", 20)
+Setting(BULLET_ENEMY_Y2, 300, 300, 1, "Stage1Swoop", 20)
+Setting(BULLET_ENEMY_Y3, 1600, 1000, 3, "Stage1Bloomer", 30)
+Setting(BULLET_ENEMY_Y4, 1200, 800, 2, "Stage1Stump", 30, true)
+Setting(BULLET_ENEMY_Y5, 800, 600, 2, "Stage1Wisp", 30)
+Setting(BULLET_ENEMY_DWELB, 900, 3000, 6, "Stage1Treasure", 10)
 
 -- A bullet that leaves fast, rests for vars[1] frames and goes on, aimed at
 -- the player, at vars[2] (a bloom that a new player sees form and then
@@ -75,7 +47,8 @@ end
 
 -- Y1, the sprout: floats down, fires one aimed bullet (three in the second
 -- loop) and drifts on down out of the field. vars[1] leans its path (degrees).
-local function Sprout(b, shots)
+local function Sprout(b, loop)
+  local shots = 1 + 2 * loop
   b.angle = 180 + Arg(b, 1, 0)
   b:SpeedChange(1.8, 0.7, 50)
   if Wait(50) then
@@ -91,19 +64,13 @@ local function Sprout(b, shots)
   return Hold()
 end
 
-Stage1Sprout = {
-  update = function(b)
-    return Sprout(b, 1)
-  end,
-  updatex = function(b)
-    return Sprout(b, 3)
-  end,
-}
+Stage1Sprout = Looped(Sprout)
 
 -- Y2, the swoop: dives in from the top (vars[1]: 1 on the left heading
 -- right, -1 on the right heading left), curls up across the field, fires an
 -- aimed fan halfway and leaves by the far side.
-local function Swoop(b, n, step)
+local function Swoop(b, loop)
+  local n, step = 3 + 2 * loop, 14 - 3 * loop
   local side = Arg(b, 1, 1)
   b.angle = 180 - 30 * side
   b.speed = 2.6
@@ -115,18 +82,12 @@ local function Swoop(b, n, step)
   return Hold()
 end
 
-Stage1Swoop = {
-  update = function(b)
-    return Swoop(b, 3, 14)
-  end,
-  updatex = function(b)
-    return Swoop(b, 5, 11)
-  end,
-}
+Stage1Swoop = Looped(Swoop)
 
 -- Y3, the bloomer: comes down and stays a while, opening rings of blooms
 -- that rest and then come at the player; it climbs away after its rings.
-local function Bloomer(b, rings, n)
+local function Bloomer(b, loop)
+  local rings, n = 2 + loop, 8 + 4 * loop
   b.angle = 180
   b:SpeedChange(2.2, 0, 60)
   if Wait(70) then
@@ -145,26 +106,21 @@ local function Bloomer(b, rings, n)
   return Leave(b, 0, 1.5)
 end
 
-Stage1Bloomer = {
-  update = function(b)
-    return Bloomer(b, 2, 8)
-  end,
-  updatex = function(b)
-    return Bloomer(b, 3, 12)
-  end,
+Stage1Bloomer = Looped(Bloomer, {
   -- Shot down, it shakes the ground a little.
   dead = function(b)
     if b.hit then
       game.quake = 12
     end
   end,
-}
+})
 
 -- Y4, the stump: a ground turret riding the scroll. While on the upper part
 -- of the field it fires short streams down the line to the player; it fires
 -- nothing once it is close to the player's side of the field. Should the
 -- scroll stop with it still on the field, it sinks on out of the bottom.
-local function Stump(b, streak, pause)
+local function Stump(b, loop)
+  local streak, pause = 3 + 2 * loop, 100 - 30 * loop
   while true do
     if Wait(pause) then
       return 1
@@ -182,24 +138,19 @@ local function Stump(b, streak, pause)
   end
 end
 
-Stage1Stump = {
-  update = function(b)
-    return Stump(b, 3, 100)
-  end,
-  updatex = function(b)
-    return Stump(b, 5, 70)
-  end,
+Stage1Stump = Looped(Stump, {
   -- Shot down, a second blast: the ground piece breaks up.
   dead = function(b)
     if b.hit then
       Explode(b.x, b.y, 3)
     end
   end,
-}
+})
 
 -- Y5, the wisp: slides in from a side (vars[1]: 1 from the left, -1 from
 -- the right), pausing to send a slow spinning stream, and slides out.
-local function Wisp(b, arms, count)
+local function Wisp(b, loop)
+  local arms, count = 1 + loop, 10 + 4 * loop
   local side = Arg(b, 1, 1)
   b.angle = 90 * side
   b:SpeedChange(2.4, 0, 50)
@@ -219,19 +170,13 @@ local function Wisp(b, arms, count)
   return Hold()
 end
 
-Stage1Wisp = {
-  update = function(b)
-    return Wisp(b, 1, 10)
-  end,
-  updatex = function(b)
-    return Wisp(b, 2, 14)
-  end,
-}
+Stage1Wisp = Looped(Wisp)
 
 -- The treasure: a jewel carrier that crosses the field on a wave and fires
 -- nothing (in the second loop, a ring as it goes). Shot down it spills its
 -- load and shows what it was worth.
-local function Treasure(b, ring)
+local function Treasure(b, loop)
+  local ring = loop == 1
   local side = Arg(b, 1, 1)
   local y0 = b.y
   b.angle = 90 * side
@@ -248,13 +193,7 @@ local function Treasure(b, ring)
   return Hold()
 end
 
-Stage1Treasure = {
-  update = function(b)
-    return Treasure(b, false)
-  end,
-  updatex = function(b)
-    return Treasure(b, true)
-  end,
+Stage1Treasure = Looped(Treasure, {
   dead = function(b)
     if b.hit then
       PutSmallItems(b.x, b.y, 10, false)
@@ -262,4 +201,4 @@ Stage1Treasure = {
       PlaySound(SOUND_ITEM)
     end
   end,
-}
+})

@@ -12,29 +12,16 @@ SetCollisionRect(ANIM_ENEMY_TUVRO, 0, 4, 48, 44)
 local kPelkoLife = 24000
 local kTuvroLife = 90000
 
-RegisterBulletSetting(BULLET_ENEMY_S2PELKO,
-  BulletSetting(kPelkoLife, 30000, 20, 100, false, "S2Pelko", "PELKO"))
-RegisterBulletSetting(BULLET_ENEMY_TUVRO,
-  BulletSetting(kTuvroLife, 100000, 40, 100, false, "Tuvro", "TUVRO"))
-RegisterBulletSetting(BULLET_ENEMY_S2B1, BulletSetting(8000, 1000, 4, 40, false, "S2PelkoGun"))
-RegisterBulletSetting(BULLET_ENEMY_S2B2, BulletSetting(10000, 1500, 4, 40, false, "S2TuvroWing"))
+Setting(BULLET_ENEMY_S2PELKO, kPelkoLife, 30000, 20, "S2Pelko", 100, false, "PELKO")
+Setting(BULLET_ENEMY_TUVRO, kTuvroLife, 100000, 40, "Tuvro", 100, false, "TUVRO")
+Setting(BULLET_ENEMY_S2B1, 8000, 1000, 4, "S2PelkoGun", 40)
+Setting(BULLET_ENEMY_S2B2, 10000, 1500, 4, "S2TuvroWing", 40)
 
 -- Pelko shot down within this many frames of her coming: achievement 29.
 local kQuickMidboss = 360
 
-local function Near(x, y, r)
-  local p = game.player
-  return p ~= nil and Distance(x, y, p.x, p.y) < r
-end
-
-local function Fan(anim, x, y, a, n, step, speed)
-  if Near(x, y, 40) then
-    return
-  end
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, a + (k - (n + 1) / 2) * step, speed)
-  end
-end
+-- No bullet starts within this many pixels of the player.
+local kClear = 40
 
 -- The name of a script for the loop: "T.f" in the first, "T.fx" in the
 -- second.
@@ -46,15 +33,8 @@ local function Loop()
   return game.rank == 1 and 1 or 0
 end
 
-local function Talk(face, line0, line1)
-  local scene = game.gameScene
-  scene:SetFaceId(face)
-  scene:SetFaceStr(0, line0)
-  scene:SetFaceStr(1, line1)
-end
-
 -- Sinks from the stage line's speed to a stop over 60 frames.
-local function Arrive(b)
+local function Settle(b)
   b:SpeedChange(0, 60)
   return Wait(60)
 end
@@ -65,7 +45,7 @@ local function PelkoGun(b, loop)
   local t = 20 * Arg(b, 1, 0)
   while b.parent ~= nil do
     t = t + 1
-    if t % (90 - 30 * loop) == 0 and not Near(b.x, b.y, 40) then
+    if t % (90 - 30 * loop) == 0 and not Near(b.x, b.y, kClear) then
       local aim = AimFrom(b.x, b.y)
       CreateIcicle(b.x, b.y + 8, aim, 1.8 + 0.5 * loop)
       if loop == 1 then
@@ -81,19 +61,12 @@ local function PelkoGun(b, loop)
   return Vanish(b)
 end
 
-S2PelkoGun = {
-  update = function(b)
-    return PelkoGun(b, 0)
-  end,
-  updatex = function(b)
-    return PelkoGun(b, 1)
-  end,
-}
+S2PelkoGun = Looped(PelkoGun)
 
 -- Phase 1: two guns, a slow sway and aimed fans of three (five), until she
 -- has lost two fifths of her life or eight seconds passed.
 local function PelkoOpen(b, loop)
-  if Arrive(b) then
+  if Settle(b) then
     return 1
   end
   Talk(7, "BRRR... A", "VISITOR?")
@@ -114,7 +87,8 @@ local function PelkoOpen(b, loop)
     t = t + 1
     b.x = 128 + 56 * math.sin(t / 50)
     if t % (80 - 20 * loop) == 0 then
-      Fan(ANIM_BULLET_R2, b.x, b.y + 12, AimFrom(b.x, b.y), 3 + 2 * loop, 16, 1.5 + 0.4 * loop)
+      Fan(ANIM_BULLET_R2, b.x, b.y + 12, AimFrom(b.x, b.y), 3 + 2 * loop, 16, 1.5 + 0.4 * loop,
+        kClear)
     end
     if coyield(0) then
       return 1
@@ -133,7 +107,7 @@ local function PelkoSpiral(b, loop)
   while b.frame < 760 do
     t = t + 1
     b.x = b.x + (128 - b.x) * 0.03
-    if t % (6 - 2 * loop) == 0 and not Near(b.x, b.y, 40) then
+    if t % (6 - 2 * loop) == 0 and not Near(b.x, b.y, kClear) then
       for k = 0, 1 do
         Create(BULLET, BULLET_NONAME, ANIM_BULLET_B1, b.x, b.y, t * 7 + 180 * k, 1.3 + 0.3 * loop)
       end
@@ -158,13 +132,7 @@ end
 
 -- Every death clears her bullets; shot down she counts for achievements
 -- 23 and, early enough, 29.
-S2Pelko = {
-  update = function(b)
-    return PelkoOpen(b, 0)
-  end,
-  updatex = function(b)
-    return PelkoOpen(b, 1)
-  end,
+S2Pelko = Looped(PelkoOpen, {
   phase2 = function(b)
     return PelkoSpiral(b, 0)
   end,
@@ -182,7 +150,7 @@ S2Pelko = {
       Talk(7, "OW OW OW!", "I'M OFF!")
     end
   end,
-}
+})
 
 -- Tuvro's wings turn around him (SYNC_RT) at 52 pixels, vars[1] giving the
 -- way (1 or -1), and fire aimed pairs; taken off him, they burst.
@@ -194,7 +162,7 @@ local function TuvroWing(b, loop)
     b.relr = math.min(b.relr + 1, 52)
     b.angle = b.angle + dir * (0.8 + 0.4 * loop)
     if t % (50 - 15 * loop) == 0 and b.relr >= 52 and b.y > 0 then
-      Fan(ANIM_BULLET_B2, b.x, b.y, AimFrom(b.x, b.y), 2, 10, 1.6 + 0.4 * loop)
+      Fan(ANIM_BULLET_B2, b.x, b.y, AimFrom(b.x, b.y), 2, 10, 1.6 + 0.4 * loop, kClear)
     end
     if coyield(0) then
       return 1
@@ -204,14 +172,7 @@ local function TuvroWing(b, loop)
   return Vanish(b)
 end
 
-S2TuvroWing = {
-  update = function(b)
-    return TuvroWing(b, 0)
-  end,
-  updatex = function(b)
-    return TuvroWing(b, 1)
-  end,
-}
+S2TuvroWing = Looped(TuvroWing)
 
 -- Phase 1: two wings, a rain of icicles from the top edge and aimed fans,
 -- until he has lost 30% of his life or twelve seconds passed.
@@ -220,7 +181,7 @@ local function TuvroOpen(b, loop)
   if p then
     p.resultstate = game.gameScene.stageId == 4 and RS_STAGE2_2BOSS or RS_STAGE2BOSS
   end
-  if Arrive(b) then
+  if Settle(b) then
     return 1
   end
   PlaySound(SOUND_MBELL1)
@@ -243,7 +204,8 @@ local function TuvroOpen(b, loop)
       CreateIcicle(random(16, 240), -16, 180, 2 + 0.5 * loop)
     end
     if t % 80 == 40 then
-      Fan(ANIM_BULLET_R2, b.x, b.y + 20, AimFrom(b.x, b.y), 5 + 2 * loop, 12, 1.5 + 0.4 * loop)
+      Fan(ANIM_BULLET_R2, b.x, b.y + 20, AimFrom(b.x, b.y), 5 + 2 * loop, 12, 1.5 + 0.4 * loop,
+        kClear)
     end
     if coyield(0) then
       return 1
@@ -314,13 +276,7 @@ end
 
 -- However he goes, his death clears the bullets and ends the stage; shot
 -- down he counts for achievement 24.
-Tuvro = {
-  update = function(b)
-    return TuvroOpen(b, 0)
-  end,
-  updatex = function(b)
-    return TuvroOpen(b, 1)
-  end,
+Tuvro = Looped(TuvroOpen, {
   phase2 = function(b)
     return TuvroBits(b, 0)
   end,
@@ -349,4 +305,4 @@ Tuvro = {
       Talk(4, "MY SNOW...", "MELTS...")
     end
   end,
-}
+})

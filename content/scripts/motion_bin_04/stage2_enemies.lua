@@ -5,75 +5,35 @@
 
 -- Looks: the enemy sheet's stage-2 band (y 80..159), two frames side by
 -- side where a sprite flickers; hit boxes smaller than the sprites.
-local function Look(anim, frames, interval, x, y, w, h, bw, bh)
-  RegisterAnimationInfo(anim, TEXTURE_CHARS1, frames, interval, x, y, w, h, true)
-  SetCollisionRect(anim, 0, 0, bw, bh)
-end
-Look(ANIM_ENEMY_JEWELB, 2, 8, 0, 80, 16, 16, 10, 10)
-Look(ANIM_ENEMY_JEWELP, 2, 8, 32, 80, 16, 16, 10, 10)
-Look(ANIM_ENEMY_JEWELG, 2, 8, 64, 80, 16, 16, 10, 10)
-Look(ANIM_ENEMY_YRBL, 2, 10, 96, 80, 24, 24, 16, 16)
-Look(ANIM_ENEMY_YRBR, 2, 10, 144, 80, 24, 24, 16, 16)
-Look(ANIM_ENEMY_BALL1, 2, 12, 192, 80, 32, 32, 22, 22)
-Look(ANIM_ENEMY_BALL2, 2, 12, 256, 80, 32, 32, 22, 22)
-Look(ANIM_ENEMY_HIDDENBIT, 4, 4, 320, 80, 16, 16, 10, 10)
-Look(ANIM_ENEMY_ICICLE2, 1, 1, 384, 80, 16, 32, 8, 24)
-Look(ANIM_ENEMY_ICICLEH, 1, 1, 400, 80, 16, 32, 8, 24)
-Look(ANIM_ENEMY_CRYSTAL, 2, 10, 416, 80, 32, 32, 22, 22)
+Look(ANIM_ENEMY_JEWELB, TEXTURE_CHARS1, 2, 8, 0, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_JEWELP, TEXTURE_CHARS1, 2, 8, 32, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_JEWELG, TEXTURE_CHARS1, 2, 8, 64, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_YRBL, TEXTURE_CHARS1, 2, 10, 96, 80, 24, 24, 16, 16)
+Look(ANIM_ENEMY_YRBR, TEXTURE_CHARS1, 2, 10, 144, 80, 24, 24, 16, 16)
+Look(ANIM_ENEMY_BALL1, TEXTURE_CHARS1, 2, 12, 192, 80, 32, 32, 22, 22)
+Look(ANIM_ENEMY_BALL2, TEXTURE_CHARS1, 2, 12, 256, 80, 32, 32, 22, 22)
+Look(ANIM_ENEMY_HIDDENBIT, TEXTURE_CHARS1, 4, 4, 320, 80, 16, 16, 10, 10)
+Look(ANIM_ENEMY_ICICLE2, TEXTURE_CHARS1, 1, 1, 384, 80, 16, 32, 8, 24)
+Look(ANIM_ENEMY_ICICLEH, TEXTURE_CHARS1, 1, 1, 400, 80, 16, 32, 8, 24)
+Look(ANIM_ENEMY_CRYSTAL, TEXTURE_CHARS1, 2, 10, 416, 80, 32, 32, 22, 22)
 
--- Settings: life, score, point items, small-item divisor and script table.
-local function Setting(type, life, score, items, sitem, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, sitem, false, name))
-end
-Setting(BULLET_ENEMY_S2Y1, 500, 300, 2, 20, "S2Drifter")
-Setting(BULLET_ENEMY_S2Y2, 300, 150, 1, 10, "S2Diver")
-Setting(BULLET_ENEMY_S2Y3, 3000, 1000, 5, 40, "S2Ringer")
-Setting(BULLET_ENEMY_S2YW0, 4000, 5000, 10, 80, "S2Crystal")
-Setting(BULLET_ENEMY_S2ICICLE, 400, 200, 1, 10, "S2Icicle")
-Setting(BULLET_ENEMY_S2BITCORE, 5000, 2000, 6, 60, "EnemyS2BitCore")
-Setting(BULLET_ENEMY_S2YM1, 800, 300, 1, 20, "EnemyS2BitCoreBit")
+-- Settings: life, score, point items, script table and small-item divisor.
+Setting(BULLET_ENEMY_S2Y1, 500, 300, 2, "S2Drifter", 20)
+Setting(BULLET_ENEMY_S2Y2, 300, 150, 1, "S2Diver", 10)
+Setting(BULLET_ENEMY_S2Y3, 3000, 1000, 5, "S2Ringer", 40)
+Setting(BULLET_ENEMY_S2YW0, 4000, 5000, 10, "S2Crystal", 80)
+Setting(BULLET_ENEMY_S2ICICLE, 400, 200, 1, "S2Icicle", 10)
+Setting(BULLET_ENEMY_S2BITCORE, 5000, 2000, 6, "EnemyS2BitCore", 60)
+Setting(BULLET_ENEMY_S2YM1, 800, 300, 1, "EnemyS2BitCoreBit", 20)
 
 -- The icicles of the stage file (all shot down: achievement 30) and the
 -- bits that count as many (achievement 31).
 local kIcicles = 12
 local kManyBits = 10
 
--- Whether the player is within r pixels of the point: no bullet starts that
--- close to it, where it could not be seen coming.
-local function Near(x, y, r)
-  local p = game.player
-  return p ~= nil and Distance(x, y, p.x, p.y) < r
-end
-
--- n bullets `step` degrees apart around the angle a.
-local function Fan(anim, x, y, a, n, step, speed)
-  if Near(x, y, 40) then
-    return
-  end
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, a + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
--- Goes off along `angle`, speeding up to `speed`; the field's edge ends it.
-local function Leave(b, angle, speed)
-  b.angle = angle
-  b:SpeedChange(speed, 40)
-  return Hold()
-end
-
--- A script table whose update and updatex run one body, given the loop
--- (0 first, 1 second).
-local function Looped(body, extra)
-  local t = extra or {}
-  t.update = function(b)
-    return body(b, 0)
-  end
-  t.updatex = function(b)
-    return body(b, 1)
-  end
-  return t
-end
+-- No bullet starts within this many pixels of the player, where it could
+-- not be seen coming.
+local kClear = 40
 
 -- Comes in along its stage line's heading, stops, fires aimed fans of three
 -- (five in the second loop) vars[1] times (two without args), and goes off
@@ -84,7 +44,7 @@ S2Drifter = Looped(function(b, loop)
     return 1
   end
   for _ = 1, Arg(b, 1, 2) do
-    Fan(ANIM_BULLET_B2, b.x, b.y + 6, AimFrom(b.x, b.y), 3 + 2 * loop, 14, 1.5 + 0.4 * loop)
+    Fan(ANIM_BULLET_B2, b.x, b.y + 6, AimFrom(b.x, b.y), 3 + 2 * loop, 14, 1.5 + 0.4 * loop, kClear)
     if Wait(40 - 10 * loop) then
       return 1
     end
@@ -112,7 +72,7 @@ S2Ringer = Looped(function(b, loop)
   end
   local n = 12 + 4 * loop
   for ring = 0, 2 do
-    if not Near(b.x, b.y, 40) then
+    if not Near(b.x, b.y, kClear) then
       for k = 0, n - 1 do
         Create(BULLET, BULLET_NONAME, ANIM_BULLET_R2, b.x, b.y, (k + ring / 2) * 360 / n,
           1.2 + 0.4 * loop)
@@ -140,7 +100,7 @@ S2Crystal = Looped(function(b, loop)
       return 1
     end
     if b.y < 200 then
-      Fan(ANIM_BULLET_P2, b.x, b.y, AimFrom(b.x, b.y), 5, 18, 1.3 + 0.4 * loop)
+      Fan(ANIM_BULLET_P2, b.x, b.y, AimFrom(b.x, b.y), 5, 18, 1.3 + 0.4 * loop, kClear)
     end
   end
 end, {
@@ -209,7 +169,7 @@ EnemyS2BitCore = Looped(function(b, loop)
   b:SpeedChange(0, 60)
   for i = 1, 420 do
     if i % (60 - 20 * loop) == 0 and b.y > 0 then
-      Fan(ANIM_BULLET_B1, b.x, b.y, AimFrom(b.x, b.y), 1, 0, 1.6 + 0.4 * loop)
+      Fan(ANIM_BULLET_B1, b.x, b.y, AimFrom(b.x, b.y), 1, 0, 1.6 + 0.4 * loop, kClear)
     end
     if coyield(0) then
       return 1
@@ -234,7 +194,7 @@ local function Bit(b, loop)
     else
       b.color = ColorF(1, 1, 1, 1)
     end
-    if phase == 0 and b.relr >= 34 and not Near(b.x, b.y, 40) then
+    if phase == 0 and b.relr >= 34 and not Near(b.x, b.y, kClear) then
       CreateSpriteLaser(BULLET, ANIM_BULLET_SLASERB, "EnemyS2BitCoreBit.beam", b.x, b.y, b.angle,
         0.4, 3, 36, { 2 + 0.5 * loop })
     end

@@ -4,43 +4,16 @@
 -- their bullets.
 
 -- Looks, in the extra stage's band of the enemy sheet (y 240..319).
-RegisterAnimationInfo(ANIM_ENEMY_BRELLIS, TEXTURE_CHARS1, 1, 1, 288, 240, 64, 64, true)
-SetCollisionRect(ANIM_ENEMY_BRELLIS, 0, 0, 40, 36)
-RegisterAnimationInfo(ANIM_ENEMY_OSTRAVE, TEXTURE_CHARS1, 1, 1, 352, 240, 80, 80, true)
-SetCollisionRect(ANIM_ENEMY_OSTRAVE, 0, 0, 48, 44)
+Look(ANIM_ENEMY_BRELLIS, TEXTURE_CHARS1, 1, 1, 288, 240, 64, 64, 40, 36)
+Look(ANIM_ENEMY_OSTRAVE, TEXTURE_CHARS1, 1, 1, 352, 240, 80, 80, 48, 44)
 
--- Life, score, point items, small-item divisor, ground flag, script table
+-- Life, score, point items, script table, small-item divisor, ground flag
 -- and the name on the boss gauge. The phases end by the part of the full
 -- life left.
 local kBrellisLife = 18000
 local kOstraveLife = 30000
-RegisterBulletSetting(BULLET_ENEMY_BRELLIS,
-                      BulletSetting(kBrellisLife, 30000, 20, 60, false, "ExBrellis", "BRELLIS"))
-RegisterBulletSetting(BULLET_ENEMY_OSTRAVE,
-                      BulletSetting(kOstraveLife, 100000, 40, 60, false, "ExOstrave", "OSTRAVE"))
-
-local function Mild()
-  return game.mild == 1
-end
-
-local function Pace(v)
-  if Mild() then
-    return v * 0.75
-  end
-  return v
-end
-
-local function Ring(anim, x, y, n, turn, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, x, y, turn + k * 360 / n, speed)
-  end
-end
-
-local function Fan(anim, x, y, n, aim, step, speed)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, aim + (k - (n + 1) / 2) * step, speed)
-  end
-end
+Setting(BULLET_ENEMY_BRELLIS, kBrellisLife, 30000, 20, "ExBrellis", 60, false, "BRELLIS")
+Setting(BULLET_ENEMY_OSTRAVE, kOstraveLife, 100000, 40, "ExOstrave", 60, false, "OSTRAVE")
 
 -- A beam of the boss: grows down its warned lane (from y 40, below the
 -- swaying boss), holds vars[1] frames once it reached the bottom of the
@@ -78,24 +51,6 @@ function ExOrbiter(b)
   b.angle = b.x < 128 and 270 or 90
   b:SpeedChange(0, 2.5, 30)
   return Hold()
-end
-
--- The boss gauge: a child of its boss, shown while the boss lives.
-function ExGauge(b)
-  while b.parent do
-    if coyield(0) then
-      return 1
-    end
-  end
-  return Vanish(b)
-end
-
-local function ShowGauge(boss)
-  Create(EFFECT, BULLET_EFFECT_LIFEGAUGE, ANIM_LIFEGAUGE, "ExGauge", 0, 0, 0, 0)
-  local g = _bullet()
-  if g then
-    boss:SetChild(g)
-  end
 end
 
 -- Glides from where it is to (x, y) in n frames; true when it died.
@@ -159,7 +114,7 @@ ExBrellis = {
     end
     for i = 1, 360 do
       if i % 45 == 0 then
-        Fan(ANIM_BULLET_BL, b.x, b.y + 10, Mild() and 3 or 5, AimFrom(b.x, b.y), 16, Pace(2))
+        Fan(ANIM_BULLET_BL, b.x, b.y + 10, AimFrom(b.x, b.y), Mild() and 3 or 5, 16, Pace(2))
       end
       if i % 12 == 0 and not Mild() then
         -- Needles down both flanks: short sprite lasers.
@@ -178,9 +133,7 @@ ExBrellis = {
   end,
   leave = function(b)
     b.noosdead = false
-    b.angle = 0
-    b:SpeedChange(0, 2.5, 40)
-    return Hold()
+    return Leave(b, 0, 2.5, 0)
   end,
   dead = function(b)
     if b.hit then
@@ -188,9 +141,7 @@ ExBrellis = {
       game.quake = 30
       Explode(b.x - 12, b.y)
       Explode(b.x + 12, b.y + 8)
-      game.gameScene:SetFaceId(2)
-      game.gameScene:SetFaceStr(0, "BRELLIS...")
-      game.gameScene:SetFaceStr(1, "HAS FALLEN")
+      Talk(2, "BRELLIS...", "HAS FALLEN")
     end
   end,
 }
@@ -218,7 +169,7 @@ ExOstrave = {
         Ring(ANIM_BULLET_R2, b.x, b.y + 10, n, i % 140 == 1 and 0 or 180 / n, Pace(1.3))
       end
       if i % 70 == 36 then
-        Fan(ANIM_BULLET_YL, b.x, b.y + 10, Mild() and 3 or 5, AimFrom(b.x, b.y), 13, Pace(2.1))
+        Fan(ANIM_BULLET_YL, b.x, b.y + 10, AimFrom(b.x, b.y), Mild() and 3 or 5, 13, Pace(2.1))
       end
       Sway(b, i, 36, 70)
       if coyield(0) then
@@ -317,10 +268,7 @@ ExOstrave = {
       Explode(b.x, b.y)
       Explode(b.x - 20, b.y + 10)
       Explode(b.x + 20, b.y - 6)
-      game.gameScene:SetFaceId(8)
-      game.gameScene:SetFaceStr(0, "THE CELLAR")
-      game.gameScene:SetFaceStr(1, "FALLS")
-      game.gameScene:SetFaceStr(2, "SILENT...")
+      Talk(8, "THE CELLAR", "FALLS", "SILENT...")
     end
     game.gameScene:SetEndStage()
   end,

@@ -6,16 +6,10 @@
 -- QUILMET_L holds four 32-pixel small enemies side by side (the frame picks
 -- the look: 0 bat, 1 knight, 2 lantern, 3 lancer); QUILMET_R four 40-pixel
 -- larger ones (0 wheel, 1 bulwark, 2 and 3 the tutorial's targets).
-RegisterAnimationInfo(ANIM_ENEMY_QUILMET_L, TEXTURE_CHARS1, 4, 1, 0, 240, 32, 32, true)
-SetCollisionRect(ANIM_ENEMY_QUILMET_L, 0, 0, 20, 20)
-RegisterAnimationInfo(ANIM_ENEMY_QUILMET_R, TEXTURE_CHARS1, 4, 1, 128, 240, 40, 40, true)
-SetCollisionRect(ANIM_ENEMY_QUILMET_R, 0, 0, 26, 26)
+Look(ANIM_ENEMY_QUILMET_L, TEXTURE_CHARS1, 4, 1, 0, 240, 32, 32, 20, 20)
+Look(ANIM_ENEMY_QUILMET_R, TEXTURE_CHARS1, 4, 1, 128, 240, 40, 40, 26, 26)
 
--- Settings: life, score, point items, small-item divisor, ground flag and
--- script table.
-local function Setting(type, life, score, items, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, 1, false, name))
-end
+-- Settings: life, score, point items and script table.
 Setting(BULLET_ENEMY_S4Y1, 24, 200, 1, "ExBat")
 Setting(BULLET_ENEMY_S4Y2, 60, 500, 2, "ExKnight")
 Setting(BULLET_ENEMY_S4B1, 110, 900, 3, "ExLantern")
@@ -24,19 +18,6 @@ Setting(BULLET_ENEMY_S4B2, 240, 1500, 2, "")
 Setting(BULLET_ENEMY_S4YM1, 140, 1200, 3, "ExLancer")
 Setting(BULLET_ENEMY_CIRCLE, 320, 3000, 5, "ExWheel")
 Setting(BULLET_ENEMY_HARD, 700, 6000, 8, "ExBulwark")
-
--- True when the MILD setting is on.
-local function Mild()
-  return game.mild == 1
-end
-
--- Bullet speed eased by MILD.
-local function Pace(v)
-  if Mild() then
-    return v * 0.75
-  end
-  return v
-end
 
 -- Whether an enemy at (x, y) may open fire: on the field's upper part and
 -- not on top of the player, so no bullet starts close to it unannounced.
@@ -48,39 +29,12 @@ local function MayFire(x, y)
   return not p or Distance(x, y, p.x, p.y) > 72
 end
 
--- Shows one frame of a multi-look animation and keeps it.
-local function Look(b, frame)
-  b:StopAnimation()
-  b.animFrame = frame
-end
-
--- Climbs out of the top of the field.
-local function Leave(b)
-  b.angle = 0
-  b:SpeedChange(0, 2, 40)
-  return Hold()
-end
-
--- A ring of n bullets from (x, y), turned by `turn` degrees.
-local function Ring(anim, x, y, n, turn, speed)
-  for k = 0, n - 1 do
-    Create(BULLET, BULLET_NONAME, anim, x, y, turn + k * 360 / n, speed)
-  end
-end
-
--- A fan of n bullets around `aim`, `step` degrees apart.
-local function Fan(anim, x, y, n, aim, step, speed)
-  for k = 1, n do
-    Create(BULLET, BULLET_NONAME, anim, x, y, aim + (k - (n + 1) / 2) * step, speed)
-  end
-end
-
 -- A bat: flies the course of its stage line and, vars[1] frames in (40
 -- without args), drops vars[2] aimed shots (1 without args), 20 frames
 -- apart; then flies on out of the field.
 ExBat = {
   update = function(b)
-    Look(b, 0)
+    ShowFrame(b, 0)
     if Wait(Arg(b, 1, 40)) then
       return 1
     end
@@ -104,7 +58,7 @@ ExBat = {
 -- MILD), and climbs out.
 ExKnight = {
   update = function(b)
-    Look(b, 1)
+    ShowFrame(b, 1)
     b.angle = 180
     b:SpeedChange(2.5, 0, 40)
     if Wait(50) then
@@ -112,13 +66,13 @@ ExKnight = {
     end
     for _ = 1, 2 do
       if MayFire(b.x, b.y) then
-        Fan(ANIM_BULLET_B2, b.x, b.y + 8, Mild() and 3 or 5, AimFrom(b.x, b.y), 14, Pace(1.8))
+        Fan(ANIM_BULLET_B2, b.x, b.y + 8, AimFrom(b.x, b.y), Mild() and 3 or 5, 14, Pace(1.8))
       end
       if Wait(45) then
         return 1
       end
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -126,7 +80,7 @@ ExKnight = {
 -- turned half a gap, with dim orange glow, and climbs out.
 ExLantern = {
   update = function(b)
-    Look(b, 2)
+    ShowFrame(b, 2)
     b.angle = 180
     b:SpeedChange(1.8, 0, 60)
     if Wait(60) then
@@ -144,7 +98,7 @@ ExLantern = {
     if Wait(20) then
       return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -153,7 +107,7 @@ ExLantern = {
 -- way it came.
 ExLancer = {
   update = function(b)
-    Look(b, 3)
+    ShowFrame(b, 3)
     local from = b.x
     local to = Arg(b, 1, 128)
     for i = 1, 40 do
@@ -190,7 +144,7 @@ ExLancer = {
 -- spiral while it is in the upper part of the field; leaves at the bottom.
 ExWheel = {
   update = function(b)
-    Look(b, 0)
+    ShowFrame(b, 0)
     b.angle = 180
     b.speed = 0.6
     local turn = 0
@@ -220,7 +174,7 @@ ExWheel = {
 -- climbs out. Shot down, it shakes the cellar.
 ExBulwark = {
   update = function(b)
-    Look(b, 1)
+    ShowFrame(b, 1)
     b.angle = 180
     b:SpeedChange(1.5, 0, 50)
     if Wait(50) then
@@ -240,7 +194,7 @@ ExBulwark = {
         return 1
       end
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
   dead = function(b)
     if b.hit then

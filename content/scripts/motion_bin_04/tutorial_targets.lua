@@ -5,9 +5,6 @@
 -- Looks: frames 2 (target) and 3 (sprayer) of ANIM_ENEMY_QUILMET_R
 -- (stageex_enemies.lua).
 
-local function Setting(type, life, score, items, name)
-  RegisterBulletSetting(type, BulletSetting(life, score, items, 1, false, name))
-end
 Setting(BULLET_ENEMY_S0_1, 30, 100, 1, "TutorialTarget")
 Setting(BULLET_ENEMY_S0_2, 240, 300, 2, "TutorialDropper")
 Setting(BULLET_ENEMY_S0_3, 50, 200, 1, "TutorialSwayer")
@@ -17,19 +14,18 @@ Setting(BULLET_ENEMY_S0_6, 6000, 1000, 4, "TutorialSprayer")
 Setting(BULLET_ENEMY_S0_7, 30, 200, 2, "TutorialParade")
 Setting(BULLET_ENEMY_S0_8, 9000, 5000, 10, "TutorialKeeper")
 
-local function Look(b, frame)
-  b:StopAnimation()
-  b.animFrame = frame
-end
-
 -- Blinks the actor softly (called once a frame).
 local function Blink(b)
   b.color = ColorF(1, 1, 1, 0.7 + 0.3 * (math.floor(b.frame / 8) % 2))
 end
 
--- Stays `frames` frames, blinking; true when it died meanwhile.
-local function Stay(b, frames)
-  for _ = 1, frames do
+-- Stays `frames` frames, blinking, running `step(i)` (when given) at the
+-- start of its i-th frame; true when it died meanwhile.
+local function Stay(b, frames, step)
+  for i = 1, frames do
+    if step then
+      step(i)
+    end
     if coyield(0) then
       return true
     end
@@ -38,24 +34,23 @@ local function Stay(b, frames)
   return false
 end
 
-local function Leave(b)
-  b.angle = 0
-  b:SpeedChange(0, 2, 40)
-  return Hold()
+-- Shows its look `frame` and sinks, slowing from `speed` to a stop over
+-- `frames` frames.
+local function SinkIn(b, frame, speed, frames)
+  ShowFrame(b, frame)
+  b.angle = 180
+  b:SpeedChange(speed, 0, frames)
 end
 
 -- Sinks to y vars[1] (60 without args; at speed 2 slowing to 0), stays
 -- vars[2] frames (300) and climbs out. It never shoots.
 TutorialTarget = {
   update = function(b)
-    Look(b, 2)
-    local y = Arg(b, 1, 60)
-    b.angle = 180
-    b:SpeedChange(2, 0, math.max(math.floor(y - b.y), 1))
+    SinkIn(b, 2, 2, math.max(math.floor(Arg(b, 1, 60) - b.y), 1))
     if Stay(b, Arg(b, 2, 300)) then
       return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -63,22 +58,19 @@ TutorialTarget = {
 -- for vars[1] frames (360): a column to keep out of.
 TutorialDropper = {
   update = function(b)
-    Look(b, 3)
-    b.angle = 180
-    b:SpeedChange(2, 0, 36)
+    SinkIn(b, 3, 2, 36)
     if Stay(b, 40) then
       return 1
     end
-    for i = 1, Arg(b, 1, 360) do
+    local died = Stay(b, Arg(b, 1, 360), function(i)
       if i % 30 == 0 then
         Create(BULLET, BULLET_NONAME, ANIM_BULLET_B2, b.x, b.y + 10, 180, 1.2)
       end
-      if coyield(0) then
-        return 1
-      end
-      Blink(b)
+    end)
+    if died then
+      return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -86,22 +78,19 @@ TutorialDropper = {
 -- (60) for 420 frames, then climbs out.
 TutorialSwayer = {
   update = function(b)
-    Look(b, 2)
-    b.angle = 180
-    b:SpeedChange(2, 0, 30)
+    SinkIn(b, 2, 2, 30)
     if Stay(b, 30) then
       return 1
     end
     local x0 = b.x
     local sway = Arg(b, 2, 60)
-    for i = 1, 420 do
+    local died = Stay(b, 420, function(i)
       b.x = x0 + sway * math.sin(i / 50)
-      if coyield(0) then
-        return 1
-      end
-      Blink(b)
+    end)
+    if died then
+      return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -110,24 +99,19 @@ TutorialSwayer = {
 -- enough for a beginner.
 TutorialSprayer = {
   update = function(b)
-    Look(b, 3)
-    b.angle = 180
-    b:SpeedChange(2, 0, 30)
+    SinkIn(b, 3, 2, 30)
     if Stay(b, 30) then
       return 1
     end
-    for i = 1, Arg(b, 1, 420) do
+    local died = Stay(b, Arg(b, 1, 420), function(i)
       if i % 48 == 0 then
-        for k = 0, 13 do
-          Create(BULLET, BULLET_NONAME, ANIM_BULLET_G2, b.x, b.y + 8, k * 360 / 14 + i % 25, 0.8)
-        end
+        Ring(ANIM_BULLET_G2, b.x, b.y + 8, 14, i % 25, 0.8)
       end
-      if coyield(0) then
-        return 1
-      end
-      Blink(b)
+    end)
+    if died then
+      return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
 }
 
@@ -135,7 +119,7 @@ TutorialSprayer = {
 -- field, and leaves at the other.
 TutorialParade = {
   update = function(b)
-    Look(b, 2)
+    ShowFrame(b, 2)
     b.y = Arg(b, 1, 50)
     b.angle = b.x < 128 and 90 or 270
     b.speed = 1.2
@@ -152,21 +136,18 @@ TutorialParade = {
 -- then climbs out. Shot down, it bursts into a shower of items.
 TutorialKeeper = {
   update = function(b)
-    Look(b, 3)
-    b.angle = 180
-    b:SpeedChange(1.5, 0, 50)
+    SinkIn(b, 3, 1.5, 50)
     if Stay(b, 50) then
       return 1
     end
     local x0 = b.x
-    for i = 1, Arg(b, 1, 900) do
+    local died = Stay(b, Arg(b, 1, 900), function(i)
       b.x = x0 + 40 * math.sin(i / 80)
-      if coyield(0) then
-        return 1
-      end
-      Blink(b)
+    end)
+    if died then
+      return 1
     end
-    return Leave(b)
+    return Leave(b, 0, 2, 0)
   end,
   dead = function(b)
     if b.hit then
