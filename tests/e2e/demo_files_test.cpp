@@ -232,6 +232,7 @@ class GlyphRecorder final : public Selene::ISpriteRenderer {
   int32_t Release() override { return 1; }
   void Begin() override {}
   void End() override {}
+  bool IsDrawing() override { return true; }
   void DrawSquare(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
                   const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t arg,
                   int32_t blend) override {
