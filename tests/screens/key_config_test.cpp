@@ -22,6 +22,7 @@
 #include "core/shift_jis.h"
 #include "core/sound_ids.h"
 #include "game_fixture.h"
+#include "recording_sound.h"
 #include "script/script.h"
 #include "test_script_api.h"
 #include "text_draws.h"
@@ -55,20 +56,6 @@ class BufferedKeyboard final : public Selene::IKeyboard {
   }
   bool GetKeyData(int32_t) override { return false; }
   std::deque<int32_t> keys;
-};
-
-// A sound effect that counts its plays.
-class CountingSound final : public Selene::IStaticSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t, bool) override { ++plays; }
-  void Stop(int32_t) override {}
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-  int32_t plays = 0;
 };
 
 constexpr int32_t kRowPad = 10, kRowDecideKey = 11, kRowSpeedKey = 17, kRowQuit = 19;
@@ -107,7 +94,7 @@ class KeyConfigScene : public GameFixture {
   PushInput* input = nullptr;
   ScriptedJoystick joystick;
   BufferedKeyboard keyboard;
-  CountingSound itemSound, cursorSound;
+  fake::RecordingSound itemSound, cursorSound;
 };
 
 TEST_F(KeyConfigScene, LeftAndRightChangeTheValueRowsWithinTheirBounds) {
