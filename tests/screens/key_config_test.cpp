@@ -24,6 +24,7 @@
 #include "game_fixture.h"
 #include "recording_sound.h"
 #include "script/script.h"
+#include "temp_dir.h"
 #include "test_script_api.h"
 #include "text_draws.h"
 
@@ -364,10 +365,7 @@ TEST_F(KeyConfigScene, QuitAppliesSavesAndPopsInOrder) {
       "function GetKBConfig(i) return _G['KB' .. i] or 0 end\n"
       "function __get() return __probe end\n";
   ASSERT_TRUE(script::Script::Instance().RunChunk(scripts.data(), scripts.size(), "=test"));
-  char dir[] = "/tmp/key_config_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  char* previous = getcwd(nullptr, 0);
-  ASSERT_EQ(chdir(dir), 0);
+  const TempWorkDir workDir("key_config_test");
 
   engine.joystickCount = 2;
   game().controller = game().engineCore->GetInputManager()->CreateController(0);
@@ -425,9 +423,6 @@ TEST_F(KeyConfigScene, QuitAppliesSavesAndPopsInOrder) {
   const std::string clear =
       "PadId = nil for i = 1, 10 do _G['Button' .. i], _G['KB' .. i] = nil, nil end";
   script::Script::Instance().RunChunk(clear.data(), clear.size(), "=clear");
-  EXPECT_EQ(chdir(previous), 0);
-  std::free(previous);
-  std::system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
 }  // namespace
