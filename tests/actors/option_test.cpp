@@ -12,6 +12,7 @@
 #include "actors/player.h"
 #include "core/buttons.h"
 #include "core/stage_view.h"
+#include "recording_sound.h"
 #include "scripted_input.h"
 
 namespace {
@@ -19,26 +20,6 @@ namespace {
 constexpr int32_t kStateHidden = 4;
 constexpr float kPx = 100.0f, kPy = 150.0f;
 constexpr float kNoLaser = -1.0f;
-
-// A sound slot that logs "<slot> stop" and "<slot> play".
-class LoggedSound final : public Selene::IStaticSound {
- public:
-  LoggedSound(int32_t slot, std::vector<std::string>* log) : slot_(slot), log_(log) {}
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t, bool loop) override {
-    log_->push_back(std::to_string(slot_) + (loop ? " loop" : " play"));
-  }
-  void Stop(int32_t) override { log_->push_back(std::to_string(slot_) + " stop"); }
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-
- private:
-  int32_t slot_;
-  std::vector<std::string>* log_;
-};
 
 class FakeStage final : public StageView {
  public:
@@ -59,7 +40,7 @@ class OptionTest : public ActorTest {
     Game& g = Game::Instance();
     g.input = &input;
     for (int32_t i = 0; i < 12; ++i) {
-      sounds.push_back(std::make_unique<LoggedSound>(i, &soundLog));
+      sounds.push_back(std::make_unique<fake::RecordingSound>(std::to_string(i), &soundLog));
       g.sounds[i] = sounds.back().get();
     }
     std::fill(std::begin(g.stageAttacked), std::end(g.stageAttacked), false);
@@ -118,7 +99,7 @@ class OptionTest : public ActorTest {
   }
 
   ScriptedInput input;
-  std::vector<std::unique_ptr<LoggedSound>> sounds;
+  std::vector<std::unique_ptr<fake::RecordingSound>> sounds;
   std::vector<std::string> soundLog;
   std::shared_ptr<TestPlayer> player;
 };
@@ -412,8 +393,8 @@ TEST_F(OptionTest, OptionButtonCyclesTheModesWithFourSoundsAndKillsTheLasers) {
     input.push.clear();
     for (const Option* o : options) EXPECT_EQ(o->mode, next);
     EXPECT_EQ(player->optionMode, next);
-    EXPECT_EQ(Count("7 stop"), 4) << next;
-    EXPECT_EQ(Count("7 play"), 4) << next;
+    EXPECT_EQ(Count("7 stop -1"), 4) << next;
+    EXPECT_EQ(Count("7 play 0 once"), 4) << next;
     EXPECT_EQ(soundLog.size(), 8u) << next;
     EXPECT_TRUE(Lasers().empty()) << next;
     Frames(12);

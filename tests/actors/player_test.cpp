@@ -13,6 +13,7 @@
 #include "core/achievement.h"
 #include "core/buttons.h"
 #include "core/stage_view.h"
+#include "recording_sound.h"
 #include "scripted_input.h"
 
 namespace {
@@ -22,29 +23,6 @@ constexpr BulletType kEnemyType = 0x101;
 constexpr BulletType kItemType = 0x201;
 constexpr BulletType kBurstType = 1050;
 constexpr BulletType kDeathFlashType = 1030;
-
-// A sound slot that logs "<slot> stop", "<slot> play" and "<slot> loop".
-class LoggedSound final : public Selene::IStaticSound {
- public:
-  LoggedSound(int32_t slot, std::vector<std::string>* log) : slot_(slot), log_(log) {}
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t layer, bool loop) override {
-    log_->push_back(std::to_string(slot_) + (loop ? " loop" : " play") +
-                    (layer == 0 ? "" : " layer"));
-  }
-  void Stop(int32_t layer) override {
-    log_->push_back(std::to_string(slot_) + (layer == -1 ? " stop" : " stop one"));
-  }
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-
- private:
-  int32_t slot_;
-  std::vector<std::string>* log_;
-};
 
 class FakeStage final : public StageView {
  public:
@@ -99,7 +77,7 @@ class PlayerTest : public ActorTest {
     Game& g = Game::Instance();
     g.input = &input;
     for (int32_t i = 0; i < 17; ++i) {
-      sounds.push_back(std::make_unique<LoggedSound>(i, &soundLog));
+      sounds.push_back(std::make_unique<fake::RecordingSound>(std::to_string(i), &soundLog));
       g.sounds[i] = sounds.back().get();
     }
     g.achievements = std::make_shared<Achievement>();
@@ -184,7 +162,7 @@ class PlayerTest : public ActorTest {
   }
 
   ScriptedInput input;
-  std::vector<std::unique_ptr<LoggedSound>> sounds;
+  std::vector<std::unique_ptr<fake::RecordingSound>> sounds;
   std::vector<std::string> soundLog;
   std::shared_ptr<TestPlayer> player;
 
@@ -389,7 +367,7 @@ TEST_F(PlayerTest, DeathFadesToRedThenHidesAndRespawns) {
   EXPECT_EQ(CountEffects(kDeathFlashType), 8);
   EXPECT_EQ(Game::Instance().stageMisses[3], 1);
   EXPECT_TRUE(Unlocked(49));
-  EXPECT_TRUE(Logged("2 play"));
+  EXPECT_TRUE(Logged("2 play 0 once"));
 
   // Hidden for 60 frames, respawned at the 61st with one life less; each
   // option finds its place again.
@@ -488,7 +466,7 @@ TEST_F(PlayerTest, OneDeathForABulletAndAnEnemyAndTheBulletSurvives) {
   ASSERT_EQ(b.hitters.size(), 1u);
   EXPECT_EQ(b.hitters[0], player.get());
   EXPECT_FALSE(e.hit);  // the enemy test did not run
-  EXPECT_TRUE(Logged("4 play"));
+  EXPECT_TRUE(Logged("4 play 0 once"));
   // Nothing more hits a dying player.
   e.hit = false;
   Frame();
@@ -593,8 +571,8 @@ TEST_F(PlayerTest, ABombNeedsGaugeAndAnEmptyScreenAndDrainsTheGauge) {
   EXPECT_TRUE(g.stageBombed[2]);
   // The bomb's noise starts, and loops on again as the new state's frame 0
   // is a multiple of 16 with the button down.
-  EXPECT_EQ(soundLog, (std::vector<std::string>{"11 stop", "6 stop", "6 play", "10 stop", "10 loop",
-                                                "10 loop"}));
+  EXPECT_EQ(soundLog, (std::vector<std::string>{"11 stop -1", "6 stop -1", "6 play 0 once",
+                                                "10 stop -1", "10 play 0 loop", "10 play 0 loop"}));
   // Pressed again while it is on screen: nothing new.
   Frame();
   EXPECT_EQ(g.bombList->size(), 1u);
@@ -625,14 +603,14 @@ TEST_F(PlayerTest, BombNoiseAndSparks) {
   player->frame = 32;
   soundLog.clear();
   player->Update();
-  EXPECT_EQ(soundLog, (std::vector<std::string>{"11 stop", "10 loop"}));
+  EXPECT_EQ(soundLog, (std::vector<std::string>{"11 stop -1", "10 play 0 loop"}));
   // Released once the bomb is past its 24th frame: stopped.
   input.hold.clear();
   for (const int32_t f : {24, 25}) {
     bomb.frame = f;
     soundLog.clear();
     player->Update();
-    EXPECT_EQ(Logged("10 stop"), f > 24) << f;
+    EXPECT_EQ(Logged("10 stop -1"), f > 24) << f;
   }
 
   for (const int32_t variant : {0, 1}) {
@@ -745,7 +723,7 @@ TEST_F(PlayerTest, ScoreExtends) {
     EXPECT_EQ(player->extendCount, c.countAfter);
     EXPECT_EQ(player->life, 2 + c.granted);
     EXPECT_EQ(CountEffects(BULLET_EFFECT_TEXT), c.granted);
-    EXPECT_EQ(std::count(soundLog.begin(), soundLog.end(), "8 play"), c.granted);
+    EXPECT_EQ(std::count(soundLog.begin(), soundLog.end(), "8 play 0 once"), c.granted);
     EXPECT_EQ(Unlocked(32), c.countAfter > 0);
     EXPECT_FALSE(Unlocked(33));  // no stage
   }
@@ -819,7 +797,7 @@ TEST_F(PlayerTest, CollectsEveryTouchedItem) {
   EXPECT_FALSE(far.hit);
   EXPECT_TRUE(player->hit);
   EXPECT_EQ(player->hitters, (std::vector<Bullet*>{&a, &b}));
-  EXPECT_EQ(soundLog.back(), "1 play");
+  EXPECT_EQ(soundLog.back(), "1 play 0 once");
   player->PostUpdate();
   RemoveDeadActors(*g.itemList);
 
@@ -829,7 +807,7 @@ TEST_F(PlayerTest, CollectsEveryTouchedItem) {
   soundLog.clear();
   Frame();
   EXPECT_FALSE(c.hit);
-  EXPECT_FALSE(Logged("1 play"));
+  EXPECT_FALSE(Logged("1 play 0 once"));
 }
 
 TEST_F(PlayerTest, ResetRestoresTheRunAndReplacesTheCircle) {
@@ -1069,9 +1047,11 @@ TEST_F(PlayerTest, OptionLaserNoise) {
     player->optionMode = c.optionMode;
     soundLog.clear();
     player->Update();
-    EXPECT_EQ(soundLog.size() >= 2 && soundLog[0] == "11 stop" && soundLog[1] == "11 loop", c.hums)
+    EXPECT_EQ(
+        soundLog.size() >= 2 && soundLog[0] == "11 stop -1" && soundLog[1] == "11 play 0 loop",
+        c.hums)
         << c.child;
-    EXPECT_EQ(soundLog.front(), "11 stop");
+    EXPECT_EQ(soundLog.front(), "11 stop -1");
     ClearActorList(*Game::Instance().optionList);
   }
 }

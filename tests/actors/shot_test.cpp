@@ -12,6 +12,7 @@
 #include "core/scene.h"
 #include "core/scene_list.h"
 #include "core/sound_ids.h"
+#include "recording_sound.h"
 
 namespace {
 
@@ -27,24 +28,6 @@ class IdleScene final : public Scene {
   void PostUpdate() override {}
   void Render() override {}
   void NextScene() override {}
-};
-
-// Counts the restarts (stop every layer, play layer 0 once) of a sound.
-class RestartCounter final : public Selene::IStaticSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t layer, bool loop) override {
-    if (stopped && layer == 0 && !loop) ++restarts;
-    stopped = false;
-  }
-  void Stop(int32_t layer) override { stopped = layer == -1; }
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-  int32_t restarts = 0;
-  bool stopped = false;
 };
 
 class ShotTest : public ActorTest {
@@ -93,7 +76,7 @@ class ShotTest : public ActorTest {
 
   SceneList scenes;
   std::shared_ptr<IdleScene> scene = std::make_shared<IdleScene>();
-  RestartCounter hitSound;
+  fake::RecordingSound hitSound;
 };
 
 // 600 at age 0, 25 less a frame, 100 from age 20; a scripted age cannot

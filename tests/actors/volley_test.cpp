@@ -9,25 +9,10 @@
 #include "actors/player.h"
 #include "core/buttons.h"
 #include "core/sound_ids.h"
+#include "recording_sound.h"
 #include "scripted_input.h"
 
 namespace {
-
-// Logs what is done to a sound: "stop -1", "play 0 once", ...
-class LoggingSound final : public Selene::IStaticSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t layer, bool loop) override {
-    log.push_back("play " + std::to_string(layer) + (loop ? " loop" : " once"));
-  }
-  void Stop(int32_t layer) override { log.push_back("stop " + std::to_string(layer)); }
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-  std::vector<std::string> log;
-};
 
 struct Shot {
   float x, y, angle, speed;
@@ -72,7 +57,7 @@ class VolleyTest : public ActorTest {
 
   ScriptedInput input;
   Input* savedInput = nullptr;
-  LoggingSound shotSound;
+  fake::RecordingSound shotSound;
   DummyTexture playerSheet;
 };
 

@@ -14,6 +14,7 @@
 #include "core/scene.h"
 #include "core/scene_list.h"
 #include "core/sprite_text.h"
+#include "recording_sound.h"
 #include "script/bind/class.h"
 
 namespace {
@@ -25,32 +26,6 @@ class StubScene final : public Scene {
   void PostUpdate() override {}
   void Render() override {}
   void NextScene() override {}
-};
-
-class FakeSound final : public Selene::IStaticSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t, bool) override { ++plays; }
-  void Stop(int32_t) override {}
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-  int32_t plays = 0;
-};
-
-class FakeStream final : public Selene::IStreamSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t) override { ++plays; }
-  void Play(const Selene::SPlayBlock*, int32_t) override {}
-  void Stop() override {}
-  void Pause() override {}
-  bool IsPlay() override { return false; }
-  void SetVolume(float) override {}
-  int32_t plays = 0;
 };
 
 // Button 3 was pushed this frame, button 4 released, button 5 is held;
@@ -283,8 +258,8 @@ TEST_F(GameApiTest, ObjectMembersReachScriptsAsTheirClassesOrNil) {
 
 TEST_F(GameApiTest, SoundsAndMusicBySlotOrNil) {
   Game& g = Game::Instance();
-  FakeSound sound;
-  FakeStream stream;
+  fake::RecordingSound sound;
+  fake::RecordingStream stream;
   g.sounds[31] = &sound;
   g.bgms[5] = &stream;
   ASSERT_EQ(Try("game:GetSound(31):Play(0, false); game:GetBGM(5):Play(1)"), "");

@@ -15,6 +15,7 @@
 #include "lua_fixture.h"
 #include "script/bind/overload.h"
 #include "script/constant_table.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -296,12 +297,7 @@ TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
 TEST(ScriptHost, DoFileReportsAndGoesOn) {
   auto& host = script::Script::Instance();
   host.Init(api::ScriptApi());
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "qv_script_dofile_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
-  const auto old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  const TempWorkDir workDir("script_dofile");
   std::filesystem::remove("key.cfg");
   testing::internal::CaptureStdout();
   host.DoFile();
@@ -345,8 +341,6 @@ TEST(ScriptHost, DoFileReportsAndGoesOn) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
     EXPECT_EQ(lua_gettop(L), top);
   }
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

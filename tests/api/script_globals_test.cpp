@@ -10,6 +10,7 @@
 #include "api/api.h"
 #include "core/input.h"
 #include "script/script.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ TEST(ScriptGlobals, PresentAfterTheHostStarts) {
 // the host runs "key.cfg": the pad and all ten buttons of both maps.
 TEST(ScriptGlobals, KeyConfigFileSetsThePadAndBothButtonMaps) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "qv_script_globals_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
+  const TempWorkDir workDir("script_globals");
 
   Input input;
   input.padId = 3;
@@ -77,8 +74,6 @@ TEST(ScriptGlobals, KeyConfigFileSetsThePadAndBothButtonMaps) {
     EXPECT_EQ(Eval(L, "KB" + std::to_string(i)), std::to_string(99 + i)) << i;
   }
   EXPECT_EQ(Eval(L, "Button11"), "nil");
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/run.h"
@@ -12,6 +13,7 @@
 #include "core/game.h"
 #include "core/registry.h"
 #include "fake_engine.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -20,9 +22,8 @@ class StartupChunks : public ::testing::Test {
   // Each run makes a directory of its own its home: what it writes stays
   // there.
   void SetUp() override {
-    char pattern[] = "/tmp/qv_startup_chunks_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = std::string(pattern) + "/";
+    homeDir_.emplace("startup_chunks");
+    home_ = homeDir_->prefix();
     oldDir_ = std::filesystem::current_path();
     Clear();
     for (const char* music : kMusicFiles) engine.pack[std::string("snd/") + music] = "ogg";
@@ -35,7 +36,7 @@ class StartupChunks : public ::testing::Test {
     game.achievements.reset();
     game.settings = GameSettings();
     std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(home_);
+    homeDir_.reset();
   }
   static void Clear() {
     GetTextureSettings().clear();
@@ -57,6 +58,7 @@ class StartupChunks : public ::testing::Test {
  private:
   std::string home_;
   std::filesystem::path oldDir_;
+  std::optional<TempDir> homeDir_;
 };
 
 TEST_F(StartupChunks, ChunksFillTheRegistriesAndResourcesLoad) {

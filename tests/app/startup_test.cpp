@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <lua.hpp>
+#include <optional>
 
 #include "api/api.h"
 #include "app/run.h"
@@ -17,6 +18,7 @@
 #include "core/registry.h"
 #include "fake_engine.h"
 #include "script/script.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -38,9 +40,8 @@ class Startup : public ::testing::Test {
   // Each run makes a directory of its own its home: what it writes stays
   // there.
   void SetUp() override {
-    char pattern[] = "/tmp/qv_startup_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home = std::string(pattern) + "/";
+    homeDir_.emplace("startup");
+    home = homeDir_->prefix();
     oldDir_ = std::filesystem::current_path();
     script::Script::Instance().Init(api::ScriptApi());  // Run builds it before Initialize
     ClearRegistries();
@@ -56,7 +57,7 @@ class Startup : public ::testing::Test {
     game.achievements.reset();
     game.settings = GameSettings();
     std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(home);
+    homeDir_.reset();
   }
 
   void RegisterTextures(std::initializer_list<int32_t> ids) {
@@ -102,6 +103,7 @@ class Startup : public ::testing::Test {
 
  private:
   std::filesystem::path oldDir_;
+  std::optional<TempDir> homeDir_;
 };
 
 TEST_F(Startup, PrintsDirectoryRunsAndShutsDown) {

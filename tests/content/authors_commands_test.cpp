@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pack_fixture.h"
+#include "support/temp_dir.h"
 
 namespace content_test {
 namespace {
@@ -45,14 +46,6 @@ struct Outcome {
 
 class AuthorsCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qv_authors_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs `args` (already quoted) with standard input from `input`.
   Outcome Command(const std::string& args, const std::string& input = "") {
     std::ofstream(dir_ / "in.txt", std::ios::binary) << input;
@@ -85,7 +78,7 @@ class AuthorsCommands : public ::testing::Test {
     return Command(std::string("'") + QV_PACKLINT + "' '" + pack.string() + "'");
   }
 
-  fs::path dir_;
+  const TempDir dir_{"authors"};
 };
 
 TEST_F(AuthorsCommands, TheLintFindsNothingInTheSamplePack) {

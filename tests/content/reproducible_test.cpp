@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pack_fixture.h"
+#include "support/temp_dir.h"
 
 namespace content_test {
 namespace {
@@ -23,8 +24,7 @@ TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
   namespace fs = std::filesystem;
   const fs::path tool = fs::path(BinDir()).parent_path() / "tools" / "packgen" / "packgen";
   ASSERT_TRUE(fs::exists(tool)) << tool;
-  const fs::path dir = fs::temp_directory_path() / ("qv_pack_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir("pack");
   const std::string content = SourceDir() + "/content";
   const std::string font = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
   for (const char* out : {"a.spb", "b.spb"}) {
@@ -34,7 +34,6 @@ TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
   }
   const std::string a = Slurp(dir / "a.spb"), b = Slurp(dir / "b.spb");
   const std::string linesA = Slurp(dir / "a.spb.lines"), linesB = Slurp(dir / "b.spb.lines");
-  fs::remove_all(dir);
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "two runs differ";
   EXPECT_TRUE(a == Slurp(PackPath())) << "the build's pack differs";

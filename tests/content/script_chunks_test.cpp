@@ -18,6 +18,7 @@
 #include "pack_fixture.h"
 #include "script/script.h"
 #include "script_chunks.h"
+#include "support/temp_dir.h"
 
 namespace content_test {
 namespace {
@@ -28,15 +29,7 @@ namespace fs = std::filesystem;
 // the end of the test.
 class ScratchContent : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qv_scripts_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    content_ = root_ / "content";
-    fs::create_directories(content_ / "scripts");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(content_ / "scripts"); }
 
   void Write(const std::string& relative, const std::string& text) {
     const fs::path p = content_ / relative;
@@ -44,7 +37,8 @@ class ScratchContent : public ::testing::Test {
     std::ofstream(p, std::ios::binary) << text;
   }
 
-  fs::path root_, content_;
+  const TempDir root_{"scripts"};
+  const fs::path content_ = root_ / "content";
 };
 
 TEST(ScriptCheck, ASyntaxErrorIsToldAsTheFileAndLineGiven) {
@@ -211,7 +205,7 @@ TEST_F(ScratchContent, ARuntimeErrorsChunkLineMapsBackToTheFile) {
   // a file of motion_bin_04: lines 1..3 of motion_bin_04.lua fit too, but
   // only in motion_bin_03.lua does line 1 open a function. Without the
   // sources both are told.
-  const chunklines::SourceReader sources = chunklines::FilesUnder(root_.string());
+  const chunklines::SourceReader sources = chunklines::FilesUnder(root_.path().string());
   const std::string helper = report("_G", "Step");
   const std::string ambiguous = chunklines::RewriteLog(map, helper);
   EXPECT_EQ(ambiguous.substr(0, ambiguous.find('\n')),

@@ -16,6 +16,7 @@
 
 #include "core/achievement_file.h"
 #include "core/game.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -38,21 +39,11 @@ std::vector<int32_t> States(const Achievement& table) {
 // "acv.dat".
 class AchievementFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "acv-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { workDir_.emplace("acv"); }
+  void TearDown() override { workDir_.reset(); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  std::optional<TempWorkDir> workDir_;
 };
 
 }  // namespace

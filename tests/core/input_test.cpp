@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/game.h"
 #include "fake_engine.h"
 #include "script/script.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -66,13 +68,7 @@ class InputTest : public ::testing::Test {
     library->Load();
     Game::Instance().engineCore = library->FindCreateCore()();
     Game::Instance().controller = &controller;
-    char dir[] = "/tmp/input_test_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    directory = dir;
-    char* previous = getcwd(nullptr, 0);
-    previousDirectory = previous;
-    std::free(previous);
-    ASSERT_EQ(chdir(directory.c_str()), 0);
+    workDir_.emplace("input_test");
   }
   void TearDown() override {
     Lua("GetPadId, GetKeyConfig, GetKBConfig, PadId = nil, nil, nil, nil\n"
@@ -80,8 +76,7 @@ class InputTest : public ::testing::Test {
     Game::Instance().controller = nullptr;
     Game::Instance().engineCore->Release();
     Game::Instance().engineCore = nullptr;
-    EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
-    std::system(("rm -rf '" + directory + "'").c_str());
+    workDir_.reset();
   }
 
   static void Lua(const std::string& source) {
@@ -98,7 +93,8 @@ class InputTest : public ::testing::Test {
   fake::Engine engine;
   std::unique_ptr<EngineLibrary> library;
   BindingController controller;
-  std::string directory, previousDirectory, out;
+  std::optional<TempWorkDir> workDir_;
+  std::string out;
   bool refusedAtStart = false;  // no "key.cfg" refused at start-up to set aside
 };
 

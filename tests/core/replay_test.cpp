@@ -19,6 +19,7 @@
 #include "core/input.h"
 #include "core/replay_input.h"
 #include "core/tagged_gzip.h"
+#include "temp_dir.h"
 
 using namespace std::string_view_literals;
 
@@ -212,8 +213,8 @@ TEST(Replay, ResetForgetsTheStartRecordsAndMarksThemNotReached) {
 }
 
 TEST(Replay, SaveWritesTheHeaderAtItsOffsets) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("qv_replay_save_" + std::to_string(getpid()));
+  const TempDir dir("replay_save");
+  const std::filesystem::path file = dir / "replay.dat";
   Replay replay;
   replay.stageStarts[0].score = 0;
   replay.stageStarts[1].score = 5000;
@@ -226,7 +227,6 @@ TEST(Replay, SaveWritesTheHeaderAtItsOffsets) {
   ASSERT_TRUE(replay.Save(file.string(), platform::LocalTime{2026, 12, 31, 23, 59, 58, 0}));
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::filesystem::remove(file);
 
   EXPECT_EQ(bytes.substr(0, 11), std::string("S0RP\x00\x00\x00\x00\x00\x00\xff", 11));
   const std::string content = Inflate(bytes);

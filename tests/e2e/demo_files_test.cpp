@@ -29,6 +29,7 @@
 #include "stage/scene_stage.h"
 #include "stage/state_hash.h"
 #include "stage_harness.h"
+#include "support/temp_dir.h"
 #include "text_draws.h"
 
 namespace {
@@ -56,25 +57,6 @@ fs::path DemoScripts() {
   const char* source = std::getenv("QV_SOURCE_DIR");
   return fs::path(source != nullptr ? source : ".") / "content" / "demos";
 }
-
-// A temporary directory, removed by the destructor.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/qv_demofiles_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Runs the recorder into `out` (and its hash lines into `hashes`).
 void Record(const fs::path& out, const fs::path& hashes) {
@@ -104,7 +86,7 @@ std::vector<uint64_t> RecordedHashes(const fs::path& file) {
 class DemoFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new TempDir();
+    dir_ = new TempDir("demofiles");
     Record(dir_->path() / "replay", dir_->path() / "hashes");
     for (const char* file : {"Selene.so", "stg0.spb"}) {
       std::error_code ec;
@@ -125,7 +107,7 @@ class DemoFiles : public ::testing::Test {
 TempDir* DemoFiles::dir_ = nullptr;
 
 TEST_F(DemoFiles, RecordingAgainGivesTheBuildsBytes) {
-  const TempDir again;
+  const TempDir again("demofiles");
   Record(again.path() / "replay", again.path() / "hashes");
   for (const DemoCase& demo : kDemos) {
     SCOPED_TRACE(demo.file);

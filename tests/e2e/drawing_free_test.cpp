@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 
 class DrawingFreeGame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qv_drawing_free_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   struct Run {
     std::vector<std::string> hashes;  // "frame hash" lines
     fs::path captures;
@@ -90,7 +84,7 @@ class DrawingFreeGame : public ::testing::Test {
     return run;
   }
 
-  fs::path dir_;
+  TempDir dir_{"drawing_free"};
 };
 
 // The first differing line, for a readable failure.

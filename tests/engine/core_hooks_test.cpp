@@ -10,6 +10,7 @@
 #include <string>
 
 #include "selene/Selene.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -97,11 +98,10 @@ TEST(CoreHooksDeathTest, SignalsAreLeftToTheHost) {
 // Frames 2 and 4 of four are captured, each after its final blit: frame n
 // is drawn in a colour of its own so a capture of the wrong frame shows.
 TEST(CoreHooks, CapturesTheListedFramesAsNumberedPngs) {
-  const fs::path dir = fs::temp_directory_path() / ("qv_capture_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  ScopedEnv env{
-      {"QV_CAPTURE_DIR", dir.string()}, {"QV_CAPTURE_FRAMES", "4,2"}, {"QV_UNTHROTTLED", "1"}};
+  const TempDir dir("capture");
+  ScopedEnv env{{"QV_CAPTURE_DIR", dir.path().string()},
+                {"QV_CAPTURE_FRAMES", "4,2"},
+                {"QV_UNTHROTTLED", "1"}};
   Selene::ICore* core = CreateCore();
   ASSERT_TRUE(core->OpenWindow("test", 64, 48, 1, 1));
   ASSERT_TRUE(core->CreateGraphicsManager({0, 3}, true));
@@ -139,7 +139,6 @@ TEST(CoreHooks, CapturesTheListedFramesAsNumberedPngs) {
     EXPECT_EQ(px[0], 0) << name;  // outside the rectangle
     SDL_FreeSurface(img);
   }
-  fs::remove_all(dir);
 }
 
 TEST(CoreLifetime, LastReleaseShutsEverythingDown) {

@@ -15,10 +15,10 @@
 #include "file/pack_name.h"
 #include "file/pack_reader.h"
 #include "file/zip_directory.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-using filetest::ScratchDir;
 using filetest::ZipEntry;
 using Selene::IFile;
 using Selene::IFileManager;
@@ -73,7 +73,7 @@ class PackTest : public testing::Test {
     ASSERT_NE(reader_, nullptr);
   }
 
-  ScratchDir dir_;
+  TempDir dir_{"file"};
   IFileManager* manager_ = nullptr;
   IPackReader* reader_ = nullptr;
   int32_t liveBefore_ = 0;
@@ -399,7 +399,7 @@ TEST_F(PackTest, StoredEntriesWithLyingHeadersAreNeverReadOutOfBounds) {
 // whose headers disagree: each lie gives nothing, never a read outside the
 // bytes (held in a buffer of exactly their size).
 TEST(ZipDirectory, LiesInTheLayoutGiveNothing) {
-  filetest::ScratchDir dir;
+  TempDir dir("file");
   const std::string payload = "stored-payload-0123456789";
   ASSERT_TRUE(filetest::WriteZip(dir / "pack.spb", {{"a.bin", payload, false, ZIP_CM_STORE}}));
   const std::vector<uint8_t> good = filetest::ReadBytes(dir / "pack.spb");

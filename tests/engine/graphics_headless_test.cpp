@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics_fixture.h"
+#include "support/temp_dir.h"
 
 namespace gfxtest {
 namespace {
@@ -110,8 +111,7 @@ std::vector<bool> RunSixFrames(const fs::path& dir, const std::optional<std::str
 }
 
 TEST(DrawingFree, CapturesEqualThoseOfARunDrawingEveryFrame) {
-  const fs::path base = fs::temp_directory_path() / ("qv_drawfree_" + std::to_string(getpid()));
-  fs::remove_all(base);
+  const TempDir base("drawfree");
   fs::create_directories(base / "all");
   fs::create_directories(base / "free");
   // Only the captured frames draw in the drawing-free run; draws in the
@@ -126,7 +126,6 @@ TEST(DrawingFree, CapturesEqualThoseOfARunDrawingEveryFrame) {
     EXPECT_TRUE(all == ReadFile(base / "free" / name)) << name << " differs";
   }
   EXPECT_FALSE(fs::exists(base / "free" / "frame-000002.png"));
-  fs::remove_all(base);
 }
 
 // Which runs get a renderer; without one, objects keep their sizes, images

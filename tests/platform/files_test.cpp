@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "support/temp_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,15 +25,9 @@ namespace fs = std::filesystem;
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qv-platform-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     std::error_code ec;
     fs::current_path(cwd_, ec);
-    fs::remove_all(dir_, ec);
   }
   void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -45,7 +40,7 @@ class FilesTest : public testing::Test {
   }
 
   fs::path cwd_ = fs::current_path();
-  fs::path dir_;
+  TempDir dir_{"platform"};
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
@@ -191,7 +186,7 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
   ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0666), 0);
   EXPECT_TRUE(platform::WriteFileAtomically(path, "fifo"));
   EXPECT_EQ(Read(path), "fifo");
-  EXPECT_EQ(Sorted(platform::ListFiles(dir_.string() + "/*")),
+  EXPECT_EQ(Sorted(platform::ListFiles(dir_.prefix() + "*")),
             std::vector<std::string>{"config.dat"});
 }
 
@@ -270,12 +265,12 @@ TEST_F(FilesTest, AWriteFailingAtAnyByteKeepsTheOldFile) {
 TEST_F(FilesTest, AWriteInAReadOnlyDirectoryKeepsTheOldFile) {
   const std::string path = Path("hiscore.dat");
   Write(path, "the old content");
-  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
   const ChildRun run = RunInChild([&] {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
     return platform::WriteFileAtomically(path, std::string(1000, 'n'));
   });
-  chmod(dir_.c_str(), 0700);
+  chmod(dir_.path().c_str(), 0700);
   EXPECT_FALSE(run.succeeded);
   EXPECT_EQ(run.out, "cannot write " + path + ": Permission denied\n");
   EXPECT_EQ(Read(path), "the old content");

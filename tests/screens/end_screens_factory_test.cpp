@@ -4,10 +4,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game_fixture.h"
 #include "screens/scene_epilogue.h"
 #include "screens/screen_factory.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -15,20 +17,15 @@ class EndScreensFactory : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    char pattern[] = "/tmp/qv_end_factory_XXXXXX";  // the epilogue saves "config.dat"
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    workDir_.emplace("end_factory");  // the epilogue saves "config.dat"
   }
   void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    workDir_.reset();
     GameFixture::TearDown();
   }
 
  private:
-  std::filesystem::path dir_, old_;
+  std::optional<TempWorkDir> workDir_;
 };
 
 TEST_F(EndScreensFactory, MakesEachScreenWithItsId) {

@@ -111,11 +111,11 @@ TEST_F(Epilogue, DecideReturnsToTheTitleFromTheRoutesEnd) {
 TEST_F(Epilogue, TheEndingMusicStartsAtCounter60AndFadesOut) {
   game().settings.volumeBGM = 50;
   Make(kRouteB);
-  RecordingMusic& ending = music[5];
+  fake::RecordingStream& ending = music[5];
   Frames(60);
-  for (const RecordingMusic& m : music) EXPECT_TRUE(m.log.empty());
+  for (const fake::RecordingStream& m : music) EXPECT_TRUE(m.log.empty());
   Frames(1);
-  EXPECT_EQ(ending.log, (std::vector<std::string>{"volume", "stop", "play 2"}));
+  EXPECT_EQ(ending.log, (std::vector<std::string>{"volume", "stop", "play blocks 2"}));
   EXPECT_EQ(ending.volumes, (std::vector<float>{50.0f}));
   ASSERT_EQ(ending.blocks.size(), 2u);
   EXPECT_EQ(ending.blocks[0].LoopCount, 0);
@@ -137,7 +137,7 @@ TEST_F(Epilogue, TheEndingMusicStartsAtCounter60AndFadesOut) {
   Frames(100);  // counter 3180
   EXPECT_FLOAT_EQ(ending.volumes.back(), 0.0f);
   EXPECT_EQ(ending.log.back(), "stop");
-  for (const RecordingMusic& m : music) EXPECT_EQ(m.log.back(), "stop");
+  for (const fake::RecordingStream& m : music) EXPECT_EQ(m.log.back(), "stop");
 }
 
 TEST_F(Epilogue, SilentMusicStopsAsSoonAsTheFadeBegins) {

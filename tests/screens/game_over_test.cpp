@@ -113,7 +113,7 @@ TEST_F(RunEndScreens, AScreenReachedInAReplayIsDismissedByTheLiveKeys) {
 TEST_F(RunEndScreens, MusicFadesOverAHundredFramesThenStopsFrom200) {
   game().settings.volumeBGM = 80;
   for (const Screen& s : Screens()) {
-    for (RecordingMusic& m : music) {
+    for (fake::RecordingStream& m : music) {
       m.log.clear();
       m.volumes.clear();
     }
@@ -124,15 +124,15 @@ TEST_F(RunEndScreens, MusicFadesOverAHundredFramesThenStopsFrom200) {
     EXPECT_FLOAT_EQ(screen.fadeVolume, 40.0f) << s.name;
     Frames(50);
     EXPECT_FLOAT_EQ(screen.fadeVolume, 0.0f) << s.name;
-    for (const RecordingMusic& m : music) {
+    for (const fake::RecordingStream& m : music) {
       ASSERT_EQ(m.volumes.size(), 100u) << s.name;
       EXPECT_FLOAT_EQ(m.volumes.back(), 0.0f) << s.name;
       EXPECT_EQ(m.log.size(), 100u) << s.name;
     }
     Frames(99);  // counters 101..199: silence, nothing done
-    for (const RecordingMusic& m : music) EXPECT_EQ(m.log.size(), 100u) << s.name;
+    for (const fake::RecordingStream& m : music) EXPECT_EQ(m.log.size(), 100u) << s.name;
     Frames(2);
-    for (const RecordingMusic& m : music) {
+    for (const fake::RecordingStream& m : music) {
       EXPECT_EQ(m.log.size(), 102u) << s.name;
       EXPECT_EQ(m.log.back(), "stop") << s.name;
     }

@@ -22,7 +22,9 @@
 #include "core/shift_jis.h"
 #include "core/sound_ids.h"
 #include "game_fixture.h"
+#include "recording_sound.h"
 #include "script/script.h"
+#include "temp_dir.h"
 #include "test_script_api.h"
 #include "text_draws.h"
 
@@ -55,20 +57,6 @@ class BufferedKeyboard final : public Selene::IKeyboard {
   }
   bool GetKeyData(int32_t) override { return false; }
   std::deque<int32_t> keys;
-};
-
-// A sound effect that counts its plays.
-class CountingSound final : public Selene::IStaticSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t, bool) override { ++plays; }
-  void Stop(int32_t) override {}
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-  int32_t plays = 0;
 };
 
 constexpr int32_t kRowPad = 10, kRowDecideKey = 11, kRowSpeedKey = 17, kRowQuit = 19;
@@ -107,7 +95,7 @@ class KeyConfigScene : public GameFixture {
   PushInput* input = nullptr;
   ScriptedJoystick joystick;
   BufferedKeyboard keyboard;
-  CountingSound itemSound, cursorSound;
+  fake::RecordingSound itemSound, cursorSound;
 };
 
 TEST_F(KeyConfigScene, LeftAndRightChangeTheValueRowsWithinTheirBounds) {
@@ -377,10 +365,7 @@ TEST_F(KeyConfigScene, QuitAppliesSavesAndPopsInOrder) {
       "function GetKBConfig(i) return _G['KB' .. i] or 0 end\n"
       "function __get() return __probe end\n";
   ASSERT_TRUE(script::Script::Instance().RunChunk(scripts.data(), scripts.size(), "=test"));
-  char dir[] = "/tmp/key_config_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  char* previous = getcwd(nullptr, 0);
-  ASSERT_EQ(chdir(dir), 0);
+  const TempWorkDir workDir("key_config_test");
 
   engine.joystickCount = 2;
   game().controller = game().engineCore->GetInputManager()->CreateController(0);
@@ -438,9 +423,6 @@ TEST_F(KeyConfigScene, QuitAppliesSavesAndPopsInOrder) {
   const std::string clear =
       "PadId = nil for i = 1, 10 do _G['Button' .. i], _G['KB' .. i] = nil, nil end";
   script::Script::Instance().RunChunk(clear.data(), clear.size(), "=clear");
-  EXPECT_EQ(chdir(previous), 0);
-  std::free(previous);
-  std::system((std::string("rm -rf '") + dir + "'").c_str());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/shift_jis.h"
 #include "core/sound_ids.h"
 #include "core/window_scale.h"
+#include "recording_sound.h"
 #include "screens/scene_pause.h"
 #include "screens/scene_title.h"
 #include "screens/screen_factory.h"
@@ -23,38 +24,6 @@
 namespace {
 
 using Log = std::vector<std::string>;
-
-// A music stream that records what is done to it. Owned by the test; the
-// fixture's release at the end does nothing.
-class RecordingStream final : public Selene::IStreamSound {
- public:
-  RecordingStream(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 0; }
-  void Play(int32_t loops) override { log_->push_back(name_ + " play " + std::to_string(loops)); }
-  void Play(const Selene::SPlayBlock* blocks, int32_t count) override {
-    log_->push_back(name_ + " play blocks " + std::to_string(count));
-    played.assign(blocks, blocks + count);
-    playing = true;
-  }
-  void Stop() override {
-    log_->push_back(name_ + " stop");
-    playing = false;
-  }
-  void Pause() override {
-    log_->push_back(name_ + " pause");
-    playing = false;
-  }
-  bool IsPlay() override { return playing; }
-  void SetVolume(float volume) override { log_->push_back(name_ + " volume"); }
-
-  bool playing = false;
-  std::vector<Selene::SPlayBlock> played;
-
- private:
-  std::string name_;
-  Log* log_;
-};
 
 class ClickingMouse final : public Selene::IMouse {
  public:
@@ -71,7 +40,7 @@ class PauseTest : public StageSceneTest {
   void SetUp() override {
     StageSceneTest::SetUp();
     for (int32_t i = 0; i < kMusicSlots; ++i) {
-      streams.push_back(std::make_unique<RecordingStream>("bgm" + std::to_string(i), &music));
+      streams.push_back(std::make_unique<fake::RecordingStream>("bgm" + std::to_string(i), &music));
       game().bgms[i] = streams.back().get();
     }
     game().mouse = &mouse;
@@ -120,7 +89,7 @@ class PauseTest : public StageSceneTest {
   }
 
   Log music;
-  std::vector<std::unique_ptr<RecordingStream>> streams;
+  std::vector<std::unique_ptr<fake::RecordingStream>> streams;
   ClickingMouse mouse;
   SceneActorsTest1* stage = nullptr;
 };
@@ -259,7 +228,7 @@ TEST_F(PauseTest, ResumeRestartsTheStageTrackWhereItWouldBeNow) {
     }
     expected.push_back("bgm" + std::to_string(c.stream) + " play blocks 2");
     EXPECT_EQ(music, expected) << "the volume is left as it was";
-    const std::vector<Selene::SPlayBlock>& blocks = streams[static_cast<size_t>(c.stream)]->played;
+    const std::vector<Selene::SPlayBlock>& blocks = streams[static_cast<size_t>(c.stream)]->blocks;
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].LoopCount, 0);
     EXPECT_NEAR(blocks[0].StartTime, c.start, 1e-3);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "screens/screen_factory.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -67,11 +69,7 @@ class ReplayListTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    char pattern[] = "/tmp/qv_replay_list_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    workDir_.emplace("replay_list");
     fs::create_directory("replay");
     savedLive_ = game().liveInput;
     savedInput_ = game().input;
@@ -94,8 +92,7 @@ class ReplayListTest : public GameFixture {
     game().liveInput = savedLive_;
     game().input = savedInput_;
     game().replayData = savedReplay_;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    workDir_.reset();
     GameFixture::TearDown();
   }
 
@@ -146,7 +143,7 @@ class ReplayListTest : public GameFixture {
   Replay replay;
 
  private:
-  fs::path dir_, old_;
+  std::optional<TempWorkDir> workDir_;
   Input* savedLive_ = nullptr;
   Input* savedInput_ = nullptr;
   Replay* savedReplay_ = nullptr;

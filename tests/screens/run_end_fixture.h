@@ -13,32 +13,10 @@
 #include "core/buttons.h"
 #include "core/scene_factory.h"
 #include "core/sound_ids.h"
+#include "recording_sound.h"
 #include "screens/screen_factory.h"
 #include "scripted_input.h"
 #include "stage_scene_fixture.h"
-
-// A music stream that logs "volume V", "stop" and "play N" (N blocks, kept).
-class RecordingMusic final : public Selene::IStreamSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t loops) override { log.push_back("loop " + std::to_string(loops)); }
-  void Play(const Selene::SPlayBlock* b, int32_t count) override {
-    blocks.assign(b, b + count);
-    log.push_back("play " + std::to_string(count));
-  }
-  void Stop() override { log.push_back("stop"); }
-  void Pause() override {}
-  bool IsPlay() override { return false; }
-  void SetVolume(float volume) override {
-    volumes.push_back(volume);
-    log.push_back("volume");
-  }
-
-  std::vector<std::string> log;
-  std::vector<float> volumes;
-  std::vector<Selene::SPlayBlock> blocks;
-};
 
 class RunEndTest : public StageSceneTest {
  protected:
@@ -56,7 +34,7 @@ class RunEndTest : public StageSceneTest {
     g.savedMild = 0;
     g.exMildBackup = -1;
     stage = &Push(0);
-    for (RecordingMusic& m : music) m.log.clear();  // the stage start stops the music
+    for (fake::RecordingStream& m : music) m.log.clear();  // the stage start stops the music
     SetSceneFactory(&MakeScreen);
   }
 
@@ -89,7 +67,7 @@ class RunEndTest : public StageSceneTest {
     return game().sceneList->size() == 1 && top != nullptr && top->scene == SCENE_TITLE;
   }
 
-  RecordingMusic music[kMusicSlots];
+  fake::RecordingStream music[kMusicSlots];
   ScriptedInput* keys = nullptr;  // owned by the game's live input slot
   SceneActorsTest1* stage = nullptr;
 };

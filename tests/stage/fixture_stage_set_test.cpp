@@ -24,6 +24,7 @@
 #include "stage/fmf_reader.h"
 #include "stage/stage_event_parse.h"
 #include "stage_pack.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -248,14 +249,8 @@ void WriteBasePack(const std::string& path) {
 
 class TestPack : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qv_testpack_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string dir;
+  const TempDir tempDir_{"testpack"};
+  const std::string dir = tempDir_.path().string();
 };
 
 TEST_F(TestPack, KeepsTheBaseEntriesAndAddsTheFixturesButTheOmittedOnes) {

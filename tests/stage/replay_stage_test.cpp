@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "actors/bullet.h"
@@ -14,6 +15,7 @@
 #include "core/replay.h"
 #include "core/replay_input.h"
 #include "stage_scene_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -22,20 +24,15 @@ class ReplayStageTest : public StageSceneTest {
  protected:
   void SetUp() override {
     StageSceneTest::SetUp();
-    char pattern[] = "/tmp/qv_replay_stage_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    workDir_.emplace("replay_stage");
   }
   void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    workDir_.reset();
     StageSceneTest::TearDown();
   }
 
  private:
-  std::filesystem::path dir_, old_;
+  std::optional<TempWorkDir> workDir_;
 };
 
 constexpr platform::LocalTime kDate{2026, 1, 2, 3, 4, 5, 0};

@@ -10,6 +10,7 @@
 
 #include "core/sound_ids.h"
 #include "platform/random.h"
+#include "recording_sound.h"
 #include "stage/map_background.h"
 #include "stage_scene_fixture.h"
 
@@ -32,20 +33,6 @@ std::shared_ptr<Scene> FakeFactory(Scenes id) {
   requested.push_back(id);
   return std::make_shared<StubScreen>(id);
 }
-
-// Logs what is done to a sound: "stop -1", ...
-class LoggingSound final : public Selene::IStaticSound {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Play(int32_t layer, bool) override { log.push_back("play " + std::to_string(layer)); }
-  void Stop(int32_t layer) override { log.push_back("stop " + std::to_string(layer)); }
-  void Pause(int32_t) override {}
-  bool IsPause(int32_t) override { return false; }
-  bool IsPlay(int32_t) override { return false; }
-  void SetVolume(int32_t, float) override {}
-  std::vector<std::string> log;
-};
 
 // What the stage-end hook saw.
 struct StageEnd {
@@ -88,7 +75,7 @@ class RoutesTest : public StageSceneTest {
     ASSERT_EQ(luaL_dostring(L, (std::string("kolven_appear = ") + luaValue).c_str()), 0);
   }
 
-  LoggingSound laserNoise, laserNoise2;
+  fake::RecordingSound laserNoise, laserNoise2;
 };
 
 TEST_F(RoutesTest, TheClearCountRestartsOnALateEnemyShowsTheResultAt299AndRoutesAt300) {

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "core/registry.h"
+#include "temp_dir.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -87,17 +89,12 @@ inline HiscoreEntry Entry(int64_t score, const char* name) {
 class RecordFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qv_records_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    workDir_.emplace("records");
     Reset();
   }
   void TearDown() override {
     Reset();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    workDir_.reset();
   }
   static void Reset() {
     Game& game = Game::Instance();
@@ -118,5 +115,5 @@ class RecordFiles : public ::testing::Test {
   Game& game = Game::Instance();
 
  private:
-  std::filesystem::path dir_, old_;
+  std::optional<TempWorkDir> workDir_;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "stage/map_record.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_event.h"
+#include "temp_dir.h"
 #include "test_script_api.h"
 
 class StageSceneTest : public GameFixture {
@@ -41,11 +43,7 @@ class StageSceneTest : public GameFixture {
   // the start-up makes: whatever the scenes record (rankings, replays,
   // settings) is written there.
   void SetUp() override {
-    char pattern[] = "/tmp/qv_stage_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    workDir_ = pattern;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(workDir_);
+    workDir_.emplace("stage_test");
     std::filesystem::create_directory("replay");
     GameFixture::SetUp();
     L = host_.Acquire();
@@ -101,8 +99,7 @@ class StageSceneTest : public GameFixture {
     g.keyboard = nullptr;
     GameFixture::TearDown();
     host_.Release();
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(workDir_);
+    workDir_.reset();
   }
 
   // A stage scene put on the stack; it stays the top until a test changes it.
@@ -147,7 +144,6 @@ class StageSceneTest : public GameFixture {
   lua_State* L = nullptr;
 
  private:
-  std::string workDir_;
-  std::filesystem::path oldDir_;
+  std::optional<TempWorkDir> workDir_;
   SharedScriptHost host_;
 };
