@@ -17,7 +17,9 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/tree/tools" "$scratch/stand-ins"
 cp "$src/tools/test.sh" "$src/tools/fuzz.sh" "$scratch/tree/tools/"
 printf '#!/bin/sh\n' >"$scratch/tree/tools/install-deps.sh"
-printf '#!/bin/sh\n' >"$scratch/tree/tools/check-layers.sh"
+for check in check-layers check-includes check-format; do
+  printf '#!/bin/sh\n' >"$scratch/tree/tools/$check.sh"
+done
 cat >"$scratch/stand-ins/cmake" <<'EOF'
 #!/bin/sh
 # Configures nothing; a build of the tree FAIL names fails, and the fuzz
