@@ -1,5 +1,5 @@
-// The pack builds reproducibly: the generator run twice gives the same bytes
-// as the build's own pack, and the same map of its script lines.
+// The pack builds reproducibly: the generator run once more gives the bytes
+// of the build's own pack, and the same map of its script lines.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,19 +27,14 @@ TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
   const TempDir dir("pack");
   const std::string content = SourceDir() + "/content";
   const std::string font = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
-  for (const char* out : {"a.spb", "b.spb"}) {
-    const std::string cmd =
-        "'" + tool.string() + "' '" + content + "' '" + font + "' '" + (dir / out).string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
-  const std::string a = Slurp(dir / "a.spb"), b = Slurp(dir / "b.spb");
-  const std::string linesA = Slurp(dir / "a.spb.lines"), linesB = Slurp(dir / "b.spb.lines");
-  ASSERT_FALSE(a.empty());
-  EXPECT_TRUE(a == b) << "two runs differ";
-  EXPECT_TRUE(a == Slurp(PackPath())) << "the build's pack differs";
-  ASSERT_FALSE(linesA.empty());
-  EXPECT_EQ(linesA, linesB);
-  EXPECT_EQ(linesA, Slurp(PackPath() + ".lines"));
+  const std::string out = (dir / "again.spb").string();
+  const std::string cmd = "'" + tool.string() + "' '" + content + "' '" + font + "' '" + out + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string again = Slurp(out), lines = Slurp(out + ".lines");
+  ASSERT_FALSE(again.empty());
+  EXPECT_TRUE(again == Slurp(PackPath())) << "a second run differs from the build's pack";
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines, Slurp(PackPath() + ".lines"));
 }
 
 }  // namespace

@@ -106,15 +106,15 @@ class DemoFiles : public ::testing::Test {
 
 TempDir* DemoFiles::dir_ = nullptr;
 
+// The build's files come from a run of the recorder too: the recording above
+// is a second run, which must give the same bytes.
 TEST_F(DemoFiles, RecordingAgainGivesTheBuildsBytes) {
-  const TempDir again("demofiles");
-  Record(again.path() / "replay", again.path() / "hashes");
   for (const DemoCase& demo : kDemos) {
     SCOPED_TRACE(demo.file);
     const std::string bytes = ReadFile(Dir() / "replay" / demo.file);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, ReadFile(again.path() / "replay" / demo.file));
-    EXPECT_EQ(bytes, ReadFile(BinDir() / "replay" / demo.file)) << "the build's file is stale";
+    EXPECT_EQ(bytes, ReadFile(BinDir() / "replay" / demo.file))
+        << "a second recording differs from the build's file (or the build's file is stale)";
   }
 }
 
