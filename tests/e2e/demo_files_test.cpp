@@ -206,39 +206,6 @@ TEST_P(DemoPlayback, PlaysTheRecordingFrameByFrameBackToTheTitle) {
   EXPECT_EQ(fewestLives, StageStartRecord{}.life) << "the demonstration loses a life";
 }
 
-// A sprite renderer that keeps the plain sprites drawn through it (the
-// glyphs of the text drawer) and ignores the rest.
-class GlyphRecorder final : public Selene::ISpriteRenderer {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Begin() override {}
-  void End() override {}
-  bool IsDrawing() override { return true; }
-  void DrawSquare(const Selene::RectF& dst, int32_t priority, const Selene::ColorF& color,
-                  const Selene::RectF& src, Selene::ITexture* texture, int32_t filter, int32_t arg,
-                  int32_t blend) override {
-    fake::SpriteCall call;
-    call.dst = dst;
-    call.priority = priority;
-    call.color = color;
-    call.src = src;
-    call.texture = texture;
-    call.filter = filter;
-    call.blend = blend;
-    (void)arg;
-    calls.push_back(call);
-  }
-  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
-                        Selene::ITexture*, int32_t, int32_t, int32_t, float,
-                        const Selene::Point2DF&) override {}
-  void DrawQuad(const Selene::Point2DF[4], int32_t, const Selene::ColorF[4], const Selene::RectF&,
-                Selene::ITexture*, int32_t, int32_t, int32_t) override {}
-  void FillRect(const Selene::RectF&, int32_t, const Selene::ColorF&, int32_t) override {}
-
-  std::vector<fake::SpriteCall> calls;
-};
-
 // The texts a frame drew twice as large on the play field, left of the side
 // panel (the bitmap font at size 2: the captions, "DEMO PLAY"), each with its
 // top row, from the glyph draws.
@@ -273,7 +240,7 @@ TEST_F(DemoFiles, NoCaptionIsDrawnOnTheRowsOfDemoPlay) {
     SelectPlayer(g, 0);
     g.ClearRunCounters();
     const SceneActorsTest1& stage = h.PushStage(demo.stage, true, true, file.c_str());
-    GlyphRecorder drawn;
+    fake::RecordingSprites drawn;  // the text drawer's glyphs
     SpriteText* const gameText = g.spriteText;
     SpriteText recording(gameText->height, gameText->priority, &drawn, g.textures);
     g.spriteText = &recording;
