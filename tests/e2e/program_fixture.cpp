@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "ogg_encode.h"
+#include "support/png_image.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -67,18 +69,12 @@ std::string KeptCapture(const std::string& name) {
 }
 
 double Brightness(const fs::path& png) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
-  if (raw == nullptr) return -1.0;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  const std::optional<PngImage> s = ReadPng(png.string());
+  if (!s) return -1.0;
   double sum = 0.0;
-  for (int y = 0; y < s->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) sum += row[4 * x] + row[4 * x + 1] + row[4 * x + 2];
-  }
-  const double mean = sum / (3.0 * s->w * s->h);
-  SDL_FreeSurface(s);
-  return mean;
+  for (size_t i = 0; i < s->rgba.size(); i += 4)
+    sum += s->rgba[i] + s->rgba[i + 1] + s->rgba[i + 2];
+  return sum / (3.0 * s->w * s->h);
 }
 
 Bytes MakeOgg() {
