@@ -53,7 +53,7 @@ std::optional<PngImage> IconAtlas() {
     }
   }
   zip_close(zip);
-  return ReadPngBytes(data);
+  return ReadPngBytes(data.data(), data.size());
 }
 
 // Every target pixel of the 20 × 20 icon at target (x, y) of `shot` (2 × 2

@@ -122,7 +122,10 @@ class TitleRun : public ::testing::Test {
   std::string captures;
 };
 
-std::optional<PngImage> FontSheet() { return ReadPngBytes(PackEntry("img/fonta.png")); }
+std::optional<PngImage> FontSheet() {
+  const std::vector<uint8_t> png = PackEntry("img/fonta.png");
+  return ReadPngBytes(png.data(), png.size());
+}
 
 TEST_F(TitleRun, StartsOnTheRealPackAndDrawsTheMenuFromTheFontSheet) {
   const ProgramDir::Result run = Run(241, "100,241");

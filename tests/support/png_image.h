@@ -50,9 +50,10 @@ inline std::optional<PngImage> ReadPng(const std::string& path) {
   return ReadPng(SDL_RWFromFile(path.c_str(), "rb"));
 }
 
-inline std::optional<PngImage> ReadPngBytes(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return std::nullopt;
-  return ReadPng(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+// The PNG file held in `size` bytes at `data`.
+inline std::optional<PngImage> ReadPngBytes(const void* data, size_t size) {
+  if (size == 0) return std::nullopt;
+  return ReadPng(SDL_RWFromConstMem(data, static_cast<int>(size)));
 }
 
 inline bool SavePng(const PngImage& image, const std::string& path) {
