@@ -2,7 +2,6 @@
 // build's bin directory, a headless window at scale 2, a scene drawn into the
 // 320x240 render target at several priorities, blitted to the window, and a
 // capture written through the hooks; pixels of the capture are checked.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -23,18 +22,6 @@ namespace fs = std::filesystem;
 using namespace Selene;
 
 constexpr float kPi = 3.14159265358979f;
-
-std::vector<uint8_t> EncodePng(int w, int h, std::vector<uint8_t> rgba) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  std::vector<uint8_t> out(4096);
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
-  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return out;
-}
 
 // The scene, in render-target pixels.
 void DrawScene(ISpriteRenderer* sprites, ITexture* quads) {

@@ -1,7 +1,5 @@
 #include "program_fixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,15 +122,8 @@ Bytes MakeFontPng(int cellW, int cellH, int rows) {
       }
     }
   }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  Bytes out(static_cast<size_t>(w * h * 4 + 4096));
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
-  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  if (!ok) throw std::runtime_error("IMG_SavePNG_RW");
+  Bytes out = EncodePng(w, h, rgba);
+  if (out.empty()) throw std::runtime_error("EncodePng");
   return out;
 }
 

@@ -1,7 +1,8 @@
-// A PNG decoded to 8-bit RGBA for tests that look at pixels: captures the
-// program wrote, or images read from a pack. `ReadPng` gives nothing when
-// the file cannot be read or decoded; IMG_GetError() then says why.
-// `SavePng` writes an image back out, for captures kept for a person to see.
+// PNG files for tests. `ReadPng` decodes one to 8-bit RGBA for tests that
+// look at pixels (captures the program wrote, images read from a pack); it
+// gives nothing when the file cannot be read or decoded, and IMG_GetError()
+// then says why. `SavePng` writes an image back out, for captures kept for a
+// person to see; `EncodePng` makes the bytes of a PNG file from pixels.
 #pragma once
 
 #include <SDL.h>
@@ -54,6 +55,20 @@ inline std::optional<PngImage> ReadPng(const std::string& path) {
 inline std::optional<PngImage> ReadPngBytes(const void* data, size_t size) {
   if (size == 0) return std::nullopt;
   return ReadPng(SDL_RWFromConstMem(data, static_cast<int>(size)));
+}
+
+// The bytes of a PNG file of a w x h image given as RGBA8 pixels, rows top to
+// bottom; empty when it cannot be encoded.
+inline std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32,
+                                                      w * 4, SDL_PIXELFORMAT_RGBA32);
+  std::vector<uint8_t> out(64 * 1024 + rgba.size() * 2);
+  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+  const bool ok = s != nullptr && rw != nullptr && IMG_SavePNG_RW(s, rw, 0) == 0;
+  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
+  if (rw != nullptr) SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return out;
 }
 
 inline bool SavePng(const PngImage& image, const std::string& path) {
