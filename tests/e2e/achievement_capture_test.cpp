@@ -5,7 +5,6 @@
 // the title. In this process, the unlock notice shows the unlocked
 // achievement's icon over the sprite-scaling test screen. Captures are kept
 // (e2e::KeptCapture) as qv_achievement_list.png and qv_unlock_notice.png.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +30,7 @@
 #include "program_fixture.h"
 #include "screens/scene_test.h"
 #include "screens/unlock_notice.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -37,30 +38,12 @@ namespace fs = std::filesystem;
 
 std::string BinDir() { return std::getenv("QV_BIN_DIR"); }
 
-// An RGBA32 surface, freed with the object.
-struct Surface {
-  explicit Surface(SDL_Surface* raw) {
-    if (raw != nullptr) {
-      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Surface() { SDL_FreeSurface(s); }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-
-  const uint8_t* At(int x, int y) const {
-    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-  }
-  SDL_Surface* s = nullptr;
-};
-
 // The icon atlas of the built pack.
-SDL_Surface* IconAtlas() {
+std::optional<PngImage> IconAtlas() {
   std::vector<uint8_t> data;
   int error = 0;
   zip_t* zip = zip_open((BinDir() + "/stg0.spb").c_str(), ZIP_RDONLY, &error);
-  if (zip == nullptr) return nullptr;
+  if (zip == nullptr) return std::nullopt;
   zip_stat_t st;
   if (zip_stat(zip, "img/face.png", 0, &st) == 0) {
     if (zip_file_t* f = zip_fopen(zip, "img/face.png", 0)) {
@@ -70,13 +53,12 @@ SDL_Surface* IconAtlas() {
     }
   }
   zip_close(zip);
-  if (data.empty()) return nullptr;
-  return IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+  return ReadPngBytes(data.data(), data.size());
 }
 
 // Every target pixel of the 20 × 20 icon at target (x, y) of `shot` (2 × 2
 // window pixels each) is the atlas pixel at (srcX, srcY) times `shade`.
-void ExpectIcon(const Surface& shot, const Surface& atlas, int x, int y, int srcX, int srcY,
+void ExpectIcon(const PngImage& shot, const PngImage& atlas, int x, int y, int srcX, int srcY,
                 float shade, const std::string& what) {
   int mismatches = 0;
   for (int dy = 0; dy < 20; ++dy) {
@@ -115,30 +97,30 @@ TEST(AchievementCapture, TheListShowsTheIconsOfUnlockedAchievementsAndThePadlock
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
 
-  const Surface atlas(IconAtlas());
-  ASSERT_NE(atlas.s, nullptr);
-  const Surface list(IMG_Load((captures + "/frame-000280.png").c_str()));
-  ASSERT_NE(list.s, nullptr) << IMG_GetError();
-  ASSERT_EQ(list.s->w, 640);
+  const std::optional<PngImage> atlas = IconAtlas();
+  ASSERT_TRUE(atlas);
+  const std::optional<PngImage> list = ReadPng(captures + "/frame-000280.png");
+  ASSERT_TRUE(list) << IMG_GetError();
+  ASSERT_EQ(list->w, 640);
   struct Case {
     int id;
     int srcX, srcY;  // the padlock at (1, 65)
   };
   const Case cases[] = {{0, 1, 65}, {2, 45, 87}, {13, 67, 109}, {20, 1, 65}, {54, 89, 197}};
   for (const Case& c : cases) {
-    ExpectIcon(list, atlas, 34 + 26 * (c.id % 10), 37 + 26 * (c.id / 10), c.srcX, c.srcY, 0.8f,
+    ExpectIcon(*list, *atlas, 34 + 26 * (c.id % 10), 37 + 26 * (c.id / 10), c.srcX, c.srcY, 0.8f,
                "achievement " + std::to_string(c.id));
   }
-  IMG_SavePNG(list.s, e2e::KeptCapture("qv_achievement_list.png").c_str());
+  SavePng(*list, e2e::KeptCapture("qv_achievement_list.png"));
 
   // Cancel uncovered the title: no icon left where achievement 13's was.
-  const Surface title(IMG_Load((captures + "/frame-000320.png").c_str()));
-  ASSERT_NE(title.s, nullptr) << "the program ended after cancel: " << IMG_GetError();
+  const std::optional<PngImage> title = ReadPng(captures + "/frame-000320.png");
+  ASSERT_TRUE(title) << "the program ended after cancel: " << IMG_GetError();
   int same = 0;
   for (int dy = 0; dy < 20; ++dy) {
     for (int dx = 0; dx < 20; ++dx) {
-      const uint8_t* a = title.At(2 * (112 + dx), 2 * (63 + dy));
-      const uint8_t* b = list.At(2 * (112 + dx), 2 * (63 + dy));
+      const uint8_t* a = title->At(2 * (112 + dx), 2 * (63 + dy));
+      const uint8_t* b = list->At(2 * (112 + dx), 2 * (63 + dy));
       same += a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
     }
   }
@@ -168,10 +150,10 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
   app::Finalize(game);
   fs::current_path(oldDir);
 
-  const Surface shot(capture.Frame(20));
-  ASSERT_NE(shot.s, nullptr) << IMG_GetError();
-  const Surface atlas(IconAtlas());
-  ASSERT_NE(atlas.s, nullptr);
+  const std::optional<PngImage> shot = capture.Frame(20);
+  ASSERT_TRUE(shot) << IMG_GetError();
+  const std::optional<PngImage> atlas = IconAtlas();
+  ASSERT_TRUE(atlas);
   // The notice at timer 19 has slid in fully at the right edge, as wide as
   // its title needs; its icon 3 pixels in and 4 down, white at alpha 0.7 or
   // 0.99 (it flashes every 2 frames) over the box (0.2 grey at 0.7 on black).
@@ -182,8 +164,8 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
     int matches = 0;
     for (int dy = 0; dy < 20; ++dy) {
       for (int dx = 0; dx < 20; ++dx) {
-        const uint8_t* p = shot.At(2 * (iconX + dx), 2 * (4 + dy));
-        const uint8_t* a = atlas.At(67 + dx, 109 + dy);
+        const uint8_t* p = shot->At(2 * (iconX + dx), 2 * (4 + dy));
+        const uint8_t* a = atlas->At(67 + dx, 109 + dy);
         bool close = true;
         for (int k = 0; k < 3; ++k) {
           close = close && std::abs(p[k] - (a[k] * alpha + box * (1.0f - alpha))) < 6.0f;
@@ -193,19 +175,19 @@ TEST(AchievementCapture, TheUnlockNoticeShowsTheIconOverTheTestScreen) {
     }
     best = std::max(best, matches);
   }
-  const uint8_t* centre = shot.At(2 * (iconX + 10), 2 * 14);
+  const uint8_t* centre = shot->At(2 * (iconX + 10), 2 * 14);
   EXPECT_EQ(best, 400) << "icon centre " << int{centre[0]} << "," << int{centre[1]} << ","
                        << int{centre[2]};
   // The test screen's largest copy sits at the bottom right, (154, 193) 44 × 55.
   int spritePixels = 0;
   for (int y = 193; y < 240; ++y) {
     for (int x = 154; x < 198; ++x) {
-      const uint8_t* p = shot.At(2 * x, 2 * y);
+      const uint8_t* p = shot->At(2 * x, 2 * y);
       spritePixels += p[0] + p[1] + p[2] > 30;
     }
   }
   EXPECT_GT(spritePixels, 200);
-  IMG_SavePNG(shot.s, e2e::KeptCapture("qv_unlock_notice.png").c_str());
+  SavePng(*shot, e2e::KeptCapture("qv_unlock_notice.png"));
 }
 
 }  // namespace

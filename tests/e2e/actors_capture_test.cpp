@@ -6,7 +6,6 @@
 // through the frame loop, and pops itself once every actor has died. A
 // capture of a busy frame is checked and kept as qv_actors_capture.png;
 // afterwards every pool and all 1024 coroutines are free again.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,6 +27,7 @@
 #include "core/registry.h"
 #include "core/scene_list.h"
 #include "program_fixture.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -37,12 +38,11 @@ using actors_scene::kWaves;
 constexpr int32_t kMaxFrames = 1500;
 constexpr int32_t kCaptureFrame = 70;
 
-int LitPixels(SDL_Surface* s, std::set<int>* hues) {
+int LitPixels(const PngImage& s, std::set<int>* hues) {
   int lit = 0;
-  for (int y = 0; y < s->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      const uint8_t* p = row + x * 4;
+  for (int y = 0; y < s.h; ++y) {
+    for (int x = 0; x < s.w; ++x) {
+      const uint8_t* p = s.At(x, y);
       if (p[0] + p[1] + p[2] < 60) continue;
       ++lit;
       // Coarse colour classes: which of r, g, b clearly lead.
@@ -88,15 +88,14 @@ TEST(ActorsCapture, HundredsOfActorsMoveAnimateChainAndDieOffScreen) {
   }
   EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
 
-  SDL_Surface* shot = capture.Frame(kCaptureFrame);
-  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  const std::optional<PngImage> shot = capture.Frame(kCaptureFrame);
+  ASSERT_TRUE(shot) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);
   std::set<int> hues;
-  EXPECT_GT(LitPixels(shot, &hues), 5000);
+  EXPECT_GT(LitPixels(*shot, &hues), 5000);
   EXPECT_GE(hues.size(), 5u);  // bullets of several colours, sparks, items
-  IMG_SavePNG(shot, e2e::KeptCapture("qv_actors_capture.png").c_str());
-  SDL_FreeSurface(shot);
+  SavePng(*shot, e2e::KeptCapture("qv_actors_capture.png"));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "capture_run.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,12 +21,8 @@ CaptureRun::~CaptureRun() {
   if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
-SDL_Surface* CaptureRun::Frame(int32_t frame) const {
+std::optional<PngImage> CaptureRun::Frame(int32_t frame) const {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-  SDL_Surface* raw = IMG_Load((dir_ / name).c_str());
-  if (raw == nullptr) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  return rgba;
+  return ReadPng((dir_ / name).string());
 }

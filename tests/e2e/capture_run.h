@@ -4,10 +4,11 @@
 // are unset and the directory removed.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+
+#include "support/png_image.h"
 
 class CaptureRun {
  public:
@@ -16,9 +17,8 @@ class CaptureRun {
   CaptureRun(const CaptureRun&) = delete;
   CaptureRun& operator=(const CaptureRun&) = delete;
 
-  // The captured frame as RGBA32, or null when it was not written; the
-  // caller frees it.
-  SDL_Surface* Frame(int32_t frame) const;
+  // The captured frame, or nothing when it was not written.
+  std::optional<PngImage> Frame(int32_t frame) const;
 
  private:
   std::filesystem::path dir_;

@@ -2,7 +2,6 @@
 // build's bin directory, a headless window at scale 2, a scene drawn into the
 // 320x240 render target at several priorities, blitted to the window, and a
 // capture written through the hooks; pixels of the capture are checked.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -10,10 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "selene/Selene.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ namespace fs = std::filesystem;
 using namespace Selene;
 
 constexpr float kPi = 3.14159265358979f;
-
-std::vector<uint8_t> EncodePng(int w, int h, std::vector<uint8_t> rgba) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  std::vector<uint8_t> out(4096);
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
-  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return out;
-}
 
 // The scene, in render-target pixels.
 void DrawScene(ISpriteRenderer* sprites, ITexture* quads) {
@@ -128,23 +117,19 @@ TEST(EngineModule, DrawsAPrioritisedSceneAtScaleTwoAndCapturesIt) {
        {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"})
     unsetenv(name);
 
-  SDL_Surface* raw = IMG_Load((dir / "frame-000001.png").c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  const std::optional<PngImage> img = ReadPng((dir / "frame-000001.png").string());
+  ASSERT_TRUE(img) << IMG_GetError();
   ASSERT_EQ(img->w, 640);
   ASSERT_EQ(img->h, 480);
-  const auto* px = static_cast<const uint8_t*>(img->pixels);
   for (const Probe& p : kProbes) {
     // Both window pixels of the scaled render-target pixel.
     for (int d : {0, 1}) {
-      const uint8_t* at = px + (2 * p.y + d) * img->pitch + (2 * p.x + d) * 4;
+      const uint8_t* at = img->At(2 * p.x + d, 2 * p.y + d);
       EXPECT_NEAR(at[0], p.r, 1) << "at " << p.x << "," << p.y;
       EXPECT_NEAR(at[1], p.g, 1) << "at " << p.x << "," << p.y;
       EXPECT_NEAR(at[2], p.b, 1) << "at " << p.x << "," << p.y;
     }
   }
-  SDL_FreeSurface(img);
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -3,7 +3,6 @@
 // volumes and the decide key; QUIT writes "config.dat" and "key.cfg", and a
 // second run reads them back, so that the new key decides and the old one no
 // longer does. A capture of the screen is kept for a look.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -11,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "program_fixture.h"
 #include "selene/Selene.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ class KeyConfigRun : public ::testing::Test {
 };
 
 // The RGB of target pixel (x, y) of a 640 × 480 capture.
-std::vector<int> Pixel(SDL_Surface* s, int x, int y) {
-  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + 2 * y * s->pitch + 2 * x * 4;
+std::vector<int> Pixel(const PngImage& s, int x, int y) {
+  const uint8_t* p = s.At(2 * x, 2 * y);
   return {p[0], p[1], p[2]};
 }
 
@@ -104,16 +105,13 @@ TEST_F(KeyConfigRun, ChangesAreSavedOnQuitAndTheNextRunDecidesWithTheNewKey) {
 
   // The screen on the decide row: the list panel's grey, the binding
   // panel's darker grey, and the blue binding bar of the cursor row.
-  SDL_Surface* raw = IMG_Load(Capture(onDecideRow).c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  IMG_SavePNG(shot, e2e::KeptCapture("qv_key_config_capture.png").c_str());
-  for (const int c : Pixel(shot, 25, 220)) EXPECT_NEAR(c, 51, 2) << "list panel";
-  for (const int c : Pixel(shot, 178, 200)) EXPECT_NEAR(c, 31, 2) << "binding panel";
-  const std::vector<int> bar = Pixel(shot, 230, 40 + 11 * 9 + 4);
+  const std::optional<PngImage> shot = ReadPng(Capture(onDecideRow));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  SavePng(*shot, e2e::KeptCapture("qv_key_config_capture.png"));
+  for (const int c : Pixel(*shot, 25, 220)) EXPECT_NEAR(c, 51, 2) << "list panel";
+  for (const int c : Pixel(*shot, 178, 200)) EXPECT_NEAR(c, 31, 2) << "binding panel";
+  const std::vector<int> bar = Pixel(*shot, 230, 40 + 11 * 9 + 4);
   EXPECT_GT(bar[2], bar[0] + 40) << "blue binding bar";
-  SDL_FreeSurface(shot);
   // Back on the title after QUIT.
   EXPECT_TRUE(fs::exists(Capture(afterQuit)));
 

@@ -4,7 +4,6 @@
 // scrolls a map made in memory, drawing its background and the items its
 // spawn cells place. A capture of a frame is checked and kept as
 // qv_map_capture.png (e2e::KeptCapture).
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +27,7 @@
 #include "program_fixture.h"
 #include "stage/fmf_reader.h"
 #include "stage/map_background.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -123,8 +123,8 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   // has scroll y 119, so rows up to 7 + 16 have been in view: 0 to 21.
   EXPECT_EQ(itemsPlaced, 8);
 
-  SDL_Surface* shot = capture.Frame(kCaptureFrame);
-  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  const std::optional<PngImage> shot = capture.Frame(kCaptureFrame);
+  ASSERT_TRUE(shot) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);
   // The field (512 by 480 pixels at scale 2) is covered by chips. The 19
@@ -132,9 +132,8 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   // which the stage covers; right of them the target stays dark.
   int64_t fieldLit = 0, panelLit = 0;
   for (int y = 0; y < shot->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch;
     for (int x = 0; x < shot->w; ++x) {
-      const uint8_t* p = row + x * 4;
+      const uint8_t* p = shot->At(x, y);
       const bool lit = p[0] + p[1] + p[2] > 60;
       if (x < 512) fieldLit += lit;
       if (x >= 560) panelLit += lit;
@@ -142,8 +141,7 @@ TEST(MapCapture, AScrollingMapDrawsItsChipsAndPlacesItsObjects) {
   }
   EXPECT_GT(fieldLit, 512 * 480 * 9 / 10);
   EXPECT_EQ(panelLit, 0);
-  IMG_SavePNG(shot, e2e::KeptCapture("qv_map_capture.png").c_str());
-  SDL_FreeSurface(shot);
+  SavePng(*shot, e2e::KeptCapture("qv_map_capture.png"));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // hidden, blinking respawn) and the stage then asks for the continue
 // screen. A play repeats itself exactly; TYPE-B fires its fans; the real
 // program's captures show the player, its shots, a death burst and pop-ups.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +32,7 @@
 #include "stage/state_hash.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -334,11 +335,9 @@ TEST(PlayerProgram, TheSamePlayFromTheTitleIsCapturedAndEndsOnTheTitle) {
   for (const auto& c : shots) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", kStart + c.frame);
-    SDL_Surface* shot = IMG_Load((dir / "captures" / name).c_str());
-    ASSERT_NE(shot, nullptr) << name << ": " << IMG_GetError();
-    const std::string savedAs = e2e::KeptCapture(std::string("qv_player_") + c.name + ".png");
-    IMG_SavePNG(shot, savedAs.c_str());
-    SDL_FreeSurface(shot);
+    const std::optional<PngImage> shot = ReadPng((dir / "captures" / name).string());
+    ASSERT_TRUE(shot) << name << ": " << IMG_GetError();
+    SavePng(*shot, e2e::KeptCapture(std::string("qv_player_") + c.name + ".png"));
   }
 }
 

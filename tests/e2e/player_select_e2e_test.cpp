@@ -5,7 +5,6 @@
 // goes back to the title, and a decision fades to black and starts the stage
 // 30 frames later. Captures are kept as qv_player_select_*.png for a
 // person to look at.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -13,34 +12,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "program_fixture.h"
 #include "stage_pack.h"
+#include "support/png_image.h"
 
 namespace {
 
 using e2e::ReadFile;
 
 namespace fs = std::filesystem;
-// An RGBA32 capture of the 640 × 480 window (2 × 2 pixels per target pixel).
+// A capture of the 640 × 480 window (2 × 2 pixels per target pixel).
 struct Capture {
-  explicit Capture(const std::string& path) {
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Capture() { SDL_FreeSurface(s); }
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
+  explicit Capture(const std::string& path) : image(ReadPng(path)) {}
 
   // The pixel of target position (x, y).
-  const uint8_t* At(int x, int y) const {
-    return static_cast<const uint8_t*>(s->pixels) + 2 * y * s->pitch + 2 * x * 4;
-  }
+  const uint8_t* At(int x, int y) const { return image->At(2 * x, 2 * y); }
   // Target pixels in the rectangle brighter than a dark grey.
   int Lit(int x0, int y0, int w, int h) const {
     int lit = 0;
@@ -52,7 +43,7 @@ struct Capture {
     }
     return lit;
   }
-  SDL_Surface* s = nullptr;
+  std::optional<PngImage> image;
 };
 
 TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision) {
@@ -80,9 +71,9 @@ TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision
     return captures + name;
   };
   const Capture typeA(path(150)), typeB(path(170)), title(path(190)), fade(path(232));
-  ASSERT_TRUE(typeA.s && typeB.s && title.s && fade.s) << IMG_GetError();
-  IMG_SavePNG(typeA.s, e2e::KeptCapture("qv_player_select_a.png").c_str());
-  IMG_SavePNG(typeB.s, e2e::KeptCapture("qv_player_select_b.png").c_str());
+  ASSERT_TRUE(typeA.image && typeB.image && title.image && fade.image) << IMG_GetError();
+  SavePng(*typeA.image, e2e::KeptCapture("qv_player_select_a.png"));
+  SavePng(*typeB.image, e2e::KeptCapture("qv_player_select_b.png"));
 
   // The portrait frame's border: red for TYPE-A, blue for TYPE-B.
   const uint8_t* red = typeA.At(194, 100);

@@ -1,7 +1,5 @@
 #include "program_fixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "ogg_encode.h"
+#include "support/png_image.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -67,18 +67,12 @@ std::string KeptCapture(const std::string& name) {
 }
 
 double Brightness(const fs::path& png) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
-  if (raw == nullptr) return -1.0;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  const std::optional<PngImage> s = ReadPng(png.string());
+  if (!s) return -1.0;
   double sum = 0.0;
-  for (int y = 0; y < s->h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) sum += row[4 * x] + row[4 * x + 1] + row[4 * x + 2];
-  }
-  const double mean = sum / (3.0 * s->w * s->h);
-  SDL_FreeSurface(s);
-  return mean;
+  for (size_t i = 0; i < s->rgba.size(); i += 4)
+    sum += s->rgba[i] + s->rgba[i + 1] + s->rgba[i + 2];
+  return sum / (3.0 * s->w * s->h);
 }
 
 Bytes MakeOgg() {
@@ -128,15 +122,8 @@ Bytes MakeFontPng(int cellW, int cellH, int rows) {
       }
     }
   }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  Bytes out(static_cast<size_t>(w * h * 4 + 4096));
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
-  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  if (!ok) throw std::runtime_error("IMG_SavePNG_RW");
+  Bytes out = EncodePng(w, h, rgba);
+  if (out.empty()) throw std::runtime_error("EncodePng");
   return out;
 }
 

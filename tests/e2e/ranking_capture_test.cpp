@@ -6,7 +6,6 @@
 // an area outside the list as "?", a TYPE-B entry) over placeholders; a
 // name with control bytes shows them as spaces. The captures are kept as
 // qv_ranking_*.png for a look.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "program_fixture.h"
 #include "selene/Selene.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -146,19 +147,16 @@ TEST(RankingCapture, ControlBytesInANameShowAsSpaces) {
   ASSERT_FALSE(spaced.images.empty());
   ASSERT_FALSE(control.images[0].empty());
 
-  SDL_RWops* rw =
-      SDL_RWFromConstMem(control.images[0].data(), static_cast<int>(control.images[0].size()));
-  SDL_Surface* raw = IMG_Load_RW(rw, 1);
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  ASSERT_NE(rgba, nullptr);
+  const std::optional<PngImage> rgba =
+      ReadPngBytes(control.images[0].data(), control.images[0].size());
+  ASSERT_TRUE(rgba) << IMG_GetError();
   int lit = 0;  // pixels that are not black
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+    for (int x = 0; x < rgba->w; ++x) {
+      const uint8_t* p = rgba->At(x, y);
+      lit += (p[0] | p[1] | p[2]) != 0;
+    }
   }
-  SDL_FreeSurface(rgba);
   // The headings, the two rows and eight placeholders light some 14000
   // pixels of the 640 by 480 window; the blanked screen none.
   EXPECT_GT(lit, 5000);

@@ -5,8 +5,6 @@
 // plays the run back, stage frame for stage frame, with "REPLAY" on the
 // side panel; a damaged file beside it is a disabled row below it. The captures of the list and of
 // the replay are kept in the temporary directory for a look.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "core/replay.h"
 #include "program_fixture.h"
 #include "stage_pack.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -83,19 +83,16 @@ std::string CaptureName(int32_t frame) {
 // The mean brightness (0..255) of the part (x, y, w, h) of the 320 x 240
 // screen in a capture of any scale; -1 when it cannot be read.
 double Brightness(const fs::path& png, int x, int y, int w, int h) {
-  SDL_Surface* raw = IMG_Load(png.string().c_str());
-  if (raw == nullptr) return -1.0;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  const std::optional<PngImage> s = ReadPng(png.string());
+  if (!s) return -1.0;
   const int scale = s->w / 320;
   double sum = 0.0;
   for (int py = y * scale; py < (y + h) * scale; ++py) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + py * s->pitch;
     for (int px = x * scale; px < (x + w) * scale; ++px) {
-      sum += row[4 * px] + row[4 * px + 1] + row[4 * px + 2];
+      const uint8_t* p = s->At(px, py);
+      sum += p[0] + p[1] + p[2];
     }
   }
-  SDL_FreeSurface(s);
   return sum / (3.0 * w * h * scale * scale);
 }
 

@@ -2,7 +2,6 @@
 // repeats itself frame by frame, drawing nothing changes nothing, a live and
 // a replayed start leave the generator alike, stage 0 plays its events, and
 // GAME START routes through stages 0, 1 and 2 back to the title.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "stage/state_hash.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -219,23 +220,19 @@ void CaptureStage(int32_t stage, bool demo, int32_t frame, const std::string& sa
   }
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-  SDL_Surface* raw = IMG_Load((dir / name).c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  IMG_SavePNG(shot, savedAs.c_str());
+  const std::optional<PngImage> shot = ReadPng((dir / name).string());
+  ASSERT_TRUE(shot) << IMG_GetError();
+  SavePng(*shot, savedAs);
   std::set<uint32_t> colours;
   int64_t lit = 0;
   for (int y = 0; y < shot->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch;
     for (int x = 0; x < shot->w; ++x) {
-      const uint8_t* p = row + 4 * x;
+      const uint8_t* p = shot->At(x, y);
       colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
       lit += p[0] + p[1] + p[2] > 48 ? 1 : 0;
     }
   }
   const int64_t pixels = static_cast<int64_t>(shot->w) * shot->h;
-  SDL_FreeSurface(shot);
   EXPECT_GT(colours.size(), 32u) << savedAs;
   EXPECT_GT(lit, pixels / 4) << savedAs;
 }

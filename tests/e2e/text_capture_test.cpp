@@ -2,13 +2,13 @@
 // bitmap text drawn into the 320 × 240 target and stretched ×2 to the window.
 // Runs Game in this process with the real engine module, at home in a
 // temporary directory that holds the pack.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/run.h"
 #include "app/startup.h"
@@ -18,6 +18,7 @@
 #include "core/window_scale.h"
 #include "game_start.h"
 #include "program_fixture.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb Pixel(SDL_Surface* s, int x, int y) {
-  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+Rgb Pixel(const PngImage& s, int x, int y) {
+  const uint8_t* p = s.At(x, y);
   return Rgb{p[0], p[1], p[2]};
 }
 
@@ -53,9 +54,9 @@ TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   GetTextureSettings().clear();
   fs::current_path(oldDir);
 
-  SDL_Surface* shot = capture.Frame(20);
+  const std::optional<PngImage> shot = capture.Frame(20);
   fs::remove_all(home);
-  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  ASSERT_TRUE(shot) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);
 
@@ -66,7 +67,7 @@ TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   auto expect = [&](int tx, int ty, bool white) {
     for (int dy = 0; dy < 2; ++dy) {
       for (int dx = 0; dx < 2; ++dx) {
-        const Rgb p = Pixel(shot, 2 * tx + dx, 2 * ty + dy);
+        const Rgb p = Pixel(*shot, 2 * tx + dx, 2 * ty + dy);
         SCOPED_TRACE("target " + std::to_string(tx) + "," + std::to_string(ty));
         if (white) {
           EXPECT_EQ(p.r, 255);
@@ -88,11 +89,10 @@ TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   expect(268, 8, true);   // marker at (5, 3)
   expect(266, 8, false);
   expect(231, 20, false);  // inside the box, left of the text
-  const Rgb outside = Pixel(shot, 2 * 227, 40);
+  const Rgb outside = Pixel(*shot, 2 * 227, 40);
   EXPECT_EQ(outside.r + outside.g + outside.b, 0);  // black left of the box
 
-  IMG_SavePNG(shot, e2e::KeptCapture("qv_text_capture.png").c_str());
-  SDL_FreeSurface(shot);
+  SavePng(*shot, e2e::KeptCapture("qv_text_capture.png"));
 }
 
 }  // namespace

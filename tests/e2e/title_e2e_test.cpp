@@ -2,7 +2,6 @@
 // the start-up completes without a message box, the title menu is drawn from
 // the pack's font sheet, and scripted keys move the cursor to QUIT and end
 // the program.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -10,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "program_fixture.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -26,24 +27,6 @@ using e2e::ProgramDir;
 constexpr int kMenuTop = 224 - 7 * 16;
 constexpr int kCursorTextX = 176 + 18;
 int ItemTextY(int index) { return kMenuTop + index * 16 + 4; }
-
-// An RGBA32 surface, freed with the object.
-struct Surface {
-  explicit Surface(SDL_Surface* raw) {
-    if (raw != nullptr) {
-      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Surface() { SDL_FreeSurface(s); }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-
-  const uint8_t* At(int x, int y) const {
-    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-  }
-  SDL_Surface* s = nullptr;
-};
 
 std::string PackPath() { return std::string(std::getenv("QV_BIN_DIR")) + "/stg0.spb"; }
 
@@ -108,7 +91,7 @@ class TitleRun : public ::testing::Test {
   // against the 6 × 8 sheet: a set pixel of the sheet is pure white in the
   // capture (2 × 2 window pixels per target pixel); an empty one shows the
   // red cursor bar through, so it is not white.
-  static void ExpectCursorText(const Surface& shot, const Surface& sheet, const std::string& text,
+  static void ExpectCursorText(const PngImage& shot, const PngImage& sheet, const std::string& text,
                                int x, int y) {
     int setPixels = 0;
     for (size_t k = 0; k < text.size(); ++k) {
@@ -139,41 +122,39 @@ class TitleRun : public ::testing::Test {
   std::string captures;
 };
 
-Surface FontSheet() {
+std::optional<PngImage> FontSheet() {
   const std::vector<uint8_t> png = PackEntry("img/fonta.png");
-  return Surface(
-      png.empty() ? nullptr
-                  : IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1));
+  return ReadPngBytes(png.data(), png.size());
 }
 
 TEST_F(TitleRun, StartsOnTheRealPackAndDrawsTheMenuFromTheFontSheet) {
   const ProgramDir::Result run = Run(241, "100,241");
   ExpectCleanStart(run, dir.path());
 
-  const Surface sheet = FontSheet();
-  ASSERT_NE(sheet.s, nullptr) << "img/fonta.png";
-  ASSERT_EQ(sheet.s->w, 96);
-  const Surface shot(IMG_Load(Capture(241).c_str()));
-  ASSERT_NE(shot.s, nullptr) << IMG_GetError();
-  ASSERT_EQ(shot.s->w, 640);
-  ASSERT_EQ(shot.s->h, 480);
+  const std::optional<PngImage> sheet = FontSheet();
+  ASSERT_TRUE(sheet) << "img/fonta.png";
+  ASSERT_EQ(sheet->w, 96);
+  const std::optional<PngImage> shot = ReadPng(Capture(241));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  ASSERT_EQ(shot->w, 640);
+  ASSERT_EQ(shot->h, 480);
   // Frame 241 of the program is frame 240 of the title: the menu alone, the
   // cursor on GAME START.
-  ExpectCursorText(shot, sheet, "GAME START", kCursorTextX, ItemTextY(0));
+  ExpectCursorText(*shot, *sheet, "GAME START", kCursorTextX, ItemTextY(0));
   // The other items are dimmed: nothing of them is pure white.
   for (int y = ItemTextY(1); y < ItemTextY(7); ++y) {
     for (int x = 188; x < 300; ++x) {
-      const uint8_t* p = shot.At(2 * x, 2 * y);
+      const uint8_t* p = shot->At(2 * x, 2 * y);
       ASSERT_LT(p[0] + p[1] + p[2], 3 * 255) << x << "," << y;
     }
   }
-  IMG_SavePNG(shot.s, e2e::KeptCapture("qv_title_capture.png").c_str());
+  SavePng(*shot, e2e::KeptCapture("qv_title_capture.png"));
 
   // Frame 100 is inside the intro's white flash: ten white bands stacked
   // across the logo's middle (target y 113).
-  const Surface intro(IMG_Load(Capture(100).c_str()));
-  ASSERT_NE(intro.s, nullptr) << IMG_GetError();
-  const uint8_t* p = intro.At(320, 226);
+  const std::optional<PngImage> intro = ReadPng(Capture(100));
+  ASSERT_TRUE(intro) << IMG_GetError();
+  const uint8_t* p = intro->At(320, 226);
   EXPECT_GT(p[0], 200);
   EXPECT_EQ(p[0], p[1]);
   EXPECT_EQ(p[0], p[2]);
@@ -190,11 +171,11 @@ TEST_F(TitleRun, ScriptedKeysMoveTheCursorToQuitAndEndTheProgram) {
   const ProgramDir::Result run = Run(600, "250,300", keys);
   ExpectCleanStart(run, dir.path());
 
-  const Surface sheet = FontSheet();
-  ASSERT_NE(sheet.s, nullptr);
-  const Surface before(IMG_Load(Capture(250).c_str()));
-  ASSERT_NE(before.s, nullptr) << "the program ended before frame 250: " << IMG_GetError();
-  ExpectCursorText(before, sheet, "QUIT", kCursorTextX, ItemTextY(6));
+  const std::optional<PngImage> sheet = FontSheet();
+  ASSERT_TRUE(sheet);
+  const std::optional<PngImage> before = ReadPng(Capture(250));
+  ASSERT_TRUE(before) << "the program ended before frame 250: " << IMG_GetError();
+  ExpectCursorText(*before, *sheet, "QUIT", kCursorTextX, ItemTextY(6));
   EXPECT_FALSE(fs::exists(Capture(300))) << "the program ran on after QUIT";
 }
 

@@ -7,8 +7,6 @@
 // its lives and the stage asks for the continue screen, which is answered
 // "no". TYPE-B bombs on the snowing stage; the real program writes captures
 // of the panel, the option lasers, a bomb column and homing items.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +34,7 @@
 #include "script/constant_table.h"
 #include "stage_harness.h"
 #include "stage_pack.h"
+#include "support/png_image.h"
 
 namespace {
 
@@ -289,11 +289,8 @@ TEST(WeaponsPlay, TypeAFiresInEveryModeBombsCounterBombsAndRunsOutOfLives) {
 bool KeepCapture(const fs::path& dir, int32_t frame, const std::string& savedAs) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-  SDL_Surface* shot = IMG_Load((dir / name).c_str());
-  if (shot == nullptr) return false;
-  IMG_SavePNG(shot, savedAs.c_str());
-  SDL_FreeSurface(shot);
-  return true;
+  const std::optional<PngImage> shot = ReadPng((dir / name).string());
+  return shot && SavePng(*shot, savedAs);
 }
 
 // TYPE-B on the snowing stage (id 1), in the test's process: it shoots in
@@ -392,23 +389,18 @@ TEST(WeaponsPlay, TypeBBombsStayOnTheirRowInTheSnow) {
 // capture the pixel is laser red, a saturated red over little blue (the
 // additive beam over grass or path; a blue beam is the other way round).
 int32_t RedBeamColumns(const fs::path& capture, int32_t top, int32_t bottom) {
-  SDL_Surface* raw = IMG_Load(capture.c_str());
-  if (raw == nullptr) return -1;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (rgba == nullptr) return -1;
+  const std::optional<PngImage> rgba = ReadPng(capture.string());
+  if (!rgba) return -1;
   const int scale = rgba->w / 320;  // the window is a whole multiple of the target
   int32_t columns = 0;
   for (int x = 0; x < 256; ++x) {
     int32_t red = 0;
     for (int y = top; y < bottom; ++y) {
-      const auto* p =
-          static_cast<const uint8_t*>(rgba->pixels) + y * scale * rgba->pitch + 4 * x * scale;
+      const uint8_t* p = rgba->At(x * scale, y * scale);
       red += p[0] >= 240 && p[0] - p[2] >= 60 ? 1 : 0;
     }
     columns += 4 * red >= 3 * (bottom - top) ? 1 : 0;
   }
-  SDL_FreeSurface(rgba);
   return columns;
 }
 

@@ -128,7 +128,7 @@ class CoreDecodeAhead : public gfxtest::GraphicsTest {};
 
 TEST_F(CoreDecodeAhead, TexturesAndSoundsTakeTheirResults) {
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
-  const std::vector<uint8_t> png = gfxtest::EncodePng(2, 2, rgba);
+  const std::vector<uint8_t> png = EncodePng(2, 2, rgba);
   std::vector<uint8_t> broken = png;
   broken.resize(broken.size() - 20);
   const std::vector<uint8_t> wav = audio_test::MakeWav(22050, 1, 16, {0, 1000, -1000, 0});

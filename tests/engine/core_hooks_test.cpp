@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "selene/Selene.h"
+#include "support/png_image.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -124,20 +126,15 @@ TEST(CoreHooks, CapturesTheListedFramesAsNumberedPngs) {
   for (int frame : {2, 4}) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-    SDL_Surface* raw = IMG_Load((dir / name).c_str());
-    ASSERT_NE(raw, nullptr) << name << ": " << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(img, nullptr);
+    const std::optional<PngImage> img = ReadPng((dir / name).string());
+    ASSERT_TRUE(img) << name << ": " << IMG_GetError();
     EXPECT_EQ(img->w, 64);
     EXPECT_EQ(img->h, 48);
-    const auto* px = static_cast<const uint8_t*>(img->pixels);
-    const uint8_t* inside = px + 16 * img->pitch + 16 * 4;
+    const uint8_t* inside = img->At(16, 16);
     EXPECT_NEAR(inside[0], frame * 51, 1) << name;
     EXPECT_NEAR(inside[1], 128, 1) << name;
     EXPECT_EQ(inside[2], 255) << name;
-    EXPECT_EQ(px[0], 0) << name;  // outside the rectangle
-    SDL_FreeSurface(img);
+    EXPECT_EQ(img->At(0, 0)[0], 0) << name;  // outside the rectangle
   }
 }
 

@@ -3,8 +3,6 @@
 // image builders for the graphics tests.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +12,7 @@
 
 #include "graphics/read_back.h"
 #include "selene/Selene.h"
+#include "support/png_image.h"
 
 namespace gfxtest {
 
@@ -22,19 +21,6 @@ using Selene::Point2DF;
 using Selene::RectF;
 
 using Pixel = std::array<int, 4>;  // r, g, b, a bytes
-
-// PNG bytes of a w x h image given as RGBA8 pixels, rows top to bottom.
-inline std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32,
-                                                      w * 4, SDL_PIXELFORMAT_RGBA32);
-  std::vector<uint8_t> out(64 * 1024 + rgba.size() * 2);
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  const bool ok = s != nullptr && rw != nullptr && IMG_SavePNG_RW(s, rw, 0) == 0;
-  out.resize(ok ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
-  if (rw != nullptr) SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return out;
-}
 
 // Draws every frame while alive, as a run with a display does (tests run with
 // QV_HEADLESS=1, which would draw only captured frames).
