@@ -13,12 +13,12 @@ failures=0
 # tree NAME FILE=INCLUDES... : FILE includes each header named in INCLUDES
 # (comma-separated, may be empty).
 tree() {
-  local dir="$scratch/$1" spec file includes header
+  local dir="$scratch/$1" entry file includes header
   shift
   mkdir -p "$dir"
-  for spec in "$@"; do
-    file=${spec%%=*}
-    includes=${spec#*=}
+  for entry in "$@"; do
+    file=${entry%%=*}
+    includes=${entry#*=}
     mkdir -p "$dir/$(dirname "$file")"
     : >"$dir/$file"
     IFS=, read -ra headers <<<"$includes"
