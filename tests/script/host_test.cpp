@@ -1,5 +1,6 @@
 // The script host: the error report, the call forms and how the program goes
-// on after failures, the macro globals, "key.cfg", the globals set at start.
+// on after failures, the macro globals, "key.cfg". The host is built bare,
+// without the program's script API.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -11,17 +12,17 @@
 #include <functional>
 #include <string>
 
-#include "core/game.h"
-#include "lua_fixture.h"
+#include "script/bind/call.h"
 #include "script/bind/overload.h"
-#include "script/constant_table.h"
-#include "temp_dir.h"
+#include "script/lua_state_fixture.h"
+#include "script/script.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using script::bind::LuaRef;
 
-class HostTest : public LuaFixture {
+class HostTest : public LuaStateFixture {
  protected:
   // Runs `name` through form A, capturing its report.
   std::string FailingReport(const char* name) {
@@ -212,39 +213,9 @@ TEST_F(HostTest, LookUpsAndStoresThroughRaisingMetamethodsAreReported) {
   EXPECT_EQ(Run("rawset(_G, 'late', 1); assert(late == 1)"), "");
 }
 
-TEST(ScriptHost, InitBuildsTheGlobals) {
-  auto& host = script::Script::Instance();
-  host.Init(api::ScriptApi());
-  lua_State* L = host.state();
-  // The single value left by the runtime modules.
-  EXPECT_EQ(lua_gettop(L), 1);
-  EXPECT_TRUE(lua_isnil(L, 1));
-  // `game` is the Game object, not owned by Lua.
-  lua_getglobal(L, "game");
-  const script::bind::Object* game = script::bind::ToObject(L, -1);
-  ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->ptr, &Game::Instance());
-  EXPECT_EQ(game->cls->name, "Game");
-  EXPECT_EQ(game->destroy, nullptr);
-  lua_pop(L, 1);
-  const char* check =
-      "assert(FIELD_X_MIN == -48 and ANIM_NONE == -1 and BULLET_ENEMY_DWELA == 385)\n"
-      "assert(metalua.version == 'v-0.5')\n"
-      "assert(type(RegisterBulletSetting) == 'function' and type(ColorF) == 'table')\n"
-      "FIELD_W = 1\n";
-  EXPECT_TRUE(host.RunChunk(check, std::strlen(check), "chunknamea"));
-  // Reassigning a constant changes only the Lua global.
-  EXPECT_EQ(script::ConstantTable::Instance()["FIELD_W"], 256);
-  const char* restore = "FIELD_W = 256";
-  EXPECT_TRUE(host.RunChunk(restore, std::strlen(restore), "chunknamea"));
-  const char* bad = "error('x')";
-  EXPECT_FALSE(host.RunChunk(bad, std::strlen(bad), "chunknamea"));
-  EXPECT_EQ(lua_gettop(L), 1);
-}
-
 TEST(ScriptHost, MacroGlobals) {
   auto& host = script::Script::Instance();
-  host.Init(api::ScriptApi());
+  host.Init(script::ApiHooks{});
   lua_State* L = host.state();
   const char* code =
       "assert(repl_from[1] == '@SLEEP%((.+)%)' and repl_from[2] == '@SLEEP')\n"
@@ -267,7 +238,7 @@ TEST(ScriptHost, MacroGlobals) {
 // and the Lua message, with the chunk name and line.
 TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
   auto& host = script::Script::Instance();
-  host.Init(api::ScriptApi());
+  host.Init(script::ApiHooks{});
   struct Case {
     const char* name;
     const char* code;
@@ -296,7 +267,7 @@ TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
 
 TEST(ScriptHost, DoFileReportsAndGoesOn) {
   auto& host = script::Script::Instance();
-  host.Init(api::ScriptApi());
+  host.Init(script::ApiHooks{});
   const TempWorkDir workDir("script_dofile");
   std::filesystem::remove("key.cfg");
   testing::internal::CaptureStdout();

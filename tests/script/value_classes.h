@@ -28,15 +28,22 @@ inline void RegisterValueClasses(lua_State* L) {
   using script::bind::Class;
   Class<Color>(L, "Color")
       .Constructor<float, float, float, float>()
-      .Factory([](float r, float g, float b) { return Color{r, g, b, 1.0f}; })
+      .Factory([](float r, float g, float b) {
+        return Color{r, g, b, 1.0f};
+      })
       .Property("r", &Color::r)
       .Property("g", &Color::g)
       .Property("b", &Color::b)
       .Property("a", &Color::a);
-  Class<Point>(L, "Point").Constructor<>().Constructor<float, float>().Property("x", &Point::x).Property(
-      "y", &Point::y);
+  Class<Point>(L, "Point")
+      .Constructor<>()
+      .Constructor<float, float>()
+      .Property("x", &Point::x)
+      .Property("y", &Point::y);
   Class<Note>(L, "Note")
-      .Factory([](int32_t id, std::string text) { return Note{id, std::move(text)}; })
+      .Factory([](int32_t id, std::string text) {
+        return Note{id, std::move(text)};
+      })
       .ReadOnly("id", &Note::id)
       .ReadOnly("text", &Note::text);
 }
