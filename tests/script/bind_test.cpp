@@ -353,6 +353,7 @@ TEST_F(BindTest, FailingCallsDestroyTheirCppObjects) {
 }
 
 TEST_F(BindTest, EngineInterfaceMethods) {
+  g_sound = FakeSound();  // the sound outlives each test: start it unplayed
   EXPECT_EQ(Run("GetSound():Play(0, 1)").rfind("No matching overload found", 0), 0u);
   EXPECT_EQ(g_sound.plays, 0);
   EXPECT_EQ(
