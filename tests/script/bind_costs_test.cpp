@@ -99,7 +99,7 @@ TEST_F(BindCostsTest, OnlyObjectsThatOwnSomethingHaveAFinalizer) {
       {"Color(1, 0, 0)", "nil"},
       {"Point(1, 2)", "nil"},
       {"GetRunner()", "nil"},
-      {"Note(1, 'n')", "function"},
+      {"Note('n')", "function"},
   };
   for (const Case& c : cases) {
     const std::string mt = std::string("debug.getmetatable(") + c.object + ")";

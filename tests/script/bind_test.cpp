@@ -390,7 +390,7 @@ TEST_F(BindTest, ClassMetatablesAreHiddenAndTheirMetamethodsCheckTheirObject) {
       {"%mt(Color(1, 1, 1)).__gc({})", "object of class 'Color' expected, got a table value"},
       {"%mt(Get(1)).__index(Get(0), 'speed')",
        "object of class 'Derived' expected, got a 'Base' object"},
-      {"local n = Note(1, 'n'); %mt(n).__gc(n); local t = n.text",
+      {"local n = Note('n'); %mt(n).__gc(n); local t = n.text",
        "object of class 'Note' expected, got a collected 'Note' object"},
       {"local h = Holder(); %mt(h).__gc(h); h.ratio = 2",
        "object of class 'Holder' expected, got a collected 'Holder' object"},

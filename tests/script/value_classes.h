@@ -4,8 +4,8 @@
 // nothing once copied for Lua; `Note` owns its text, so Lua must destroy it.
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "script/bind/class.h"
 
@@ -20,7 +20,6 @@ struct Point {
   float x = 0.0f, y = 0.0f;
 };
 struct Note {
-  int32_t id = 0;
   std::string text;
 };
 
@@ -41,10 +40,7 @@ inline void RegisterValueClasses(lua_State* L) {
       .Property("x", &Point::x)
       .Property("y", &Point::y);
   Class<Note>(L, "Note")
-      .Factory([](int32_t id, std::string text) {
-        return Note{id, std::move(text)};
-      })
-      .ReadOnly("id", &Note::id)
+      .Factory([](std::string text) { return Note{std::move(text)}; })
       .ReadOnly("text", &Note::text);
 }
 
