@@ -192,6 +192,9 @@ TEST_F(FunctionsTest, ScriptFacingHelpers) {
 }
 
 TEST_F(FunctionsTest, RegistrationFunctions) {
+  // The registry outlives the test: type 9003 starts as the fresh entry an
+  // unregistered type gets, whatever an earlier run of this test left there.
+  AnimationSetting::Instance().Register(9003, AnimationInfo());
   ASSERT_EQ(Run("RegisterAnimationInfo(9001, 2, 4, 5, 1, 2, 16, 16, false)\n"
                 "SetCollisionRect(9001, 1, 1, 4, 4)\n"
                 "SetCollisionRect(9001, 2, 2, 4, 4)\n"

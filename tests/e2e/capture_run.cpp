@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-CaptureRun::CaptureRun(int32_t maxFrames, int32_t captureFrame) {
-  char pattern[] = "/tmp/qv_capture_XXXXXX";
-  if (mkdtemp(pattern) != nullptr) dir_ = pattern;
+CaptureRun::CaptureRun(int32_t maxFrames, int32_t captureFrame) : dir_("capture") {
   setenv("QV_UNTHROTTLED", "1", 1);
   setenv("QV_MAX_FRAMES", std::to_string(maxFrames).c_str(), 1);
   setenv("QV_CAPTURE_FRAMES", std::to_string(captureFrame).c_str(), 1);
-  setenv("QV_CAPTURE_DIR", dir_.c_str(), 1);
+  setenv("QV_CAPTURE_DIR", dir_.path().c_str(), 1);
 }
 
 CaptureRun::~CaptureRun() {
@@ -18,7 +16,6 @@ CaptureRun::~CaptureRun() {
        {"QV_CAPTURE_DIR", "QV_CAPTURE_FRAMES", "QV_MAX_FRAMES", "QV_UNTHROTTLED"}) {
     unsetenv(name);
   }
-  if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
 std::optional<PngImage> CaptureRun::Frame(int32_t frame) const {

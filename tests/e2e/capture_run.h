@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
 #include "support/png_image.h"
+#include "support/temp_dir.h"
 
 class CaptureRun {
  public:
@@ -21,5 +21,5 @@ class CaptureRun {
   std::optional<PngImage> Frame(int32_t frame) const;
 
  private:
-  std::filesystem::path dir_;
+  TempDir dir_;
 };

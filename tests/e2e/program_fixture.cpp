@@ -31,32 +31,25 @@ std::string ReadFile(const fs::path& path) {
 
 namespace {
 
-// The directory of KeptCapture, made on first use.
+// The directory of KeptCapture, made on first use: $QV_KEEP_CAPTURES, kept
+// after the run, or else a temporary directory of its own.
 class KeptCaptureDir {
  public:
   KeptCaptureDir() {
-    std::error_code ec;
     if (const char* keep = std::getenv("QV_KEEP_CAPTURES"); keep != nullptr && *keep != '\0') {
       path_ = keep;
+      std::error_code ec;
       fs::create_directories(path_, ec);
       return;
     }
-    std::string pattern = (fs::temp_directory_path(ec) / "qv_captures_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    owned_ = true;
+    temp_.emplace("captures");
+    path_ = temp_->path();
   }
-  ~KeptCaptureDir() {
-    std::error_code ec;
-    if (owned_) fs::remove_all(path_, ec);
-  }
-  KeptCaptureDir(const KeptCaptureDir&) = delete;
-  KeptCaptureDir& operator=(const KeptCaptureDir&) = delete;
   const fs::path& path() const { return path_; }
 
  private:
+  std::optional<TempDir> temp_;
   fs::path path_;
-  bool owned_ = false;
 };
 
 }  // namespace
@@ -155,10 +148,7 @@ std::map<std::string, Bytes> FixturePack() {
   return pack;
 }
 
-ProgramDir::ProgramDir(bool withModule) {
-  char pattern[] = "/tmp/qv_e2e_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = std::string(pattern) + "/";
+ProgramDir::ProgramDir(bool withModule) : dir_("e2e"), path_(dir_.prefix()) {
   const char* bin = std::getenv("QV_BIN_DIR");
   if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
   std::vector<const char*> files{"quorveltan"};
@@ -175,11 +165,6 @@ ProgramDir::ProgramDir(bool withModule) {
     fs::create_directories(path_ + "replay");
     fs::copy_file(from, path_ + "replay/" + demo);
   }
-}
-
-ProgramDir::~ProgramDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
 }
 
 bool ProgramDir::Exists(const std::string& name) const { return fs::exists(path_ + name); }

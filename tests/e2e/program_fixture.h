@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 
 using Bytes = std::vector<uint8_t>;
@@ -101,7 +103,6 @@ Result Run(const std::string& dir, const std::vector<std::string>& env = {},
 class ProgramDir {
  public:
   explicit ProgramDir(bool withModule = true);
-  ~ProgramDir();
   ProgramDir(const ProgramDir&) = delete;
   ProgramDir& operator=(const ProgramDir&) = delete;
 
@@ -143,6 +144,7 @@ class ProgramDir {
   };
 
  private:
+  TempDir dir_;
   std::string path_;
 };
 

@@ -1,7 +1,5 @@
 #include "sample_stages.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,22 +15,14 @@ namespace fs = std::filesystem;
 
 namespace sample_stages {
 
-SampleBinDir::SampleBinDir() {
+SampleBinDir::SampleBinDir() : dir_("sample"), path_(dir_.path().string()) {
   const char* bin = std::getenv("QV_BIN_DIR");
   if (bin == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
-  char pattern[] = "/tmp/qv_sample_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
   for (const char* file : {"quorveltan", "Selene.so", "stg0.spb"}) {
     std::error_code ec;
     fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
     if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
   }
-}
-
-SampleBinDir::~SampleBinDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
 }
 
 std::string RouteKeys(const std::string& name) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "stage_pack.h"
+#include "temp_dir.h"
 
 namespace sample_stages {
 
@@ -21,12 +22,12 @@ namespace sample_stages {
 class SampleBinDir {
  public:
   SampleBinDir();
-  ~SampleBinDir();
   SampleBinDir(const SampleBinDir&) = delete;
   SampleBinDir& operator=(const SampleBinDir&) = delete;
   const std::string& path() const { return path_; }
 
  private:
+  TempDir dir_;
   std::string path_;
 };
 

@@ -4,7 +4,6 @@
 // temporary directory that holds the pack.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "game_start.h"
 #include "program_fixture.h"
 #include "support/png_image.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -36,9 +36,8 @@ Rgb Pixel(const PngImage& s, int x, int y) {
 TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   const char* bin = std::getenv("QV_BIN_DIR");
   ASSERT_NE(bin, nullptr);
-  char pattern[] = "/tmp/qv_text_capture_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string home = std::string(pattern) + "/";
+  const TempDir dir("text_capture");
+  const std::string home = dir.prefix();
   e2e::WriteZip(home + "stg0.spb", e2e::FixturePack());
   const fs::path oldDir = fs::current_path();
   const CaptureRun capture(20, 20);
@@ -55,7 +54,6 @@ TEST(TextCapture, UnlockNoticeTextIsDrawnFromTheFontScaledTwice) {
   fs::current_path(oldDir);
 
   const std::optional<PngImage> shot = capture.Frame(20);
-  fs::remove_all(home);
   ASSERT_TRUE(shot) << IMG_GetError();
   ASSERT_EQ(shot->w, 640);
   ASSERT_EQ(shot->h, 480);

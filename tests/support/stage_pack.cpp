@@ -1,8 +1,8 @@
 #include "stage_pack.h"
 
-#include <stdlib.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -210,40 +210,27 @@ void WriteTestPack(const std::string& basePack, const std::string& path,
 }
 
 TestBinDir::TestBinDir(const std::set<std::string>& omit, const std::string& binDir,
-                       const PackOverlay& overlay, const std::string& fixtureDir) {
+                       const PackOverlay& overlay, const std::string& fixtureDir)
+    : dir_("stagepack"), path_(dir_.path().string()) {
   std::string bin = binDir;
   if (bin.empty()) {
     const char* env = std::getenv("QV_BIN_DIR");
     if (env == nullptr) throw std::runtime_error("QV_BIN_DIR not set");
     bin = env;
   }
-  char pattern[] = "/tmp/qv_stagepack_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-  try {
-    for (const char* file : {"quorveltan", "Selene.so"}) {
-      std::error_code ec;
-      fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
-      if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
-    }
-    WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit, fixtureDir, overlay);
-    // The title's demonstrations the build recorded, copied: tests write over them.
-    for (const char* demo : {"demo0.dat", "demo.dat", "demo2.dat"}) {
-      const fs::path from = fs::path(bin) / "replay" / demo;
-      if (!fs::exists(from)) continue;
-      fs::create_directories(fs::path(path_) / "replay");
-      fs::copy_file(from, fs::path(path_) / "replay" / demo);
-    }
-  } catch (...) {
+  for (const char* file : {"quorveltan", "Selene.so"}) {
     std::error_code ec;
-    fs::remove_all(path_, ec);
-    throw;
+    fs::create_hard_link(fs::path(bin) / file, fs::path(path_) / file, ec);
+    if (ec) fs::copy_file(fs::path(bin) / file, fs::path(path_) / file);
   }
-}
-
-TestBinDir::~TestBinDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+  WriteTestPack(bin + "/stg0.spb", path_ + "/stg0.spb", omit, fixtureDir, overlay);
+  // The title's demonstrations the build recorded, copied: tests write over them.
+  for (const char* demo : {"demo0.dat", "demo.dat", "demo2.dat"}) {
+    const fs::path from = fs::path(bin) / "replay" / demo;
+    if (!fs::exists(from)) continue;
+    fs::create_directories(fs::path(path_) / "replay");
+    fs::copy_file(from, fs::path(path_) / "replay" / demo);
+  }
 }
 
 TestBinDir StandinBinDir(const std::string& binDir) {

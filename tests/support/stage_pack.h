@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace stage_pack {
 
 // tests/fixtures/stage/pack/ under QV_SOURCE_DIR (or the working directory).
@@ -81,13 +83,13 @@ class TestBinDir {
   explicit TestBinDir(const std::set<std::string>& omit = {}, const std::string& binDir = "",
                       const PackOverlay& overlay = {},
                       const std::string& fixtureDir = FixtureDir());
-  ~TestBinDir();
   TestBinDir(const TestBinDir&) = delete;
   TestBinDir& operator=(const TestBinDir&) = delete;
 
   const std::string& path() const { return path_; }  // without a trailing '/'
 
  private:
+  TempDir dir_;
   std::string path_;
 };
 

@@ -1,9 +1,10 @@
 // The metalua runtime modules as the scripts use them.
-#include "lua_fixture.h"
+#include "script/lua_state_fixture.h"
+#include "script/runtime_modules.h"
 
 namespace {
 
-class MetaluaTest : public LuaFixture {};
+class MetaluaTest : public LuaStateFixture {};
 
 TEST_F(MetaluaTest, Behaviours) {
   struct Case {

@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "lua_fixture.h"
 #include "script/bind/class.h"
+#include "script/lua_state_fixture.h"
+#include "script/value_classes.h"
 
 namespace {
 
@@ -48,10 +49,11 @@ struct CountingAllocator {
   void Remove(lua_State* L) const { lua_setallocf(L, inner, innerData); }
 };
 
-class BindCostsTest : public LuaFixture {
+class BindCostsTest : public LuaStateFixture {
  protected:
   void SetUp() override {
-    LuaFixture::SetUp();
+    LuaStateFixture::SetUp();
+    bind_test::RegisterValueClasses(L);
     Class<Mover>(L, "Mover").Property("x", &Mover::x).Property("life", &Mover::life);
     Class<Runner, Mover>(L, "Runner").Property("speed", &Runner::speed);
     Function(L, "GetRunner", []() -> Mover* { return &g_runner; });
@@ -63,7 +65,7 @@ class BindCostsTest : public LuaFixture {
 TEST_F(BindCostsTest, NumberPropertyReadsAllocateNothing) {
   ASSERT_EQ(Run(R"(
     local r = GetRunner()
-    local c = ColorF(0.25, 0.5, 0.75)
+    local c = Color(0.25, 0.5, 0.75)
     function ReadNumbers(n)
       local s = 0
       for i = 1, n do s = s + r.x + r.life + r.speed + c.r + c.a end
@@ -94,22 +96,23 @@ TEST_F(BindCostsTest, OnlyObjectsThatOwnSomethingHaveAFinalizer) {
     const char* rawGc;  // type(rawget(metatable, "__gc"))
   };
   const Case cases[] = {
-      {"ColorF(1, 0, 0)", "nil"}, {"Point2DF(1, 2)", "nil"},
-      {"GetRunner()", "nil"},     {"BulletSetting(1, 2, 3, 4, false, 'n')", "function"},
-      {"lque()", "function"},
+      {"Color(1, 0, 0)", "nil"},
+      {"Point(1, 2)", "nil"},
+      {"GetRunner()", "nil"},
+      {"Note('n')", "function"},
   };
   for (const Case& c : cases) {
     const std::string mt = std::string("debug.getmetatable(") + c.object + ")";
     EXPECT_EQ(Eval("type(rawget(" + mt + ", '__gc'))"), c.rawGc) << c.object;
     EXPECT_EQ(Eval("type(" + mt + ".__gc)"), "function") << c.object;
   }
-  EXPECT_EQ(Eval("debug.getmetatable(ColorF(1, 0, 0)).__gc == "
-                 "debug.getmetatable(ColorF(1, 0, 0, 1)).__gc"),
+  EXPECT_EQ(Eval("debug.getmetatable(Color(1, 0, 0)).__gc == "
+                 "debug.getmetatable(Color(1, 0, 0, 1)).__gc"),
             "true");
   // Without finalizers, one full collection frees a heap of dropped values.
   ASSERT_EQ(Run("collectgarbage('collect')"), "");
   const int before = lua_gc(L, LUA_GCCOUNT, 0);
-  ASSERT_EQ(Run("local t = {} for i = 1, 20000 do t[i] = ColorF(i, 0, 0) end t = nil "
+  ASSERT_EQ(Run("local t = {} for i = 1, 20000 do t[i] = Color(i, 0, 0) end t = nil "
                 "collectgarbage('collect')"),
             "");
   EXPECT_LE(lua_gc(L, LUA_GCCOUNT, 0), before + 16);  // KB

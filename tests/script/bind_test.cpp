@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "lua_fixture.h"
 #include "script/bind/class.h"
+#include "script/lua_state_fixture.h"
+#include "script/value_classes.h"
 #include "selene/Selene.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using script::bind::Class;
 using script::bind::Function;
 using script::bind::LuaRef;
+using namespace bind_test;
 
 enum class Kind : int32_t { kA = 0 };
 
@@ -29,7 +31,7 @@ struct Derived : Base {
 struct NotBound : Derived {};
 
 struct Holder {
-  Selene::ColorF color{1.0f, 1.0f, 1.0f, 1.0f};
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
   int64_t big = 5;
   int32_t ratio = 1;
 };
@@ -50,7 +52,7 @@ struct Counted {
   ~Counted() { --live; }
 };
 
-// An engine sound recording its calls.
+// An engine sound recording its calls; the tests bind its interface themselves.
 struct FakeSound : Selene::IStaticSound {
   int32_t AddRef() override { return 1; }
   int32_t Release() override { return 0; }
@@ -76,10 +78,15 @@ Derived g_derived;
 NotBound g_notBound;
 Holder g_holder;
 
-class BindTest : public LuaFixture {
+class BindTest : public LuaStateFixture {
  protected:
   void SetUp() override {
-    LuaFixture::SetUp();
+    LuaStateFixture::SetUp();
+    RegisterValueClasses(L);
+    Class<Selene::IStaticSound>(L, "IStaticSound")
+        .Method("Play", &Selene::IStaticSound::Play)
+        .Method("IsPlay", &Selene::IStaticSound::IsPlay)
+        .Method("SetVolume", &Selene::IStaticSound::SetVolume);
     Class<Base>(L, "Base")
         .ReadOnly("tag", &Base::Tag)
         .Property("hp", &Base::hp)
@@ -91,7 +98,7 @@ class BindTest : public LuaFixture {
         .Constructor<>()
         .Property(
             "color", [](const Holder& h) { return h.color; },
-            [](Holder& h, const Selene::ColorF& c) { h.color = c; })
+            [](Holder& h, const Color& c) { h.color = c; })
         .Property("big", &Holder::big)
         .Property(
             "ratio", [](const Holder& h) { return h.ratio; },
@@ -271,7 +278,7 @@ TEST_F(BindTest, ClassValuedPropertyReadsACopy) {
   EXPECT_FLOAT_EQ(g_holder.color.r, 1.0f);
   EXPECT_EQ(Run("local h = GetHolder(); local c = h.color; c.g = 0.5; h.color = c"), "");
   EXPECT_FLOAT_EQ(g_holder.color.g, 0.5f);
-  g_holder.color = Selene::ColorF{1.0f, 1.0f, 1.0f, 1.0f};
+  g_holder.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
   // Constructed objects belong to Lua.
   EXPECT_EQ(Eval("Holder().ratio"), "1");
 }
@@ -346,6 +353,7 @@ TEST_F(BindTest, FailingCallsDestroyTheirCppObjects) {
 }
 
 TEST_F(BindTest, EngineInterfaceMethods) {
+  g_sound = FakeSound();  // the sound outlives each test: start it unplayed
   EXPECT_EQ(Run("GetSound():Play(0, 1)").rfind("No matching overload found", 0), 0u);
   EXPECT_EQ(g_sound.plays, 0);
   EXPECT_EQ(
@@ -358,47 +366,32 @@ TEST_F(BindTest, EngineInterfaceMethods) {
   EXPECT_EQ(Run("GetSound().note = 1; assert(GetSound().note == nil)"), "");
 }
 
-TEST_F(BindTest, EngineValueTypes) {
-  EXPECT_EQ(Eval("ColorF(1, 0, 0).a"), "1");
-  EXPECT_EQ(Eval("ColorF(1, 0, 0, 0.5).a"), "0.5");
-  EXPECT_EQ(Eval("ColorU(255, 0, 0).a"), "255");
-  EXPECT_EQ(Eval("ColorU(256, 0, 0).r"), "0");
-  EXPECT_EQ(Eval("Point2DF().x + Point2DF().y"), "0");
-  EXPECT_EQ(Eval("Point2DI(3, 4).y"), "4");
-  EXPECT_EQ(Eval("RectF(1, 2, 3, 4).h"), "4");
-  EXPECT_EQ(Eval("RectI(1, 2, 3)").rfind("error: No matching overload found", 0), 0u);
-  EXPECT_EQ(Eval("RectF(1, 2, 3)").rfind("error: No matching overload found", 0), 0u);
-  EXPECT_EQ(Eval("SPlayBlock()").rfind("error: No matching overload found", 0), 0u);
-  // No operators are bound.
-  EXPECT_EQ(Eval("ColorF(1, 1, 1) + ColorF(1, 1, 1)").rfind("error: ", 0), 0u);
-}
-
 // Scripts cannot reach the class metatables; their metamethods, reached all
 // the same through the debug library, take only live objects of their class.
 TEST_F(BindTest, ClassMetatablesAreHiddenAndTheirMetamethodsCheckTheirObject) {
   Class<Counted>(L, "Counted").Constructor<>();
   Function(L, "CountedLive", [] { return Counted::live; });
   Function(L, "TakeCounted", [](const Counted&) {});
-  EXPECT_EQ(Eval("getmetatable(ColorF(1, 1, 1))"), "ColorF");
+  EXPECT_EQ(Eval("getmetatable(Color(1, 1, 1))"), "Color");
   EXPECT_EQ(Eval("getmetatable(Get(0))"), "Base");
   struct Case {
     const char* code;  // "%mt" stands for the function reading the metatable
     const char* message;
   };
   const Case cases[] = {
-      {"%mt(ColorF(1, 1, 1)).__index({}, 'r')",
-       "object of class 'ColorF' expected, got a table value"},
-      {"%mt(ColorF(1, 1, 1)).__index(nil, 'r')",
-       "object of class 'ColorF' expected, got a nil value"},
-      {"%mt(Point2DF()).__index(ColorF(1, 1, 1), 'x')",
-       "object of class 'Point2DF' expected, got a 'ColorF' object"},
-      {"%mt(ColorF(1, 1, 1)).__newindex(Point2DF(), 'r', 1)",
-       "object of class 'ColorF' expected, got a 'Point2DF' object"},
-      {"%mt(ColorF(1, 1, 1)).__gc({})", "object of class 'ColorF' expected, got a table value"},
+      {"%mt(Color(1, 1, 1)).__index({}, 'r')",
+       "object of class 'Color' expected, got a table value"},
+      {"%mt(Color(1, 1, 1)).__index(nil, 'r')",
+       "object of class 'Color' expected, got a nil value"},
+      {"%mt(Point()).__index(Color(1, 1, 1), 'x')",
+       "object of class 'Point' expected, got a 'Color' object"},
+      {"%mt(Color(1, 1, 1)).__newindex(Point(), 'r', 1)",
+       "object of class 'Color' expected, got a 'Point' object"},
+      {"%mt(Color(1, 1, 1)).__gc({})", "object of class 'Color' expected, got a table value"},
       {"%mt(Get(1)).__index(Get(0), 'speed')",
        "object of class 'Derived' expected, got a 'Base' object"},
-      {"local bs = BulletSetting(1, 2, 3, 4, false, 'n'); %mt(bs).__gc(bs); local n = bs.name",
-       "object of class 'BulletSetting' expected, got a collected 'BulletSetting' object"},
+      {"local n = Note('n'); %mt(n).__gc(n); local t = n.text",
+       "object of class 'Note' expected, got a collected 'Note' object"},
       {"local h = Holder(); %mt(h).__gc(h); h.ratio = 2",
        "object of class 'Holder' expected, got a collected 'Holder' object"},
       {"local h = Holder(); %mt(h).__gc(h); h:Tag()",
@@ -428,7 +421,7 @@ TEST_F(BindTest, ClassMetatablesAreHiddenAndTheirMetamethodsCheckTheirObject) {
   EXPECT_EQ(Run("held = nil; collectgarbage()"), "");
   EXPECT_EQ(Counted::live, 0);
   // The state goes on.
-  EXPECT_EQ(Eval("ColorF(1, 0, 0).r + Point2DF().x"), "1");
+  EXPECT_EQ(Eval("Color(1, 0, 0).r + Point().x"), "1");
   EXPECT_EQ(Eval("Get(1).speed"), "1.5");
 }
 

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "lua_fixture.h"
 #include "script/bind/class.h"
 #include "script/bind/lifespan.h"
+#include "script/lua_state_fixture.h"
+#include "script/value_classes.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ struct Everlasting {
   script::bind::Lifespan lifespan;
 };
 
-class BindLifespanTest : public LuaFixture {
+class BindLifespanTest : public LuaStateFixture {
  protected:
   void SetUp() override {
-    LuaFixture::SetUp();
+    LuaStateFixture::SetUp();
+    bind_test::RegisterValueClasses(L);
     Class<Mortal>(L, "Mortal").Property("hp", &Mortal::hp).Method("Hp", &Mortal::Hp);
     Class<MortalChild, Mortal>(L, "MortalChild").Property("speed", &MortalChild::speed);
     Class<Everlasting>(L, "Everlasting").Property("hp", &Everlasting::hp);
@@ -47,7 +49,7 @@ class BindLifespanTest : public LuaFixture {
   }
   void TearDown() override {
     mortal.reset();
-    LuaFixture::TearDown();
+    LuaStateFixture::TearDown();
   }
 
   // The header of the handle in the global `name`.
@@ -142,7 +144,7 @@ TEST_F(BindLifespanTest, HandlesOfObjectsWithoutALifespanCarryNoToken) {
 // refuses use with the "collected" error.
 TEST_F(BindLifespanTest, FinalizersCalledByHandLeaveTheBindingWhole) {
   ASSERT_EQ(Run(R"(
-    kept = {ColorF(1, 0, 0), ShareMortal(), GetMortal(), GetEverlasting()}
+    kept = {Color(1, 0, 0), ShareMortal(), GetMortal(), GetEverlasting()}
     debug.getregistry().kept = kept
     local finalized = 0
     local function finalize(v)
@@ -162,14 +164,14 @@ TEST_F(BindLifespanTest, FinalizersCalledByHandLeaveTheBindingWhole) {
     assert(finalized >= 4, finalized)
   )"),
             "");
-  EXPECT_EQ(Eval("ColorF(1, 0, 0).r + Point2DF(2, 3).y"), "4");
+  EXPECT_EQ(Eval("Color(1, 0, 0).r + Point(2, 3).y"), "4");
   EXPECT_EQ(Eval("GetMortal():Hp() + ShareMortal().speed + GetEverlasting().hp"), "10");
   EXPECT_EQ(Eval("TakeMortal(GetMortal())"), "3");
   const struct {
     const char* code;
     const char* message;
   } cases[] = {
-      {"return kept[1].r", "object of class 'ColorF' expected, got a collected 'ColorF' object"},
+      {"return kept[1].r", "object of class 'Color' expected, got a collected 'Color' object"},
       {"return kept[2].hp", kCollected},
       {"return kept[3]:Hp()", kCollected},
       {"return kept[4].hp",
