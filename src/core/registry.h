@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "selene/Selene.h"
 
@@ -46,7 +46,7 @@ struct AnimationInfo {
   int32_t frames = -1;
   int32_t interval = 0;
   bool loop = true;
-  std::deque<Selene::RectF> collisions;  // hit boxes
+  std::vector<Selene::RectF> collisions;  // hit boxes
 
   // The source rectangle shown at `tick`. An animation without positive
   // frames and interval shows its first frame rectangle.
