@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -157,9 +158,12 @@ TEST(DrawingFreeProgram, PlaysTheSampleGameAsWhenEveryFrameIsDrawn) {
     }
     return run;
   };
-  const Run drawn = play(true, true);
-  const Run free = play(false, true);
+  // The three programs play side by side, each in its own directory.
+  auto drawnRun = std::async(std::launch::async, play, true, true);
+  auto freeRun = std::async(std::launch::async, play, false, true);
   const Run bare = play(false, false);
+  const Run drawn = drawnRun.get();
+  const Run free = freeRun.get();
 
   // The run reaches the stage and plays it for thousands of frames.
   ASSERT_GT(std::count(drawn.log.begin(), drawn.log.end(), '\n'), 3000);
