@@ -93,7 +93,11 @@ void Bookcase(Image& img, int x, int y, uint32_t seed) {
     for (int bx = x + 5; bx < x + 42; bx += 3) {
       const Rgba spines[4] = {rgb(170, 50, 60), rgb(60, 90, 160), rgb(60, 130, 80),
                               rgb(200, 170, 90)};
-      img.FillRect(bx, sy + 1 + rng.Below(2), 2, 8, spines[rng.Below(4)]);
+      // One draw a statement: a call's arguments are evaluated in an order each
+      // compiler chooses. The colour comes first, as the pack has always had it.
+      const Rgba spine = spines[rng.Below(4)];
+      const int drop = rng.Below(2);
+      img.FillRect(bx, sy + 1 + drop, 2, 8, spine);
     }
   }
   img.FrameRect(x + 2, y + 2, 44, 36, kDarkGold);
