@@ -46,7 +46,6 @@ constexpr AnimationType kAnimDango = 4128;
 
 constexpr int32_t kRatioMax = 64;
 constexpr int32_t kBombMax = 256;
-constexpr size_t kEffectsForExplosion = 128;
 
 // A draw scaled to [0, 1], in double; callers round their results to single
 // precision.

@@ -235,7 +235,9 @@ TEST_F(ResultScreen, DrawsTheLinesOverTheDarkenedField) {
     }
   }
   // The item icons at the left of their rows, at the entries' sizes.
-  for (const auto& [type, y] : {std::pair{62, 88.0f}, std::pair{61, 104.0f}}) {
+  for (const auto& row : {std::pair{62, 88.0f}, std::pair{61, 104.0f}}) {
+    const int type = row.first;
+    const float y = row.second;
     const AnimationInfo& anim = AnimationSetting::Instance().Get(type);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [&](const fake::SpriteCall& c) {
