@@ -107,7 +107,11 @@ if [[ "${QV_QUICK:-0}" == "1" ]]; then
   exit 0
 fi
 
+# The sanitizer tree is built by clang: it compiles the tree in two thirds of
+# GCC's time, and the suite then checks that both compilers' programs (and
+# pack tools) agree.
 start_stage "sanitizer build" build_tree build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DQV_BENCHMARKS=OFF "-DQV_DATA_FROM=$PWD/build/bin"
 start_stage "fuzz build" nice -n 5 tools/fuzz.sh build
