@@ -23,7 +23,7 @@ constexpr BulletType kEnemyType = 0x101;
 constexpr BulletType kItemType = 0x201;
 constexpr int32_t kBombDamage = 40;
 
-class TestPlayer final : public Player {
+class BombTestPlayer final : public Player {
  public:
   void Fire() override {}
 };
@@ -59,7 +59,7 @@ class BombTest : public ActorTest {
     g.replaying = 0;
     g.ratio = 1;
     g.ratioBoost = 0;
-    player = std::make_shared<TestPlayer>();
+    player = std::make_shared<BombTestPlayer>();
     g.player = player;
     player->Reset();
     player->x = 120.0f;
@@ -113,7 +113,7 @@ class BombTest : public ActorTest {
   }
 
   ScriptedInput input;
-  std::shared_ptr<TestPlayer> player;
+  std::shared_ptr<BombTestPlayer> player;
 
  private:
   std::vector<AnimationInfo> saved_;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 
 // Counts the deaths that Damage causes.
 class Mortal final : public Bullet {
@@ -22,9 +22,12 @@ TEST(Damage, YoungActorsOffTheFieldAreProtected) {
     float x, y;
     int32_t lifeAfter;  // of 10, damaged by 5
   } cases[] = {
-      {30, -3, 100, 10},      {30, 0, 100, 5},       {30, 256, 240, 5},      {30, 0, 0, 5},
-      {30, 256.01f, 100, 10}, {30, 100, -0.01f, 10}, {30, 100, 240.01f, 10}, {59, -3, 100, 10},
-      {60, -3, 100, 5},       {600, 1000, -1000, 5}, {30, kNaN, 100, 10},    {60, kNaN, 100, 5},
+      {30, -3, 100, 10},          {30, 0, 100, 5},
+      {30, 256, 240, 5},          {30, 0, 0, 5},
+      {30, 256.01f, 100, 10},     {30, 100, -0.01f, 10},
+      {30, 100, 240.01f, 10},     {59, -3, 100, 10},
+      {60, -3, 100, 5},           {600, 1000, -1000, 5},
+      {30, kNotANumber, 100, 10}, {60, kNotANumber, 100, 5},
   };
   for (const auto& c : cases) {
     Mortal a;

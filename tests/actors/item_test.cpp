@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr BulletType kItemType = 0x2E1;   // an item of large life, no script
+constexpr BulletType kHeavyItem = 0x2E1;  // an item of large life, no script
 constexpr AnimationType kBoxAnim = 3710;  // 8 x 8 box
 
 class StandingPlayer final : public Player {
@@ -28,7 +28,7 @@ class BulletItemTest : public ActorTest {
     AnimationInfo box = MakeAnim(0, 8, 8, 1, 1, true);
     box.collisions.push_back({0, 0, 8, 8});
     AnimationSetting::Instance().Register(kBoxAnim, box);
-    StoreBulletSetting(kItemType, BulletSetting(1000, 0, 0, 1, false, ""));
+    StoreBulletSetting(kHeavyItem, BulletSetting(1000, 0, 0, 1, false, ""));
     player = std::make_shared<StandingPlayer>();
     player->x = 128.0f;
     player->y = 260.0f;
@@ -37,7 +37,7 @@ class BulletItemTest : public ActorTest {
   }
 
   std::shared_ptr<BulletItem> Item(float x, float y, float angle, float speed, int32_t flag) {
-    auto item = SpawnItem(*Game::Instance().itemList, kItemType, kBoxAnim, x, y, angle, speed);
+    auto item = SpawnItem(*Game::Instance().itemList, kHeavyItem, kBoxAnim, x, y, angle, speed);
     item->flag = flag;
     return item;
   }

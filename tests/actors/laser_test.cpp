@@ -17,7 +17,7 @@ namespace {
 using Selene::Point2DF;
 
 constexpr BulletType kLaserType = 0x41;
-constexpr BulletType kEnemyType = 0x101;
+constexpr BulletType kLaserTarget = 0x101;
 constexpr AnimationType kAnimBox = 3720;     // one 8 x 8 box
 constexpr AnimationType kAnimWide = 3721;    // one 20 x 8 box
 constexpr AnimationType kAnimSprite = 3722;  // two frames, no boxes
@@ -25,7 +25,7 @@ constexpr AnimationType kAnimNoFrames = 3723;
 constexpr int32_t kEnemyLife = 100000;
 constexpr int32_t kLaserLife = 50;
 
-class TestPlayer final : public Player {
+class LaserTestPlayer final : public Player {
  public:
   void Fire() override {}
 };
@@ -47,14 +47,14 @@ class LaserTest : public ActorTest {
     sprite.x = 64.0f;
     anims.Register(kAnimSprite, sprite);
     anims.Register(kAnimNoFrames, MakeAnim(2, 16, 32, 0, 0, true));
-    savedSettings_ = {LookupBulletSetting(kLaserType), LookupBulletSetting(kEnemyType)};
+    savedSettings_ = {LookupBulletSetting(kLaserType), LookupBulletSetting(kLaserTarget)};
     StoreBulletSetting(kLaserType, BulletSetting(kLaserLife, 0, 0, 1, false, ""));
-    StoreBulletSetting(kEnemyType, BulletSetting(kEnemyLife, 0, 0, 1, false, ""));
+    StoreBulletSetting(kLaserTarget, BulletSetting(kEnemyLife, 0, 0, 1, false, ""));
   }
   void TearDown() override {
     AnimationSetting::Instance().Register(ANIM_PLAYER, savedPlayerAnim_);
     StoreBulletSetting(kLaserType, savedSettings_[0]);
-    StoreBulletSetting(kEnemyType, savedSettings_[1]);
+    StoreBulletSetting(kLaserTarget, savedSettings_[1]);
     ActorTest::TearDown();
     EXPECT_EQ(ActorPools::Instance().lasers.index(), -1);
   }
@@ -79,7 +79,7 @@ class LaserTest : public ActorTest {
     return l;
   }
   static Bullet& Enemy(float x, float y, AnimationType anim = kAnimBox) {
-    auto e = SpawnBullet(*Game::Instance().enemyList, kEnemyType, anim, x, y, 0.0f, 0.0f);
+    auto e = SpawnBullet(*Game::Instance().enemyList, kLaserTarget, anim, x, y, 0.0f, 0.0f);
     e->frame = 100;  // old enough to take damage
     return *e;
   }
@@ -151,7 +151,7 @@ TEST_F(LaserTest, DamageDependsOnThePlayerAtReset) {
     Game& g = Game::Instance();
     g.player.reset();
     if (c.variant >= 0) {
-      g.player = std::make_shared<TestPlayer>();
+      g.player = std::make_shared<LaserTestPlayer>();
       g.player->playerVariant = c.variant;
     }
     BulletLaser& l = StandingLaser(BulletLaser::kLaser1, 100, 200, 0, 10, 100);
@@ -358,7 +358,7 @@ TEST_F(LaserTest, StaticLaserFadesWithoutParentOrWhenThePlayerDies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto player = std::make_shared<TestPlayer>();
+    auto player = std::make_shared<LaserTestPlayer>();
     player->state = c.playerState;
     Game::Instance().player = player;
     Bullet parent;
@@ -429,7 +429,7 @@ TEST_F(LaserTest, BaseOffScreenDiesUnlessNoosdead) {
 }
 
 TEST_F(LaserTest, PlayerIsHitByALaserCrossingIt) {
-  auto player = std::make_shared<TestPlayer>();
+  auto player = std::make_shared<LaserTestPlayer>();
   Game::Instance().player = player;
   player->Reset();
   player->x = 100;

@@ -21,14 +21,14 @@ constexpr int32_t kStateHidden = 4;
 constexpr float kPx = 100.0f, kPy = 150.0f;
 constexpr float kNoLaser = -1.0f;
 
-class FakeStage final : public StageView {
+class OptionTestStage final : public StageView {
  public:
   int32_t StageId() const override { return 3; }
   int32_t SecretCount() const override { return 0; }
   Bullet* WatchedActor() const override { return nullptr; }
 };
 
-class TestPlayer final : public Player {
+class OptionTestPlayer final : public Player {
  public:
   void Fire() override {}
 };
@@ -44,7 +44,7 @@ class OptionTest : public ActorTest {
       g.sounds[i] = sounds.back().get();
     }
     std::fill(std::begin(g.stageAttacked), std::end(g.stageAttacked), false);
-    player = std::make_shared<TestPlayer>();
+    player = std::make_shared<OptionTestPlayer>();
     g.player = player;
     player->Reset();
     player->SetState(Player::kStateNormal);
@@ -101,7 +101,7 @@ class OptionTest : public ActorTest {
   ScriptedInput input;
   std::vector<std::unique_ptr<fake::RecordingSound>> sounds;
   std::vector<std::string> soundLog;
-  std::shared_ptr<TestPlayer> player;
+  std::shared_ptr<OptionTestPlayer> player;
 };
 
 TEST_F(OptionTest, FormationByTypeSlowAndMode) {
@@ -328,7 +328,7 @@ TEST_F(OptionTest, FiresOnlyWithoutALaserEightFramesAfterTheLastAttempt) {
 }
 
 TEST_F(OptionTest, ShotButtonFiresFromTheNinthFrameAndReleaseFadesTheLasers) {
-  FakeStage stage;
+  OptionTestStage stage;
   SetStageView(&stage);
   Options();
   input.hold = {kButtonShot};
@@ -352,7 +352,7 @@ TEST_F(OptionTest, ShotButtonFiresFromTheNinthFrameAndReleaseFadesTheLasers) {
 }
 
 TEST_F(OptionTest, ModeOneNeitherFiresNorMarksTheStageAttacked) {
-  FakeStage stage;
+  OptionTestStage stage;
   SetStageView(&stage);
   Options(1);
   input.hold = {kButtonShot};

@@ -24,9 +24,9 @@ constexpr BulletType kItemType = 0x201;
 constexpr BulletType kBurstType = 1050;
 constexpr BulletType kDeathFlashType = 1030;
 
-class FakeStage final : public StageView {
+class PlayerTestStage final : public StageView {
  public:
-  explicit FakeStage(int32_t id) : id_(id) {}
+  explicit PlayerTestStage(int32_t id) : id_(id) {}
   int32_t StageId() const override { return id_; }
   int32_t SecretCount() const override { return 0; }
   Bullet* WatchedActor() const override { return nullptr; }
@@ -356,7 +356,7 @@ TEST_F(PlayerTest, DeathFadesToRedThenHidesAndRespawns) {
   EXPECT_EQ(player->deathCountdown, 0);
 
   // Frame 85: the last flash, hidden, a miss on the stage.
-  FakeStage stage(3);
+  PlayerTestStage stage(3);
   SetStageView(&stage);
   ClearActorList(*Game::Instance().effectList);
   const uint64_t draws = platform::RandomDrawCount();
@@ -551,7 +551,7 @@ TEST_F(PlayerTest, HitAchievementsByTypeAndTag) {
 }
 
 TEST_F(PlayerTest, ABombNeedsGaugeAndAnEmptyScreenAndDrainsTheGauge) {
-  FakeStage stage(2);
+  PlayerTestStage stage(2);
   SetStageView(&stage);
   MakeNormal();
   Game& g = Game::Instance();
@@ -660,7 +660,7 @@ TEST_F(PlayerTest, CounterBombInTheFirstFifteenFramesOfTheDeath) {
     g.achievements = std::make_shared<Achievement>();
     g.unlockQueue.clear();
     g.ClearStageCounters();
-    FakeStage stage(1);
+    PlayerTestStage stage(1);
     SetStageView(&stage);
     player->Reset();
     player->bomb = c.gauge;
@@ -738,7 +738,7 @@ TEST_F(PlayerTest, ScoreExtends) {
 
 TEST_F(PlayerTest, BothExtendsOnTheFirstStage) {
   for (const int32_t id : {0, 1}) {
-    FakeStage stage(id);
+    PlayerTestStage stage(id);
     SetStageView(&stage);
     Game::Instance().achievements = std::make_shared<Achievement>();
     Game::Instance().unlockQueue.clear();
@@ -992,7 +992,7 @@ TEST_F(PlayerTest, FiresBelowOptionModeTwoAndMarksTheStageAttacked) {
   for (const auto& c : cases) {
     Game& g = Game::Instance();
     std::fill(std::begin(g.stageAttacked), std::end(g.stageAttacked), false);
-    FakeStage stage(c.stage);
+    PlayerTestStage stage(c.stage);
     SetStageView(&stage);
     player->Reset();
     input.push.clear();

@@ -13,13 +13,6 @@
 namespace content_test {
 namespace {
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
   namespace fs = std::filesystem;
   const fs::path tool = fs::path(BinDir()).parent_path() / "tools" / "packgen" / "packgen";

@@ -48,7 +48,7 @@ constexpr DemoCase kDemos[] = {
     {"demo2.dat", 1, 1},
 };
 
-fs::path BinDir() {
+fs::path DemoBinDir() {
   const char* bin = std::getenv("QV_BIN_DIR");
   return bin != nullptr ? bin : ".";
 }
@@ -60,7 +60,7 @@ fs::path DemoScripts() {
 
 // Runs the recorder into `out` (and its hash lines into `hashes`).
 void Record(const fs::path& out, const fs::path& hashes) {
-  const std::string command = std::string(QV_DEMOREC) + " '" + BinDir().string() + "' '" +
+  const std::string command = std::string(QV_DEMOREC) + " '" + DemoBinDir().string() + "' '" +
                               DemoScripts().string() + "' '" + out.string() + "' '" +
                               hashes.string() + "' >'" + (hashes / "log.txt").string() + "' 2>&1";
   fs::create_directories(hashes);
@@ -90,8 +90,8 @@ class DemoFiles : public ::testing::Test {
     Record(dir_->path() / "replay", dir_->path() / "hashes");
     for (const char* file : {"Selene.so", "stg0.spb"}) {
       std::error_code ec;
-      fs::create_hard_link(BinDir() / file, dir_->path() / file, ec);
-      if (ec) fs::copy_file(BinDir() / file, dir_->path() / file);
+      fs::create_hard_link(DemoBinDir() / file, dir_->path() / file, ec);
+      if (ec) fs::copy_file(DemoBinDir() / file, dir_->path() / file);
     }
   }
   static void TearDownTestSuite() {
@@ -113,7 +113,7 @@ TEST_F(DemoFiles, RecordingAgainGivesTheBuildsBytes) {
     SCOPED_TRACE(demo.file);
     const std::string bytes = ReadFile(Dir() / "replay" / demo.file);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, ReadFile(BinDir() / "replay" / demo.file))
+    EXPECT_EQ(bytes, ReadFile(DemoBinDir() / "replay" / demo.file))
         << "a second recording differs from the build's file (or the build's file is stale)";
   }
 }

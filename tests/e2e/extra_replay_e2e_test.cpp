@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::ReadFile;
 
-struct ProgramRun {
+struct ExtraReplayRun {
   int exitCode = -1;
   std::string out;
   std::vector<std::string> stacks;  // "7 8", "2 15", ...
@@ -35,12 +35,12 @@ struct ProgramRun {
   std::vector<std::string> frames;  // the stage-frame lines
 };
 
-ProgramRun RunProgram(const std::string& dir, int32_t maxFrames, const e2e::Keys& keys) {
+ExtraReplayRun RunProgram(const std::string& dir, int32_t maxFrames, const e2e::Keys& keys) {
   std::ofstream(dir + "/keys.txt") << keys.text();
   const e2e::Result result =
       e2e::Run(dir, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
                      "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt"});
-  ProgramRun run;
+  ExtraReplayRun run;
   run.exitCode = result.exitCode;
   run.out = result.out;
   std::istringstream log(ReadFile(dir + "/log.txt"));
@@ -88,7 +88,7 @@ TEST(ExtraReplay, RecordedWithMildOnItPlaysWithMildOff) {
   e2e::Keys live(210);
   live.Tap(Selene::KEY_DOWN).Wait(8).Tap(Selene::KEY_Z).Wait(2).Tap(Selene::KEY_Z);
   while (live.frame() < 1400) live.Wait(18).Tap(Selene::KEY_X);
-  const ProgramRun recorded = RunProgram(dir, 1500, live);
+  const ExtraReplayRun recorded = RunProgram(dir, 1500, live);
   ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
   EXPECT_EQ(recorded.stacks, (std::vector<std::string>{"7", "7 8", "2", "2 15", "2", "2 17", "7"}));
   ASSERT_EQ(recorded.ends.size(), 1u);
@@ -113,7 +113,7 @@ TEST(ExtraReplay, RecordedWithMildOnItPlaysWithMildOff) {
   e2e::Keys viewer(210);
   viewer.Tap(Selene::KEY_DOWN, 3).Wait(8).Tap(Selene::KEY_Z).Wait(30).Tap(Selene::KEY_Z);
   while (viewer.frame() < 1400) viewer.Wait(18).Tap(Selene::KEY_Z);
-  const ProgramRun played = RunProgram(dir, 1500, viewer);
+  const ExtraReplayRun played = RunProgram(dir, 1500, viewer);
   ASSERT_EQ(played.exitCode, 0) << played.out;
   // The list, the replayed stage, its result screen, the title again (the
   // taps go on into a new game there).

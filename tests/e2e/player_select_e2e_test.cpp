@@ -27,8 +27,8 @@ using e2e::ReadFile;
 
 namespace fs = std::filesystem;
 // A capture of the 640 × 480 window (2 × 2 pixels per target pixel).
-struct Capture {
-  explicit Capture(const std::string& path) : image(ReadPng(path)) {}
+struct SelectCapture {
+  explicit SelectCapture(const std::string& path) : image(ReadPng(path)) {}
 
   // The pixel of target position (x, y).
   const uint8_t* At(int x, int y) const { return image->At(2 * x, 2 * y); }
@@ -70,7 +70,7 @@ TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision
     std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
     return captures + name;
   };
-  const Capture typeA(path(150)), typeB(path(170)), title(path(190)), fade(path(232));
+  const SelectCapture typeA(path(150)), typeB(path(170)), title(path(190)), fade(path(232));
   ASSERT_TRUE(typeA.image && typeB.image && title.image && fade.image) << IMG_GetError();
   SavePng(*typeA.image, e2e::KeptCapture("qv_player_select_a.png"));
   SavePng(*typeB.image, e2e::KeptCapture("qv_player_select_b.png"));
@@ -84,7 +84,7 @@ TEST(PlayerSelectRun, ChoosesCancelsAndStartsTheGameThirtyFramesAfterTheDecision
   EXPECT_EQ(blue[1], 102);
   EXPECT_EQ(blue[2], 255);
   // The portrait (80 × 96 around (245, 95)) is drawn inside the black frame.
-  for (const Capture* shot : {&typeA, &typeB}) {
+  for (const SelectCapture* shot : {&typeA, &typeB}) {
     EXPECT_GT(shot->Lit(205, 47, 80, 96), 80 * 96 / 8);
   }
   // Back on the title: no portrait frame.

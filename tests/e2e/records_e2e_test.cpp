@@ -32,7 +32,7 @@ using e2e::Brightness;
 using e2e::Keys;
 using e2e::ReadFile;
 
-struct ProgramRun {
+struct RecordsProgramRun {
   int exitCode = -1;
   std::string out, err;
   std::vector<std::string> stacks;  // the scene stacks of the state log, "7 8"
@@ -46,7 +46,8 @@ class RecordsRun : public ::testing::Test {
     fs::create_directory(captures);
   }
 
-  ProgramRun RunProgram(int maxFrames, const std::vector<int>& captureFrames, const Keys& keys) {
+  RecordsProgramRun RunProgram(int maxFrames, const std::vector<int>& captureFrames,
+                               const Keys& keys) {
     const std::string& d = home;
     std::ofstream(d + "keys.txt") << keys.text();
     std::string frames;
@@ -55,7 +56,7 @@ class RecordsRun : public ::testing::Test {
         e2e::Run(d, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
                      "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=log.txt", "QV_CAPTURE_DIR=captures",
                      "QV_CAPTURE_FRAMES=" + frames});
-    ProgramRun run;
+    RecordsProgramRun run;
     run.exitCode = result.exitCode;
     run.out = result.out;
     run.err = result.err;
@@ -124,7 +125,7 @@ TEST_F(RecordsRun, TheNameEnteredInTheConfigurationIsTheRankingNameOfTheNextLost
   // The new title: down three to SCORE RANKING, Z.
   keys.Tap(Selene::KEY_DOWN, 3).Wait(8).Tap(Selene::KEY_Z);
   const int ranking = keys.frame() + 30;
-  const ProgramRun run =
+  const RecordsProgramRun run =
       RunProgram(ranking + 10, {nameOnEnd, backOnTitle, gameOver + 50, ranking}, keys);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;

@@ -61,7 +61,7 @@ class RunDir {
   const fs::path path_;
 };
 
-struct ProgramRun {
+struct TitleRouteRun {
   int exitCode = -1;
   std::string out, err;
   std::vector<std::string> sceneLines;  // "scenes ..." lines of the state log, in order
@@ -84,26 +84,26 @@ struct ProgramRun {
 };
 
 // One "end" line of the state log.
-struct StageEnd {
+struct RunStageEnd {
   int32_t stage = -1, frames = -1, lives = -1, secret = -1, area = -1, mild = -1;
   int64_t score = -1;
 };
 
-StageEnd ParseEnd(const std::string& line) {
+RunStageEnd ParseEnd(const std::string& line) {
   std::istringstream words(line);
   std::string end;
-  StageEnd e;
+  RunStageEnd e;
   words >> end >> e.stage >> e.frames >> e.score >> e.lives >> e.secret >> e.area >> e.mild;
   return e;
 }
 
 // Runs the program in `dir` for `maxFrames` frames on `keys`, capturing the
 // listed frames; the captures are kept as qv_runs_NAME_frame-*.png.
-ProgramRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFrames,
-                      const std::string& keys, const std::vector<int32_t>& captureFrames) {
+TitleRouteRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFrames,
+                         const std::string& keys, const std::vector<int32_t>& captureFrames) {
   const fs::path& d = dir.path();
   std::ofstream(d / "keys.txt") << keys;
-  ProgramRun run;
+  TitleRouteRun run;
   run.captures = d / "captures";
   fs::create_directories(run.captures);
   std::string frames;
@@ -128,14 +128,14 @@ ProgramRun RunProgram(const RunDir& dir, const std::string& name, int32_t maxFra
   return run;
 }
 
-void ExpectCleanRun(const ProgramRun& run) {
+void ExpectCleanRun(const TitleRouteRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("(line "), std::string::npos) << run.err;
 }
 
 // Every listed capture was written and shows something.
-void ExpectCaptures(const ProgramRun& run, const std::vector<int32_t>& frames) {
+void ExpectCaptures(const TitleRouteRun& run, const std::vector<int32_t>& frames) {
   for (int32_t f : frames) EXPECT_GT(Brightness(run.Capture(f)), 0.0) << "capture " << f;
 }
 
@@ -165,14 +165,14 @@ TEST(RunRoutes, ALostGameContinuedOnceThenLostAgainEndsOnGameOverAndTheTitle) {
   const std::string keys =
       kGameStart + "1327 44\n1329\n2167 45\n2169\n3939 45\n3941\n4521 44\n4523\n";
   const std::vector<int32_t> captures = {1320, 1340, 2012, 4380, 4519, 4600};
-  const ProgramRun run = RunProgram(dir, "continue_yes", 4700, keys, captures);
+  const TitleRouteRun run = RunProgram(dir, "continue_yes", 4700, keys, captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "7 8", "2", "2 16", "2", "2 15", "2", "2", "2 15", "2", "2",
                                   "2 18", "7"}));
   ASSERT_EQ(run.endLines.size(), 3u);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(ParseEnd(run.endLines[i]).stage, i);
-  const StageEnd last = ParseEnd(run.endLines[2]);
+  const RunStageEnd last = ParseEnd(run.endLines[2]);
   EXPECT_EQ(last.lives, 0) << run.endLines[2];
   EXPECT_GT(last.score, 0);
 }
@@ -183,12 +183,12 @@ TEST(RunRoutes, AContinueAnsweredNoEndsOnGameOverAndTheTitle) {
   // 1533 (its counter 205).
   const std::string keys = kGameStart + "1320 208\n1322\n1327 44\n1329\n1533 45\n1535\n";
   const std::vector<int32_t> captures = {1324, 1400, 1531, 1650};
-  const ProgramRun run = RunProgram(dir, "continue_no", 1700, keys, captures);
+  const TitleRouteRun run = RunProgram(dir, "continue_no", 1700, keys, captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "7 8", "2", "2 16", "2", "2 18", "7"}));
   ASSERT_EQ(run.endLines.size(), 1u);
-  const StageEnd end = ParseEnd(run.endLines[0]);
+  const RunStageEnd end = ParseEnd(run.endLines[0]);
   EXPECT_EQ(end.stage, 0);
   EXPECT_EQ(end.frames, 1024);
   EXPECT_EQ(end.lives, 0);
@@ -205,7 +205,7 @@ TEST(RunRoutes, AGameClearedThroughItsResultsEndsOnEpilogueBAndTheTitle) {
   const std::string keys = kGameStart + "240 44\n1315\n1820 45\n1822 44\n3087\n3592 45\n" +
                            "3594 44\n4622\n5127 45\n5129\n8128 44\n8130\n8323 44\n8325\n";
   const std::vector<int32_t> captures = {1665, 3437, 4972, 5228, 6128, 7128, 8200, 8400};
-  const ProgramRun run = RunProgram(dir, "epilogue_b", 8450, keys, captures);
+  const TitleRouteRun run = RunProgram(dir, "epilogue_b", 8450, keys, captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2",
@@ -228,7 +228,7 @@ TEST(RunRoutes, AClearWithTheBossMetEndsOnEpilogueAAndTheTitle) {
   const std::string keys = kGameStart + "1617 45\n1619\n2906 45\n2908\n3974 45\n3976\n" +
                            "7375 44\n7377\n7490 44\n7492\n";
   const std::vector<int32_t> captures = {1462, 4075, 4975, 6575, 7425, 7600};
-  const ProgramRun run = RunProgram(dir, "epilogue_a", 7650, keys, captures);
+  const TitleRouteRun run = RunProgram(dir, "epilogue_a", 7650, keys, captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "7 8", "2", "2 15", "2", "2", "2 15", "2", "2", "2 15", "2",
@@ -250,12 +250,12 @@ TEST(RunRoutes, TheExtraGameClearedEndsOnTheClosingScreenAndTheTitle) {
   const std::string keys = "200 208\n202\n210 44\n212\n214 44\n216\n250 44\n815\n1320 45\n1322\n" +
                            std::string("1526 44\n1528\n");
   const std::vector<int32_t> captures = {205, 1165, 1361, 1524, 1650};
-  const ProgramRun run = RunProgram(dir, "closing", 1700, keys, captures);
+  const TitleRouteRun run = RunProgram(dir, "closing", 1700, keys, captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "7 8", "2", "2 15", "2", "2 17", "7"}));
   ASSERT_EQ(run.endLines.size(), 1u);
-  const StageEnd end = ParseEnd(run.endLines[0]);
+  const RunStageEnd end = ParseEnd(run.endLines[0]);
   EXPECT_EQ(end.stage, 6);
   EXPECT_EQ(end.area, 18) << "an extra clear without a continue";
   const std::optional<GameSettings> saved = ParseSettings(ReadFile(dir.path() / "config.dat"));
@@ -271,7 +271,7 @@ TEST(RunRoutes, TheIdleTitlePlaysDemonstrationsThatComeBackToTheTitle) {
   // clear and the title comes back at 2241; 1200 frames later the first
   // stage's, whose player loses its lives, and the title again.
   const std::vector<int32_t> captures = {1318, 1500, 2300, 3600, 4550};
-  const ProgramRun run = RunProgram(dir, "demo", 4600, "", captures);
+  const TitleRouteRun run = RunProgram(dir, "demo", 4600, "", captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "2", "7", "2", "7"}));
@@ -286,12 +286,12 @@ TEST(RunRoutes, AnIdleDemonstrationEndsOnTheTitleAtItsFrameLimit) {
   const RunDir dir("long_tutorial");
   WriteFreeDemonstrations(dir);
   const std::vector<int32_t> captures = {4000, 7000};
-  const ProgramRun run = RunProgram(dir, "demo_limit", 7100, "", captures);
+  const TitleRouteRun run = RunProgram(dir, "demo_limit", 7100, "", captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "2", "7"}));
   ASSERT_EQ(run.endLines.size(), 1u);
-  const StageEnd end = ParseEnd(run.endLines[0]);
+  const RunStageEnd end = ParseEnd(run.endLines[0]);
   EXPECT_EQ(end.stage, 255);
   EXPECT_EQ(end.frames, 5640);
 }
@@ -300,7 +300,8 @@ TEST(RunRoutes, TheTutorialItemPlaysItsDemonstrationBackToTheTitle) {
   const RunDir dir;
   WriteFreeDemonstrations(dir);
   const std::vector<int32_t> captures = {300, 700, 1140, 1250};
-  const ProgramRun run = RunProgram(dir, "tutorial", 1300, "200 208\n202\n210 44\n212\n", captures);
+  const TitleRouteRun run =
+      RunProgram(dir, "tutorial", 1300, "200 208\n202\n210 44\n212\n", captures);
   ExpectCleanRun(run);
   ExpectCaptures(run, captures);
   EXPECT_EQ(run.Stacks(), (Stacks{"7", "2", "7"}));
@@ -325,7 +326,7 @@ TEST(RunRoutes, SeededRandomKeysFromTheTitleEndCleanly) {
       keys += "\n";
     }
     const RunDir dir;
-    const ProgramRun run = RunProgram(dir, "random" + std::to_string(seed), kFrames, keys, {});
+    const TitleRouteRun run = RunProgram(dir, "random" + std::to_string(seed), kFrames, keys, {});
     ExpectCleanRun(run);
     EXPECT_FALSE(run.sceneLines.empty());
     std::printf("seed %u: %zu scene changes, %zu stage ends\n", seed, run.sceneLines.size(),

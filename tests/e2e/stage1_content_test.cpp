@@ -57,7 +57,7 @@ struct Played {
 };
 
 // A route and how it is played.
-struct Route {
+struct Stage1Case {
   int32_t stage;
   const char* keys;
   int32_t playerType;    // 0 TYPE-A, 1 TYPE-B
@@ -67,11 +67,11 @@ struct Route {
   int32_t secrets;       // the secret items it picks up, or kAnySecrets
 };
 
-void PrintTo(const Route& r, std::ostream* os) {
+void PrintTo(const Stage1Case& r, std::ostream* os) {
   *os << r.keys << (r.playerType != 0 ? " TYPE-B" : " TYPE-A") << " MILD " << r.mild;
 }
 
-Played PlayStage(const Route& route, uint32_t seed) {
+Played PlayStage(const Stage1Case& route, uint32_t seed) {
   const SampleBinDir bin;
   const int32_t stage = route.stage;
   StageRunHooks hooks;
@@ -129,13 +129,14 @@ std::string Frames(const std::vector<int32_t>& frames) {
 }
 
 TEST(Stage1Content, EachRouteClearsTheStageByItsBossAndGoesOnToTheNextStage) {
-  const Route routes[] = {{0, "stage1_clear.keys", 0, 0, "RS_STAGE1BOSS", 1, kAnySecrets},
-                          {0, "stage1_clear.keys", 0, 1, "RS_STAGE1BOSS", 1, kAnySecrets},
-                          {0, "stage1_typeb_clear.keys", 1, 0, "RS_STAGE1BOSS", 1, kAnySecrets},
-                          {3, "stage1_loop2_clear.keys", 0, 0, "RS_STAGE2_1BOSS", 4, kAnySecrets},
-                          // All six secret items on the way, as the second loop asks of a run.
-                          {0, "stage1_secrets_clear.keys", 0, 0, "RS_STAGE1BOSS", 1, 6}};
-  for (const Route& r : routes) {
+  const Stage1Case routes[] = {
+      {0, "stage1_clear.keys", 0, 0, "RS_STAGE1BOSS", 1, kAnySecrets},
+      {0, "stage1_clear.keys", 0, 1, "RS_STAGE1BOSS", 1, kAnySecrets},
+      {0, "stage1_typeb_clear.keys", 1, 0, "RS_STAGE1BOSS", 1, kAnySecrets},
+      {3, "stage1_loop2_clear.keys", 0, 0, "RS_STAGE2_1BOSS", 4, kAnySecrets},
+      // All six secret items on the way, as the second loop asks of a run.
+      {0, "stage1_secrets_clear.keys", 0, 0, "RS_STAGE1BOSS", 1, 6}};
+  for (const Stage1Case& r : routes) {
     // The route must not lean on one draw of the start-up's generator.
     for (uint32_t seed : {0u, 1u, 2026u}) {
       SCOPED_TRACE(testing::PrintToString(r) + ", seed " + std::to_string(seed));

@@ -44,7 +44,7 @@ using sample_stages::SampleBinDir;
 
 // The route's lines, then from `resultTaps` on Z tapped every 20 frames for
 // the result screen, which waits for a push.
-std::string RouteKeys(const std::string& file, int32_t resultTaps) {
+std::string Stage2Keys(const std::string& file, int32_t resultTaps) {
   return sample_stages::RouteKeys(file) + sample_stages::DecideTaps(resultTaps, kMaxFrames);
 }
 
@@ -80,7 +80,7 @@ Play PlayRoute(int32_t stage, const std::string& file, int32_t resultTaps,
   const SampleBinDir bin;
   StageRunHooks hooks;
   hooks.maxFrames = kMaxFrames;
-  hooks.inputScript = RouteKeys(file, resultTaps);
+  hooks.inputScript = Stage2Keys(file, resultTaps);
   hooks.seed = seed;
   testing::internal::CaptureStdout();
   {
@@ -129,7 +129,7 @@ Play PlayRoute(int32_t stage, const std::string& file, int32_t resultTaps,
 }
 
 // A clear route and what its play must show.
-struct Route {
+struct Stage2Case {
   const char* name;
   int32_t stage;
   const char* keys;      // under tests/routes/
@@ -141,9 +141,9 @@ struct Route {
   std::set<int32_t> achievements;
 };
 
-void PrintTo(const Route& route, std::ostream* os) { *os << route.name; }
+void PrintTo(const Stage2Case& route, std::ostream* os) { *os << route.name; }
 
-class Stage2Route : public testing::TestWithParam<Route> {};
+class Stage2Route : public testing::TestWithParam<Stage2Case> {};
 
 // The first death beyond the route's own, for the failure message.
 std::string Unexpected(const Play& play, size_t allowed) {
@@ -151,7 +151,7 @@ std::string Unexpected(const Play& play, size_t allowed) {
 }
 
 TEST_P(Stage2Route, BeatsTheBossAndLeadsToTheNextStage) {
-  const Route& route = GetParam();
+  const Stage2Case& route = GetParam();
   const Play play = PlayRoute(route.stage, route.keys, route.resultTaps, nullptr);
   EXPECT_EQ(play.output.find("ERROR"), std::string::npos) << play.output;
   ASSERT_LE(play.deaths.size(), route.deaths)
@@ -175,7 +175,7 @@ TEST_P(Stage2Route, BeatsTheBossAndLeadsToTheNextStage) {
 // The stage start seeds the generator itself, so whatever drew from it
 // before (here the start-up's seed) leaves the route as it was.
 TEST_P(Stage2Route, HoldsWhateverTheGeneratorDidBeforeTheStage) {
-  const Route& route = GetParam();
+  const Stage2Case& route = GetParam();
   for (uint32_t seed : {7u, 12345u}) {
     SCOPED_TRACE(seed);
     const Play play = PlayRoute(route.stage, route.keys, route.resultTaps, nullptr, seed);
@@ -189,13 +189,13 @@ TEST_P(Stage2Route, HoldsWhateverTheGeneratorDidBeforeTheStage) {
 // every icicle (30), many bits (31); by the program the six secrets (18).
 // The second loop's route keeps to safe lanes and takes only the extend and
 // the boss.
-const Route kRoutes[] = {
+const Stage2Case kStage2Cases[] = {
     {"FirstLoop", 1, "stage2_clear.keys", 3400, 0, 4, 2, 6, {16, 18, 23, 24, 29, 30, 31}},
     {"SecondLoop", 4, "stage2_loop2_clear.keys", 4400, 0, 10, 5, 2, {16, 24}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Routes, Stage2Route, testing::ValuesIn(kRoutes),
-                         [](const testing::TestParamInfo<Route>& p) {
+INSTANTIATE_TEST_SUITE_P(Routes, Stage2Route, testing::ValuesIn(kStage2Cases),
+                         [](const testing::TestParamInfo<Stage2Case>& p) {
                            return std::string(p.param.name);
                          });
 

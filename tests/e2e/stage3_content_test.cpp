@@ -27,7 +27,7 @@ using sample_stages::SampleBinDir;
 
 // The route file tests/routes/NAME, then decide taps every 20 frames from its
 // last line to `until` for the result screen.
-std::string RouteKeys(const std::string& name, int32_t until) {
+std::string Stage3Keys(const std::string& name, int32_t until) {
   const std::string keys = sample_stages::RouteKeys(name);
   return keys + sample_stages::DecideTaps(sample_stages::LastFrame(keys) + 20, until);
 }
@@ -89,7 +89,7 @@ Run3 PlayStage3(int32_t stage, bool mild, const std::string& route, uint32_t see
   StageRunHooks hooks;
   hooks.maxFrames = maxFrames;
   hooks.seed = seed;
-  hooks.inputScript = RouteKeys(route, maxFrames);
+  hooks.inputScript = Stage3Keys(route, maxFrames);
   Run3 run;
   testing::internal::CaptureStdout();
   {
@@ -148,7 +148,7 @@ std::string Unexpected(const Run3& run, size_t allowed) {
 // The routes: B ends at the boss, A finds the six secrets and meets Kolven
 // after her; route B also in the second loop (every enemy's denser fire) and
 // with MILD (fewer, slower bullets).
-struct Route {
+struct Stage3Case {
   const char* name;
   int32_t stage;
   bool mild;
@@ -160,10 +160,10 @@ struct Route {
   int32_t maxFrames;
 };
 
-class Stage3Route : public testing::TestWithParam<Route> {};
+class Stage3Route : public testing::TestWithParam<Stage3Case> {};
 
 TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
-  const Route& route = GetParam();
+  const Stage3Case& route = GetParam();
   for (uint32_t seed : {0u, 7u, 2024u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Run3 run = PlayStage3(route.stage, route.mild, route.keys, seed, route.maxFrames);
@@ -200,7 +200,7 @@ TEST_P(Stage3Route, ClearsWithAtMostOneDeathThroughItsBossesToItsEpilogue) {
   }
 }
 
-const Route kRoutes[] = {
+const Stage3Case kStage3Cases[] = {
     {"RouteB",
      kStage,
      false,
@@ -252,8 +252,8 @@ TEST(Stage3Content, KolvensFallCancelsFewBulletsAndNoneRoundHim) {
   EXPECT_LE(run.bulletsNearKolvensFall, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, Stage3Route, testing::ValuesIn(kRoutes),
-                         [](const testing::TestParamInfo<Route>& p) {
+INSTANTIATE_TEST_SUITE_P(Routes, Stage3Route, testing::ValuesIn(kStage3Cases),
+                         [](const testing::TestParamInfo<Stage3Case>& p) {
                            return std::string(p.param.name);
                          });
 

@@ -37,7 +37,7 @@ const std::string kTutorial = "200 208\n202\n210 44\n212\n";
 const std::string kGameStartThroughResults =
     kGameStart + "1368 44\n1370\n2408 44\n2410\n3227 44\n3229\n";
 
-struct ProgramRun {
+struct StageProgramRun {
   int exitCode = -1;
   std::string out, err;
   std::string hashFile;  // the QV_STATE_HASH file's text
@@ -47,14 +47,14 @@ struct ProgramRun {
   std::vector<std::string> sceneLines, endLines;  // "scenes ..." and "end ..." lines
 };
 
-ProgramRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames,
-                      const std::string& keys) {
+StageProgramRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames,
+                           const std::string& keys) {
   const fs::path dir = bin.path();
   std::ofstream(dir / "keys.txt") << keys;
   const e2e::Result result =
       e2e::Run(bin.path(), {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=" + std::to_string(maxFrames),
                             "QV_INPUT_SCRIPT=keys.txt", "QV_STATE_HASH=hashes.txt"});
-  ProgramRun run;
+  StageProgramRun run;
   run.exitCode = result.exitCode;
   run.out = result.out;
   run.err = result.err;
@@ -79,7 +79,7 @@ ProgramRun RunProgram(const stage_pack::TestBinDir& bin, int32_t maxFrames,
   return run;
 }
 
-void ExpectCleanRun(const ProgramRun& run) {
+void ExpectCleanRun(const StageProgramRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("(line "), std::string::npos) << run.err;
@@ -87,7 +87,7 @@ void ExpectCleanRun(const ProgramRun& run) {
 
 TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
   const stage_pack::TestBinDir bin;
-  const ProgramRun first = RunProgram(bin, 3600, kGameStartThroughResults);
+  const StageProgramRun first = RunProgram(bin, 3600, kGameStartThroughResults);
   ExpectCleanRun(first);
   ASSERT_EQ(first.stages.size(), 3u) << first.err;
   // Each stage runs frame after frame from its start to its clear (the fixture
@@ -123,7 +123,7 @@ TEST(StageProgram, GameStartPlaysThreeStagesToTheirClearsTheSameWayEveryRun) {
     }
   }
 
-  const ProgramRun second = RunProgram(bin, 3600, kGameStartThroughResults);
+  const StageProgramRun second = RunProgram(bin, 3600, kGameStartThroughResults);
   EXPECT_EQ(second.hashFile, first.hashFile);
 }
 
@@ -134,7 +134,7 @@ TEST(StageProgram, TheTutorialItemPlaysUntilTheCancelKey) {
   ASSERT_TRUE(Replay().Save(bin.path() + "/replay/demo0.dat", {2024, 1, 2, 3, 4, 5, 0}));
   // Cancel 400 frames after the tutorial started; the run then goes on on
   // the title (idle demonstrations start only after 1200 frames there).
-  const ProgramRun run = RunProgram(bin, 900, kTutorial + "610 45\n612\n");
+  const StageProgramRun run = RunProgram(bin, 900, kTutorial + "610 45\n612\n");
   ExpectCleanRun(run);
   ASSERT_EQ(run.stages.size(), 1u);
   EXPECT_NEAR(run.stages[0].back(), 400, 5);
@@ -142,7 +142,7 @@ TEST(StageProgram, TheTutorialItemPlaysUntilTheCancelKey) {
 
 TEST(StageProgram, AMissingStageFileIsReportedAndItsStageClearsEmpty) {
   const stage_pack::TestBinDir bin(std::set<std::string>{"stage2.csv"});
-  const ProgramRun run = RunProgram(bin, 1900, kGameStartThroughResults);
+  const StageProgramRun run = RunProgram(bin, 1900, kGameStartThroughResults);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find(".\\stageevent (line 280)"), std::string::npos) << run.err;
   ASSERT_GE(run.stages.size(), 2u);
