@@ -13,30 +13,9 @@
 #include "api/api.h"
 #include "core/game.h"
 #include "script/script.h"
+#include "support/null_sprites.h"
 
 namespace {
-
-class NullSprites final : public Selene::ISpriteRenderer {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Begin() override {}
-  void End() override {}
-  bool IsDrawing() override { return true; }
-  void DrawSquare(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
-                  Selene::ITexture*, int32_t, int32_t, int32_t) override {
-    ++draws;
-  }
-  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
-                        Selene::ITexture*, int32_t, int32_t, int32_t, float,
-                        const Selene::Point2DF&) override {
-    ++draws;
-  }
-  void DrawQuad(const Selene::Point2DF[4], int32_t, const Selene::ColorF[4], const Selene::RectF&,
-                Selene::ITexture*, int32_t, int32_t, int32_t) override {}
-  void FillRect(const Selene::RectF&, int32_t, const Selene::ColorF&, int32_t) override {}
-  int64_t draws = 0;
-};
 
 constexpr const char* kScript = R"(
   Orbiter = { update = function(b)

@@ -16,28 +16,12 @@
 #include "api/api.h"
 #include "core/game.h"
 #include "script/script.h"
+#include "support/null_sprites.h"
 
 namespace {
 
 constexpr int kEnemies = 100;
 constexpr BulletType kEnemyType = 0x170;
-
-class NullSprites final : public Selene::ISpriteRenderer {
- public:
-  int32_t AddRef() override { return 1; }
-  int32_t Release() override { return 1; }
-  void Begin() override {}
-  void End() override {}
-  bool IsDrawing() override { return true; }
-  void DrawSquare(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
-                  Selene::ITexture*, int32_t, int32_t, int32_t) override {}
-  void DrawSquareRotate(const Selene::RectF&, int32_t, const Selene::ColorF&, const Selene::RectF&,
-                        Selene::ITexture*, int32_t, int32_t, int32_t, float,
-                        const Selene::Point2DF&) override {}
-  void DrawQuad(const Selene::Point2DF[4], int32_t, const Selene::ColorF[4], const Selene::RectF&,
-                Selene::ITexture*, int32_t, int32_t, int32_t) override {}
-  void FillRect(const Selene::RectF&, int32_t, const Selene::ColorF&, int32_t) override {}
-};
 
 struct Field {
   NullSprites sprites;
