@@ -423,6 +423,16 @@ TEST_F(LintRules, ScriptsUseTheWholeApiAndKeepTheirRules) {
            "\n-- motion_bin_04/zz_more.lua\n" + kScript,
        {"motion_bin_04/zz_shared.lua line 1: .mild: read where the demonstrations must play "
         "back under either MILD"}},
+      {"MILD read through a helper that stage 1's scripts call",
+       "motion_bin_04.lua",
+       joined + kScript + "\n-- motion_bin_04/zz_helpers.lua\n" +
+           "function Fast(v)\n  for i = 1, 2 do if v then v = v * 2 end end\n" +
+           "  repeat v = v .. 'function' until true\n  return v\nend\n" +
+           "function Soft()\n  return game.mild == 1\nend\n" +
+           "function Slow(v)\n  return Soft() and v or 1\nend\n" +
+           "\n-- motion_bin_04/stage1_more.lua\nlocal a = Fast(2)\nlocal b = Slow(3)\n",
+       {"motion_bin_04/stage1_more.lua line 2: Slow reads MILD, where the demonstrations must "
+        "play back under either MILD"}},
       {"update functions that do not exist",
        "motion_bin_04.lua",
        with("Create(0, 0, 0, \"Foe.phase3\", 1, 2, 3, 4)\nb.nextupdate = 'Gone'"),

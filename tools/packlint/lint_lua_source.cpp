@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 
 namespace packlint {
 namespace {
@@ -122,6 +123,43 @@ std::vector<LuaCall> CallsOf(const std::string& code, const std::string& name) {
       arg += c;
     }
     out.push_back(std::move(call));
+  }
+  return out;
+}
+
+std::vector<LuaFunction> GlobalFunctions(const std::string& code) {
+  static const std::regex head(R"((^|[^\w.:])(local[ \t]+)?function[ \t]+([A-Za-z_]\w*)[ \t]*\()");
+  std::vector<LuaFunction> out;
+  for (auto m = std::sregex_iterator(code.begin(), code.end(), head); m != std::sregex_iterator();
+       ++m) {
+    if ((*m)[2].matched) continue;
+    const size_t begin = static_cast<size_t>(m->position(0) + m->length(1));
+    // Blocks open with function, if, do (of while and for too) and repeat,
+    // and close with end and until.
+    int depth = 0;
+    size_t i = begin;
+    size_t end = code.size();
+    while (i < code.size()) {
+      const char ch = code[i];
+      if (ch == '"' || ch == '\'' || LongBracket(code, i) >= 0) {
+        i = StringEnd(code, i);
+        continue;
+      }
+      if (!IdentChar(ch)) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < code.size() && IdentChar(code[j])) ++j;
+      const std::string word = code.substr(i, j - i);
+      if (word == "function" || word == "if" || word == "do" || word == "repeat") ++depth;
+      if ((word == "end" || word == "until") && --depth == 0) {
+        end = j;
+        break;
+      }
+      i = j;
+    }
+    out.push_back({m->str(3), begin, end});
   }
   return out;
 }

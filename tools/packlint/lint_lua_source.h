@@ -30,6 +30,17 @@ struct LuaCall {
 // name) in `code`.
 std::vector<LuaCall> CallsOf(const std::string& code, const std::string& name);
 
+// A global function `function Name(...) ... end` of some code: its name and
+// its text from the keyword to the `end` that closes it.
+struct LuaFunction {
+  std::string name;
+  size_t begin, end;
+};
+// The global functions `code` defines with the `function Name(` form (not
+// local ones, methods or fields); one whose `end` is missing runs to the end
+// of the text.
+std::vector<LuaFunction> GlobalFunctions(const std::string& code);
+
 // True when `arg` is a string literal; its contents go to `value`.
 bool StringLiteral(const std::string& arg, std::string* value);
 

@@ -163,6 +163,42 @@ std::vector<bool> PlayedBackMild(const LintPack& pack, lua_State* L,
   return out;
 }
 
+// The global functions that read MILD: those whose text reads it, and those
+// that call one of them.
+std::set<std::string> MildReaders(const std::vector<LuaSource>& sources, const std::regex& mild) {
+  std::vector<std::string> bodies;
+  std::vector<std::string> names;
+  for (const LuaSource& src : sources)
+    for (const LuaFunction& f : GlobalFunctions(src.code)) {
+      names.push_back(f.name);
+      bodies.push_back(src.code.substr(f.begin, f.end - f.begin));
+    }
+  std::set<std::string> readers;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (readers.count(names[i])) continue;
+      bool reads = std::regex_search(bodies[i], mild);
+      for (auto r = readers.begin(); !reads && r != readers.end(); ++r)
+        reads = !CallsOf(bodies[i], *r).empty();
+      if (reads) grown = readers.insert(names[i]).second;
+    }
+  }
+  return readers;
+}
+
+// Calls of the functions that read MILD (not their own definitions).
+void MildCalls(const LuaSource& src, const std::set<std::string>& readers, Findings& out) {
+  static const std::regex definition(R"(function[ \t]+$)");
+  for (const std::string& name : readers)
+    for (const LuaCall& call : CallsOf(src.code, name)) {
+      const size_t from = call.offset >= 16 ? call.offset - 16 : 0;
+      if (std::regex_search(src.code.substr(from, call.offset - from), definition)) continue;
+      out.push_back(At(src, call.offset) + name +
+                    " reads MILD, where the demonstrations must play back under either MILD");
+    }
+}
+
 // Whether `src` gives `name` a value of its own.
 bool Assigns(const LuaSource& src, const std::string& name) {
   return std::regex_search(src.code,
@@ -234,13 +270,16 @@ Findings ScriptFindings(const LintPack& pack, lua_State* L) {
   static const std::regex mild(R"(\.\s*mild\b|\[\s*["']mild["']\s*\])");
   static const std::regex scroll(R"(\.\s*scroll(Speed|Angle|X|Y)\s*=(?!=))");
   const std::vector<bool> demo = PlayedBackMild(pack, L, sources);
+  const std::set<std::string> mildReaders = MildReaders(sources, mild);
   for (size_t i = 0; i < sources.size(); ++i) {
     const LuaSource& src = sources[i];
     Matches(src, random, ": draw through `random`", out);
     Constants(src, pack.facts, out);
     SpawnedEnemies(src, pack.facts, out);
-    if (demo[i])
+    if (demo[i]) {
       Matches(src, mild, ": read where the demonstrations must play back under either MILD", out);
+      MildCalls(src, mildReaders, out);
+    }
     if (!src.system) Matches(src, scroll, ": the scroll moves only by its stage's events", out);
   }
   return out;
