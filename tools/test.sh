@@ -88,6 +88,15 @@ finish_stage() {
 build_tree() {  # DIR CMAKE-OPTIONS...
   local dir=$1
   shift
+  # A tree configured by another compiler than the one asked for starts
+  # afresh: cmake would otherwise drop the other options of the command that
+  # changes the compiler.
+  local compiler
+  compiler=$(printf '%s\n' "$@" | sed -n 's/^-DCMAKE_CXX_COMPILER=//p')
+  if [[ -n $compiler && -f $dir/CMakeCache.txt ]] &&
+    ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?$compiler\$" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON -DQV_TEST_EACH=OFF "$@" >/dev/null &&
     cmake --build "$dir" -j "$JOBS"
 }
