@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "actors/actor_types.h"
 #include "lint_lua_source.h"
@@ -166,22 +167,22 @@ std::vector<bool> PlayedBackMild(const LintPack& pack, lua_State* L,
 // The global functions that read MILD: those whose text reads it, and those
 // that call one of them.
 std::set<std::string> MildReaders(const std::vector<LuaSource>& sources, const std::regex& mild) {
-  std::vector<std::string> bodies;
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> functions;  // name, text
   for (const LuaSource& src : sources)
-    for (const LuaFunction& f : GlobalFunctions(src.code)) {
-      names.push_back(f.name);
-      bodies.push_back(src.code.substr(f.begin, f.end - f.begin));
-    }
+    for (const LuaFunction& f : GlobalFunctions(src.code))
+      functions.emplace_back(f.name, src.code.substr(f.begin, f.end - f.begin));
   std::set<std::string> readers;
   for (bool grown = true; grown;) {
     grown = false;
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (readers.count(names[i])) continue;
-      bool reads = std::regex_search(bodies[i], mild);
+    for (const auto& [name, text] : functions) {
+      if (readers.count(name)) continue;
+      bool reads = std::regex_search(text, mild);
       for (auto r = readers.begin(); !reads && r != readers.end(); ++r)
-        reads = !CallsOf(bodies[i], *r).empty();
-      if (reads) grown = readers.insert(names[i]).second;
+        reads = !CallsOf(text, *r).empty();
+      if (reads) {
+        readers.insert(name);
+        grown = true;
+      }
     }
   }
   return readers;
