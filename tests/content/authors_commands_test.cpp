@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pack_fixture.h"
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace content_test {
@@ -46,7 +47,8 @@ class AuthorsCommands : public ::testing::Test {
                             (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() +
                             "'";
     const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir_ / "out.txt"), Slurp(dir_ / "err.txt")};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile(dir_ / "out.txt"),
+            ReadFile(dir_ / "err.txt")};
   }
 
   // The sample pack's entries with some replaced, written as a pack.
@@ -123,7 +125,7 @@ TEST_F(AuthorsCommands, TheLintTellsAFailingChunkAtItsFilesLine) {
   chunk += "\n-- motion_bin_02/zz_broken.lua\ndo local x = 1\nerror('broken registry')\nend\n";
   const fs::path pack = WritePack({{"motion_bin_02.lua", chunk}});
   std::ofstream(pack.string() + ".lines", std::ios::binary)
-      << Slurp(PackPath() + ".lines") << "motion_bin_02.lua " << first << " " << first + 1
+      << ReadFile(PackPath() + ".lines") << "motion_bin_02.lua " << first << " " << first + 1
       << " 1 content/scripts/motion_bin_02/zz_broken.lua\n";
   const Outcome run = Lint(pack);
   EXPECT_EQ(run.status, 1);
@@ -145,7 +147,7 @@ TEST_F(AuthorsCommands, TheLintRefusesWhatIsNoPack) {
 TEST_F(AuthorsCommands, ScriptLineTellsAJoinedLineAsItsFilesLine) {
   const std::vector<std::string> chunk = Lines(*Find("motion_bin_04.lua"));
   const std::vector<std::string> file =
-      Lines(Slurp(SourceDir() + "/content/scripts/motion_bin_04/stage1_enemies.lua"));
+      Lines(ReadFile(SourceDir() + "/content/scripts/motion_bin_04/stage1_enemies.lua"));
   ASSERT_GE(file.size(), 86u);
   int opened = 0;
   for (size_t i = 0; i < chunk.size(); ++i)

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace content_test {
 
@@ -24,13 +22,6 @@ std::string SourceDir() {
 }
 
 std::string PackPath() { return BinDir() + "/stg0.spb"; }
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 const std::vector<PackEntry>& Pack() {
   static const std::vector<PackEntry> entries = ReadPack(PackPath());

@@ -1,6 +1,5 @@
 // Reads the built content pack (QV_BIN_DIR/stg0.spb) for the content tests:
-// entries by name, PNG decoding (the lint's own) and Ogg Vorbis decoding;
-// and a whole file's bytes.
+// entries by name, PNG decoding (the lint's own) and Ogg Vorbis decoding.
 #pragma once
 
 #include <string>
@@ -18,9 +17,6 @@ using packlint::ReadPack;
 std::string BinDir();
 std::string SourceDir();
 std::string PackPath();
-
-// The bytes of a file; empty when it cannot be read.
-std::string Slurp(const std::string& path);
 
 // The entries of the built pack, read once.
 const std::vector<PackEntry>& Pack();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pack_fixture.h"
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace content_test {
@@ -23,11 +24,11 @@ TEST(ContentPackBuild, TwoRunsGiveTheBuildsBytes) {
   const std::string out = (dir / "again.spb").string();
   const std::string cmd = "'" + tool.string() + "' '" + content + "' '" + font + "' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  const std::string again = Slurp(out), lines = Slurp(out + ".lines");
+  const std::string again = ReadFile(out), lines = ReadFile(out + ".lines");
   ASSERT_FALSE(again.empty());
-  EXPECT_TRUE(again == Slurp(PackPath())) << "a second run differs from the build's pack";
+  EXPECT_TRUE(again == ReadFile(PackPath())) << "a second run differs from the build's pack";
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines, Slurp(PackPath() + ".lines"));
+  EXPECT_EQ(lines, ReadFile(PackPath() + ".lines"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/game.h"
 #include "fake_engine.h"
 #include "script/script.h"
+#include "support/read_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -297,13 +298,6 @@ TEST_F(InputTest, BadKeyCfgValuesKeepTheBindingWithOneLineEach) {
     EXPECT_EQ(controller.pads, WithDirections(Pairs(input.padBindings), kDirectionPads)) << c.line;
     EXPECT_EQ(controller.keys, WithDirections(Pairs(input.keyBindings), kDirectionKeys)) << c.line;
   }
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST_F(InputTest, KeyCfgHoldsThePadAndAllTenButtonsButNoDirections) {

@@ -22,13 +22,6 @@
 namespace e2e {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 namespace {
 
 // The directory of KeptCapture, made on first use: $QV_KEEP_CAPTURES, kept

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace e2e {
@@ -31,8 +32,8 @@ Bytes MakeWav();
 // transparent.
 Bytes MakeFontPng(int cellW, int cellH, int rows);
 
-// The whole content of a file; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
+// The whole content of a file (tests/support); empty when it cannot be read.
+using ::ReadFile;
 
 // Where a capture is kept for a person to look at, under `name`: in the
 // directory QV_KEEP_CAPTURES names (made when missing) when it is set,

@@ -22,11 +22,6 @@ using e2e::ProgramDir;
 
 const std::vector<std::string> kRecords = {"config.dat", "hiscore.dat", "acv.dat", "replay"};
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
 // The fixture pack with registry chunks (name -> Lua source) added.
@@ -179,8 +174,8 @@ TEST(ProgramRun, AchievementFileThatCannotBeReadWholeIsKeptAsideNotSavedOver) {
   EXPECT_EQ(LinesStartingWith(run.out, "acv.dat"),
             std::vector<std::string>{"acv.dat was refused when read: kept as acv.dat.bad"})
       << run.out;
-  EXPECT_TRUE(ReadWhole(dir.path() + "acv.dat.bad") == held);
-  EXPECT_EQ(DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220).content, std::string(220, '\0'));
+  EXPECT_TRUE(ReadFile(dir.path() + "acv.dat.bad") == held);
+  EXPECT_EQ(DecodeAcvFile(ReadFile(dir.path() + "acv.dat"), 220).content, std::string(220, '\0'));
 }
 
 // On an empty directory the program starts and ends without a word about
@@ -218,8 +213,8 @@ TEST(ProgramRun, DamagedAchievementFileKeepsItsStatesAndACopy) {
                 "acv.dat is damaged (incorrect data check): kept the 220 bytes decoded before it",
                 "acv.dat was refused when read: kept as acv.dat.bad"}))
       << run.out;
-  EXPECT_EQ(ReadWhole(dir.path() + "acv.dat.bad"), damaged);
-  const AcvContent saved = DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220);
+  EXPECT_EQ(ReadFile(dir.path() + "acv.dat.bad"), damaged);
+  const AcvContent saved = DecodeAcvFile(ReadFile(dir.path() + "acv.dat"), 220);
   EXPECT_EQ(saved.damage, "");
   EXPECT_EQ(saved.content, content);
 }
@@ -241,7 +236,7 @@ TEST(ProgramRun, RaisingGlobalLookUpsAreReportedAndTheRunEndsNormally) {
   EXPECT_EQ(run.err.find("PANIC"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("ERROR: undefined Init\n\nBacktrace:\n"), std::string::npos) << run.out;
   // 55 little-endian 32-bit states: only achievement 7's is 1.
-  const AcvContent states = DecodeAcvFile(ReadWhole(dir.path() + "acv.dat"), 220);
+  const AcvContent states = DecodeAcvFile(ReadFile(dir.path() + "acv.dat"), 220);
   EXPECT_EQ(states.damage, "");
   std::string expected(220, '\0');
   expected[7 * 4] = 1;

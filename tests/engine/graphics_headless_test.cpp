@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics_fixture.h"
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace gfxtest {
@@ -44,11 +45,6 @@ class ScopedEnv {
  private:
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Six frames drawn as the program draws them: the window cleared, a 320x240
 // target cleared and drawn on, then the target stretched onto the window.

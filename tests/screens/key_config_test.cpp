@@ -24,6 +24,7 @@
 #include "game_fixture.h"
 #include "recording_sound.h"
 #include "script/script.h"
+#include "support/read_file.h"
 #include "temp_dir.h"
 #include "test_script_api.h"
 #include "text_draws.h"
@@ -342,13 +343,6 @@ TEST_F(KeyConfigScene, HelpPanelExplainsTheItemUnderTheCursor) {
           << "glyph " << i << " at " << panel[i].dst.x << "," << panel[i].dst.y;
     }
   }
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 int32_t LuaGlobal(const char* name) {
