@@ -12,8 +12,14 @@
 
 // A copy of the first entry, or empty.
 std::shared_ptr<Bullet> FrontActor(const ActorList& list);
-// Every actor back to its pool (marked dead without its death), list emptied.
+// Every actor back to its pool (marked dead without its death, its script
+// run to its end), list emptied. Actors that those scripts append meanwhile
+// are cleared too; past kMaxAppendedDuringClear of them, their scripts are
+// not resumed, and one line reports it.
 void ClearActorList(ActorList& list);
+// As many actors as the largest pool holds: far more than any stage appends
+// while its lists are cleared.
+inline constexpr size_t kMaxAppendedDuringClear = 1024;
 // The Game list of a script-facing list kind (ActorListKind, 0..5); null for
 // any other kind. The option list has no kind.
 ActorList* GetActorList(int32_t kind);

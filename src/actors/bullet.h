@@ -42,6 +42,9 @@ class Bullet {
   virtual void StepAngleChange();
   virtual void PostUpdate();
   virtual void Render();
+  // The death: stops the script, runs the dead function, explodes and pays.
+  // Every call repeats the steps whose conditions still hold, but the dead
+  // function never runs again while it is running.
   virtual void Dead();
   // Box against box (collision.h has the rest of the hit tests): the first
   // strictly overlapping pair, this actor's boxes outermost and the other's
@@ -74,7 +77,12 @@ class Bullet {
   void SetTypeWithScript(BulletType t, const std::string* func);
   void StartScript(const std::string& func);
   void StepScript();
+  // Steps the script to its end, its actor dead (at most kMaxDeadResumes
+  // resumes; none once the program is asked to stop), and returns it to the
+  // coroutine pool.
   void StopScript();
+  // Returns the script to the coroutine pool without resuming it.
+  void DropScript() { ReplaceScript(nullptr); }
 
   // Motion and animation.
   void SpeedChange(float from, float to, int32_t n) { speedChange = {from, to, 0, n}; }
@@ -164,4 +172,6 @@ class Bullet {
   // Effects of PostUpdate that only enemies have.
   void SpawnHitSparks();
   void PayPointBlank();
+
+  bool deadFunctionRunning_ = false;  // funcDead is on the stack
 };

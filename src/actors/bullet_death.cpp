@@ -105,7 +105,13 @@ void Bullet::Dead() {
   if (hit && (type & kTypeEnemy) != 0) explode = true;
   for (Bullet* c : children) c->SetParent(nullptr);
   StopScript();
-  if (funcDead) CallActorFunction(funcDead, this);
+  // A dead function that kills its own actor again (through Damage or Dead)
+  // is not run again from inside itself; a later death runs it again.
+  if (funcDead && !deadFunctionRunning_) {
+    deadFunctionRunning_ = true;
+    CallActorFunction(funcDead, this);
+    deadFunctionRunning_ = false;
+  }
   typeSetting.name.clear();
   tag.clear();
   if (explode && game.effectList != nullptr && game.effectList->size() < 128) Explode(x, y);

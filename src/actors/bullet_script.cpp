@@ -8,6 +8,7 @@
 #include "actors/bullet.h"
 #include "actors/coroutine.h"
 #include "core/game.h"
+#include "platform/signals.h"
 #include "script/bind/call.h"
 #include "script/constant_table.h"
 #include "script/script.h"
@@ -133,12 +134,14 @@ void Bullet::StopScript() {
   // The coroutine running right now is never resumed from inside itself; the
   // step that runs it releases it when it yields.
   if (co->running()) return;
+  // Once the program is asked to stop, no script runs on: each would only
+  // fail as interrupted.
   int32_t resumes = 0;
-  while (!co->finished() && resumes < kMaxDeadResumes) {
+  while (!co->finished() && resumes < kMaxDeadResumes && !platform::StopRequested()) {
     co->Step();
     ++resumes;
   }
-  if (!co->finished()) {
+  if (!co->finished() && resumes == kMaxDeadResumes) {
     std::printf(
         "ERROR: the update script of '%s' still runs after %d resumes of its dead "
         "actor; stopped\n\n",

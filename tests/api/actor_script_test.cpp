@@ -400,6 +400,84 @@ TEST_F(ActorScriptTest, DeadFunctionSeesTheActorStoppedAndDetachedButStillTagged
   g.ratio = 1;
 }
 
+// A dead function that kills its own actor again, by damage and by Dead, is
+// not run again from inside itself; the rest of the death repeats. Once it
+// has returned, a later death runs it again.
+TEST_F(ActorScriptTest, DeadFunctionKillingItsOwnActorRunsOncePerDeath) {
+  Run(R"(
+    deadRuns = 0
+    Relapse = {
+      dead = function(b)
+        deadRuns = deadRuns + 1
+        if deadRuns > 8 then return end  -- a bound for the fault this guards against
+        b:Damage(1000)
+        b:Dead()
+      end,
+    })");
+  constexpr BulletType kRelapse = 0x1101;
+  StoreBulletSetting(kRelapse, BulletSetting(10, 1000, 0, 1, false, "Relapse"));
+  auto a = SpawnBullet(*Game::Instance().enemyList, kRelapse, -1, 100, 100, 0, 0);
+  ASSERT_TRUE(a);
+  a->Dead();
+  Run("assert(deadRuns == 1, deadRuns)");
+  EXPECT_TRUE(a->isdead);
+  a->Dead();
+  Run("assert(deadRuns == 2, deadRuns)");
+}
+
+// Updates that make one more actor of their kind when resumed dead: clearing
+// their list still ends. The appended actors past the bound go back to their
+// pools with their scripts unresumed, one line says so, and the list ends
+// empty with every actor and coroutine back in its pool.
+TEST_F(ActorScriptTest, ClearEndsWhenTheClearedActorsKeepAppending) {
+  Run(R"(
+    made = 0
+    function Once(b)  -- one more as it ends
+      while not coroutine.yield(0) do end
+      made = made + 1
+      Create(2, 1024, -1, "Once", 0, 0, 0, 0)
+      return 1
+    end
+    function Always(b)  -- one more at every dead resume, never ending
+      while true do
+        if coroutine.yield(0) then
+          made = made + 1
+          Create(2, 1024, -1, "Always", 0, 0, 0, 0)
+        end
+      end
+    end)");
+  ActorList& effects = *Game::Instance().effectList;
+  for (const char* update : {"Once", "Always"}) {
+    SCOPED_TRACE(update);
+    Run("made = 0");
+    for (int i = 0; i < 3; ++i) {
+      auto a = SpawnScriptBullet(effects, 1024, -1, update, 0, 0, 0, 0);
+      ASSERT_TRUE(a);
+      a->StepScript();
+    }
+    testing::internal::CaptureStdout();
+    ClearActorList(effects);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(ActorPools::Instance().bullets.index(), -1);
+    EXPECT_EQ(CoroutinePool::Instance().FreeCount(), CoroutinePool::kSize);
+    lua_getglobal(L, "made");
+    const lua_Integer made = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    const std::string cut = "ERROR: the scripts of the actors being cleared appended ";
+    if (std::string(update) == "Once") {
+      // The three and the bound's worth of appended ones made one each; the
+      // three made last never ran.
+      EXPECT_EQ(made, static_cast<lua_Integer>(3 + kMaxAppendedDuringClear));
+      EXPECT_EQ(out, cut + "1027 more; the last 3 were cleared without running their scripts\n\n");
+    } else {
+      EXPECT_GT(made, static_cast<lua_Integer>(kMaxAppendedDuringClear));
+      EXPECT_NE(out.find("still runs after 1000 resumes"), std::string::npos);
+      EXPECT_EQ(out.substr(out.rfind("ERROR: ")).rfind(cut, 0), 0u) << out.substr(out.size() - 300);
+    }
+  }
+}
+
 // The program's reads of globals and tables for script names, type tables and
 // the `player` global run a script's raising metamethods inside protected
 // calls: each failure is reported and play goes on.

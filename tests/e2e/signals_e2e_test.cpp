@@ -1,5 +1,6 @@
 // SIGTERM and SIGINT end the real program through its normal shut-down, from
-// a script that never returns as well as from the idle frame loop.
+// a script that never returns as well as from the idle frame loop, and the
+// shut-down's clears end whatever the cleared actors' scripts do.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,6 +57,20 @@ TEST(ProgramSignals, EndTheProgramThroughItsShutDown) {
        false},
       {"title screen idle",
        {{"motion_bin_00.lua", "function Init() print_('Init done') end\n"}},
+       nullptr,
+       "Init done",
+       SIGTERM,
+       0,
+       nullptr,
+       true},
+      // Each actor makes one more of its kind whenever it is resumed dead:
+      // the shut-down's clear resumes no script once a stop is asked for.
+      {"actors that spawn as they are cleared",
+       {{"motion_bin_00.lua",
+         "function Always(b)\n  while true do\n    if coroutine.yield(0) then\n"
+         "      Create(2, 1024, -1, 'Always', 0, 0, 0, 0)\n    end\n  end\nend\n"
+         "function Init()\n  for i = 1, 3 do Create(2, 1024, -1, 'Always', 0, 0, 0, 0) end\n"
+         "  print_('Init done')\nend\n"}},
        nullptr,
        "Init done",
        SIGTERM,
