@@ -16,7 +16,16 @@ template <class T>
 class ActorPool {
  public:
   explicit ActorPool(int32_t capacity) : slots_(static_cast<size_t>(capacity)) {
-    for (auto& s : slots_) s = std::make_shared<T>();
+    built_.reserve(slots_.size());
+    for (auto& s : slots_) {
+      s = std::make_shared<T>();
+      built_.push_back(s.get());
+    }
+  }
+  // Every actor of the pool, resting in it or out.
+  template <class F>
+  void ForEachActor(F&& f) const {
+    for (T* a : built_) f(*a);
   }
   // The next free actor, or empty when every actor is out.
   std::shared_ptr<T> Take() {
@@ -34,6 +43,7 @@ class ActorPool {
 
  private:
   std::vector<std::shared_ptr<T>> slots_;
+  std::vector<T*> built_;  // never destroyed before the program ends
   int32_t index_ = -1;
 };
 
@@ -46,6 +56,17 @@ struct ActorPools {
   ActorPool<Option> options{8};
   ActorPool<Bomb> bombs{8};
   ActorPool<BulletItem> items{768};
+
+  // Every pooled actor, wherever it is.
+  template <class F>
+  void ForEachActor(F&& f) const {
+    bullets.ForEachActor(f);
+    lasers.ForEachActor(f);
+    shots.ForEachActor(f);
+    options.ForEachActor(f);
+    bombs.ForEachActor(f);
+    items.ForEachActor(f);
+  }
 };
 
 // Builds every pool now rather than at the first spawn, so that the first

@@ -11,10 +11,10 @@
 class Bullet;
 class Game;
 
-// Ends the actor's lifespan, so that no script reaches it any more and no
-// script can link anything to it again, then drops every link to it that the
-// roofs, the listed actors and the game's player keep.
+// Ends the actor's lifespan, so that no plain handle reaches it any more and
+// no script can link it to anything or anything to it again, then drops its
+// own links (parent, children, hitters) and every link to it that the roofs,
+// the pooled actors (listed or resting in their pools), the listed actors
+// made outside the pools and the game's player keep. Neither runs a script
+// nor resets or spawns anything.
 void LetGo(Game& game, Bullet& gone);
-// Drops the links `holder` keeps to `gone`: as parent, child and hitter. For
-// holders LetGo does not know, such as the other player-select preview.
-void DropLinks(Bullet& holder, const Bullet& gone);

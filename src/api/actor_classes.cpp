@@ -14,6 +14,7 @@ using api::AnimationTypeArg;
 using api::BulletTypeArg;
 using api::PlayerStateArg;
 using api::SyncPosModeArg;
+using script::bind::Linked;
 
 void RegisterBullet(lua_State* L) {
   using script::bind::Class;
@@ -41,7 +42,7 @@ void RegisterBullet(lua_State* L) {
       .Property("text", &Bullet::text)
       .Property(
           "parent", [](Bullet& b) { return b.parent; },
-          [](Bullet& b, Bullet* p) { b.SetParent(p); })
+          [](Linked<Bullet&> b, Linked<Bullet*> p) { b.get().SetParent(p.get()); })
       .Property(
           "syncParentPos", [](Bullet& b) { return static_cast<SyncPosModeArg>(b.syncParentPos); },
           [](Bullet& b, SyncPosModeArg v) { b.syncParentPos = v; })
@@ -89,7 +90,7 @@ void RegisterBullet(lua_State* L) {
       .Method("StopAnimation", [](Bullet& b) { b.StopAnimation(); })
       .Method("GetChildCount", [](Bullet& b) { return b.GetChildCount(); })
       .Method("GetChild", [](Bullet& b, int32_t i) { return b.GetChild(i); })
-      .Method("SetChild", [](Bullet& b, Bullet* c) { b.SetChild(c); })
+      .Method("SetChild", [](Linked<Bullet&> b, Linked<Bullet*> c) { b.get().SetChild(c.get()); })
       .Method("RemoveChild", [](Bullet& b, int32_t i) { b.RemoveChild(i); })
       .Method("RemoveChildByTag", [](Bullet& b, const char* t) { b.RemoveChildByTag(t); })
       .Method("IsExistChildByTag", [](Bullet& b, const char* t) { return b.IsExistChildByTag(t); })

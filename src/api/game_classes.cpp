@@ -80,7 +80,7 @@ void RegisterGame(lua_State* L) {
           "volumeBGM", [](Game& g) { return g.settings.volumeBGM; },
           [](Game& g, int32_t v) { g.settings.volumeBGM = v; })
       .Method("AddRoof", [](Game& g, float x, float y, float w, float h,
-                            Bullet* owner) { g.AddRoof(x, y, w, h, owner); })
+                            bind::Linked<Bullet*> owner) { g.AddRoof(x, y, w, h, owner.get()); })
       .Method("IsInRoof", [](Game& g, Bullet* actor) { return IsInRoof(g, actor); })
       .Method("GetSound", [](Game& g, int32_t id) { return g.GetSound(id); })
       .Method("GetBGM", [](Game& g, int32_t index) { return g.GetBGM(index); });

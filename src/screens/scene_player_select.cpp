@@ -218,8 +218,6 @@ void ScenePlayerSelect::DropPreviews() {
   // Neither keeps a link to the other once both are let go.
   LetGo(game, *previewA);
   LetGo(game, *previewB);
-  DropLinks(*previewA, *previewB);
-  DropLinks(*previewB, *previewA);
   previewA.reset();
   previewB.reset();
 }

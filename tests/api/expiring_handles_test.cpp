@@ -1,7 +1,9 @@
 // What scripts keep of the objects the game destroys during play: the stage
 // scene, the players, the player-select previews and the snow effect. A kept
-// handle refuses use once the game has let its object go, and nothing the
-// game keeps links to such an object afterwards (under the sanitizer, a read
+// plain handle refuses use once the game has let its object go; `player` and
+// `game.player`, which share the player, keep a replaced player readable and
+// writable but refuse to link it. Nothing the game keeps, listed or resting
+// in a pool, links to such an object afterwards (under the sanitizer, a read
 // of a freed object fails these tests).
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "actors/actor_classes.h"
+#include "actors/actor_passes.h"
 #include "actors/player.h"
 #include "actors/player_select.h"
 #include "actors/push_actor.h"
@@ -49,7 +52,8 @@ class ExpiringHandlesTest : public StageSceneTest {
   }
   void TearDown() override {
     StoreBulletSetting(0, savedType0_);
-    Lua("kept = nil; Keep = nil; linkTo = nil; s = nil; p = nil; old = nil; player = nil\n"
+    Lua("kept = nil; Keep = nil; linkTo = nil; s = nil; p = nil; old = nil; viaGame = nil; b = nil;"
+        "laser = nil; player = nil\n"
         "collectgarbage()");
     StageSceneTest::TearDown();
     game().player.reset();
@@ -153,11 +157,65 @@ TEST_F(ExpiringHandlesTest, RoofOnAReplacedPlayerAScriptHeld) {
   EXPECT_EQ(Lua("circle = kept[#kept]; circle.parent = old").rfind("No matching overload found", 0),
             0u);
   EXPECT_EQ(Lua("player:SetChild(old)").rfind("No matching overload found", 0), 0u);
-  EXPECT_EQ(Lua("return old.x"), Collected("Player"));
+  EXPECT_EQ(Lua("assert(old.x == 128)"), "");
   EXPECT_EQ(Lua("old = nil; circle = nil; kept = {}; collectgarbage()"), "");
   EXPECT_TRUE(game().roofs.empty());
   auto actor = SpawnBullet(*game().enemyList, 0, kBoxed, 128, 180, 0, 0);
   EXPECT_FALSE(IsInRoof(game(), actor.get()));
+}
+
+// `player` and `game.player` kept from the game before: the replaced player
+// reads and writes as any player, and the script keeps it alive; but no link
+// to it or from it is made, whichever side of the call it is on.
+TEST_F(ExpiringHandlesTest, ReplacedPlayerSharedByAScriptReadsAndWritesButNeverLinks) {
+  SelectPlayer(game(), 0);
+  const std::weak_ptr<Player> first = game().player;
+  ASSERT_EQ(Lua("old = player; viaGame = game.player; old.x = 40; old.life = 3"), "");
+  SelectPlayer(game(), 1);
+  auto actor = SpawnBullet(*game().enemyList, 0, kBoxed, 128, 180, 0, 0);
+  ASSERT_EQ(Lua("b = kept[#kept]"), "");
+  for (const char* held : {"old", "viaGame"}) {
+    SCOPED_TRACE(held);
+    auto code = [&](std::string text) {
+      for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, held);
+      return text;
+    };
+    EXPECT_EQ(Lua(code("assert(%.x == 40 and %.life == 3); %.life = 9; assert(%.life == 9); "
+                       "%.life = 3; assert(%:GetChildCount() == 0 and %.parent == nil)")),
+              "");
+    for (const char* link : {"b.parent = %", "b:SetChild(%)", "%:SetChild(b)", "%.parent = b",
+                             "game:AddRoof(0, 0, 1000, 1000, %)"}) {
+      EXPECT_EQ(Lua(code(link)).rfind("No matching overload found", 0), 0u) << code(link);
+    }
+  }
+  EXPECT_EQ(actor->parent, nullptr);
+  EXPECT_TRUE(actor->children.empty());
+  EXPECT_EQ(first.lock()->parent, nullptr);
+  EXPECT_TRUE(first.lock()->children.empty());
+  EXPECT_TRUE(game().roofs.empty());
+  EXPECT_EQ(Lua("old = nil; viaGame = nil; b = nil; collectgarbage()"), "");
+  EXPECT_TRUE(first.expired());
+}
+
+// A laser a script killed and kept: back in its pool, it is linked to the
+// player through the kept handle, as parent or as child. In the next game
+// that player is let go and freed; the resting laser hands out no link to it.
+TEST_F(ExpiringHandlesTest, LinkThroughAPooledActorEndsWithThePlayer) {
+  for (const char* link : {"laser.parent = game.player", "laser:SetChild(game.player)"}) {
+    SCOPED_TRACE(link);
+    SelectPlayer(game(), 0);
+    const std::weak_ptr<Player> first = game().player;
+    ASSERT_EQ(Lua("CreateLaser(1, -1, 100, 100, 0, 0, 4, 40); laser = _bullet(); "
+                  "laser.isdead = true"),
+              "");
+    RemoveDeadActors(*game().enemyBulletList);  // back in its pool
+    ASSERT_EQ(Lua(link), "");
+    SelectPlayer(game(), 1);  // the next game
+    ASSERT_EQ(Lua("kept = {}; collectgarbage()"), "");
+    ASSERT_TRUE(first.expired());
+    EXPECT_EQ(Lua("assert(laser.parent == nil and laser:GetChild(0) == nil)"), "");
+    ASSERT_EQ(Lua("laser = nil"), "");
+  }
 }
 
 // The snow effect kept by a type's `init` and linked to the player; read

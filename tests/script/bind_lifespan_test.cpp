@@ -1,6 +1,7 @@
-// The binding and objects that die while scripts hold them: handles that
-// expire with their object's lifespan, and finalizers that a script calls by
-// hand through the debug library.
+// The binding and objects that die while scripts hold them: plain handles
+// that expire with their object's lifespan, shared handles that keep their
+// object usable but never linked, and finalizers that a script calls by hand
+// through the debug library.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,13 +15,16 @@ namespace {
 
 using script::bind::Class;
 using script::bind::Function;
+using script::bind::Linked;
 
-// An object the program destroys while scripts may hold it.
+// An object the program destroys while scripts may hold it; `partner` is a
+// link that scripts make.
 struct Mortal {
   Mortal() { lifespan.Begin(); }
   virtual ~Mortal() = default;
   int32_t Hp() const { return hp; }
   int32_t hp = 3;
+  Mortal* partner = nullptr;
   script::bind::Lifespan lifespan;
 };
 struct MortalChild : Mortal {
@@ -38,17 +42,28 @@ class BindLifespanTest : public LuaStateFixture {
   void SetUp() override {
     LuaStateFixture::SetUp();
     bind_test::RegisterValueClasses(L);
-    Class<Mortal>(L, "Mortal").Property("hp", &Mortal::hp).Method("Hp", &Mortal::Hp);
+    Class<Mortal>(L, "Mortal")
+        .Property("hp", &Mortal::hp)
+        .Property(
+            "partner", [](Mortal& m) { return m.partner; },
+            [](Linked<Mortal&> m, Linked<Mortal*> p) { m.get().partner = p.get(); })
+        .Method("Hp", &Mortal::Hp)
+        .Method("Pair", [](Linked<Mortal&> m, Linked<Mortal*> p) { m.get().partner = p.get(); });
     Class<MortalChild, Mortal>(L, "MortalChild").Property("speed", &MortalChild::speed);
     Class<Everlasting>(L, "Everlasting").Property("hp", &Everlasting::hp);
     Function(L, "GetMortal", []() -> Mortal* { return mortal.get(); });
     Function(L, "ShareMortal", []() -> std::shared_ptr<Mortal> { return mortal; });
     Function(L, "TakeMortal", [](Mortal* m) { return m == nullptr ? -1 : m->hp; });
+    Function(L, "KeepMortal", [](Linked<Mortal*> m) { kept = m.get(); });
     Function(L, "GetEverlasting", []() { return &everlasting; });
     mortal = std::make_shared<MortalChild>();
+    other = std::make_shared<Mortal>();
+    Function(L, "GetOther", []() -> Mortal* { return other.get(); });
   }
   void TearDown() override {
     mortal.reset();
+    other.reset();
+    kept = nullptr;
     LuaStateFixture::TearDown();
   }
 
@@ -61,41 +76,68 @@ class BindLifespanTest : public LuaStateFixture {
   }
 
   static inline std::shared_ptr<Mortal> mortal;
+  static inline std::shared_ptr<Mortal> other;  // lives on
+  static inline Mortal* kept = nullptr;
   static inline Everlasting everlasting;
 };
 
 constexpr const char* kCollected =
     "object of class 'MortalChild' expected, got a collected 'MortalChild' object";
 
-// Once the program lets the object go, every handle to it, plain or sharing
-// ownership, refuses every use; as an argument it matches no parameter.
-TEST_F(BindLifespanTest, HandlesOfAnObjectLetGoRefuseEveryUse) {
+// Once the program lets the object go, every plain handle to it refuses
+// every use, and as an argument matches no parameter. A handle that shares
+// ownership still reads, writes and calls it; but nothing links it, as the
+// argument or as the receiver.
+TEST_F(BindLifespanTest, LetGoPlainHandlesRefuseEveryUseSharedOnesEveryLink) {
   ASSERT_EQ(Run("plain = GetMortal(); shared = ShareMortal()"), "");
+  constexpr const char* kNoTake =
+      "No matching overload found, candidates:\nint TakeMortal(Mortal*)";
+  constexpr const char* kNoKeep =
+      "No matching overload found, candidates:\nvoid KeepMortal(Mortal*)";
+  constexpr const char* kNoPair =
+      "No matching overload found, candidates:\nvoid Pair(Mortal, Mortal*)";
+  constexpr const char* kNoPartner =
+      "No matching overload found, candidates:\nvoid partner(Mortal&, Mortal*)";
   const struct {
-    const char* code;  // %h stands for the handle
-    const char* live;  // what it gives before the object is let go
-    const char* gone;  // and after
+    const char* code;    // %h stands for the handle
+    const char* plain;   // what a plain handle gives once the object is let go
+    const char* shared;  // and one that shares it
   } cases[] = {
-      {"return %h.hp", "", kCollected},
-      {"%h.hp = 7", "", kCollected},
-      {"return %h:Hp()", "", kCollected},
-      {"return %h.speed", "", kCollected},
-      {"%h.note = 1", "", kCollected},
-      {"assert(TakeMortal(%h) >= 3)", "",
-       "No matching overload found, candidates:\nint TakeMortal(Mortal*)"},
+      {"assert(%h.hp == 3)", kCollected, ""},
+      {"%h.hp = 4; %h.hp = 3", kCollected, ""},
+      {"assert(%h:Hp() == 3)", kCollected, ""},
+      {"assert(%h.speed == 2)", kCollected, ""},
+      {"%h.note = 1", kCollected, ""},
+      {"assert(TakeMortal(%h) == 3)", kNoTake, ""},
+      {"KeepMortal(%h)", kNoKeep, kNoKeep},
+      {"GetOther().partner = %h", kNoPartner, kNoPartner},
+      {"GetOther():Pair(%h)", kNoPair, kNoPair},
+      {"%h.partner = GetOther()", kCollected, kNoPartner},
+      {"%h:Pair(GetOther())", kCollected, kNoPair},
   };
   for (const bool letGo : {false, true}) {
     if (letGo) mortal->lifespan.End();
     for (const auto& c : cases) {
       for (const char* handle : {"plain", "shared", "GetMortal()", "ShareMortal()"}) {
         std::string code = c.code;
-        code.replace(code.find("%h"), 2, handle);
-        EXPECT_EQ(Run(code), letGo ? c.gone : c.live) << code;
+        for (size_t at; (at = code.find("%h")) != std::string::npos;) code.replace(at, 2, handle);
+        const bool isShared = std::string(handle).find("hare") != std::string::npos;
+        EXPECT_EQ(Run(code), !letGo ? "" : isShared ? c.shared : c.plain) << code;
       }
     }
+    if (!letGo) {
+      // The links made while it lived; the program drops them when it lets
+      // the object go.
+      EXPECT_EQ(kept, mortal.get());
+      EXPECT_EQ(other->partner, mortal.get());
+      EXPECT_EQ(mortal->partner, other.get());
+      kept = other->partner = mortal->partner = nullptr;
+    }
   }
-  EXPECT_EQ(mortal->hp, 7);  // written while it lived, never after
-  EXPECT_EQ(Run("assert(TakeMortal(nil) == -1)"), "");
+  EXPECT_EQ(kept, nullptr);
+  EXPECT_EQ(other->partner, nullptr);
+  EXPECT_EQ(mortal->partner, nullptr);
+  EXPECT_EQ(Run("assert(TakeMortal(nil) == -1); KeepMortal(nil); GetOther().partner = nil"), "");
 }
 
 // An object destroyed without being let go first expires with its lifespan.
@@ -107,17 +149,17 @@ TEST_F(BindLifespanTest, PlainHandlesExpireWhenTheObjectIsDestroyed) {
   EXPECT_EQ(Eval("GetMortal()"), "nil");
 }
 
-// A handle sharing ownership keeps the object's memory until Lua collects it,
-// though nothing reaches the object through it; collected, it lets go of the
-// object and of the token.
-TEST_F(BindLifespanTest, SharedHandleOfAnObjectLetGoKeepsOnlyItsMemory) {
+// A handle sharing ownership keeps the object alive, and usable, until Lua
+// collects it; collected, it lets go of the object. A plain handle keeps only
+// the token.
+TEST_F(BindLifespanTest, SharedHandleOfAnObjectLetGoKeepsItUntilCollected) {
   ASSERT_EQ(Run("shared = ShareMortal(); plain = GetMortal()"), "");
   const std::weak_ptr<Mortal> object = mortal;
   const std::weak_ptr<script::bind::Lifespan::Token> token = mortal->lifespan.token();
   mortal->lifespan.End();
   mortal.reset();
   EXPECT_FALSE(object.expired());
-  EXPECT_EQ(Run("return shared.hp"), kCollected);
+  EXPECT_EQ(Eval("shared.hp"), "3");
   EXPECT_EQ(Run("shared = nil; collectgarbage()"), "");
   EXPECT_TRUE(object.expired());
   EXPECT_FALSE(token.expired());  // the plain handle still holds it
@@ -126,13 +168,13 @@ TEST_F(BindLifespanTest, SharedHandleOfAnObjectLetGoKeepsOnlyItsMemory) {
   EXPECT_TRUE(token.expired());
 }
 
-// Objects that live as long as the program carry no token; ending a lifespan
-// that never began changes nothing.
+// Objects that live as long as the program carry no token, nor do handles
+// that share ownership; ending a lifespan that never began changes nothing.
 TEST_F(BindLifespanTest, HandlesOfObjectsWithoutALifespanCarryNoToken) {
   ASSERT_EQ(Run("forever = GetEverlasting(); plain = GetMortal(); shared = ShareMortal()"), "");
   EXPECT_EQ(Handle("forever")->life, nullptr);
   EXPECT_NE(Handle("plain")->life, nullptr);
-  EXPECT_NE(Handle("shared")->life, nullptr);
+  EXPECT_EQ(Handle("shared")->life, nullptr);
   everlasting.lifespan.End();
   EXPECT_FALSE(everlasting.lifespan.ended());
   EXPECT_EQ(Eval("forever.hp"), "5");

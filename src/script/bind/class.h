@@ -79,16 +79,24 @@ class DataProperty : public Property {
   bool rw_;
 };
 
-// The value type a setter takes.
+// The value type a setter takes, and whether it links its receiver
+// (Linked<C&>, which refuses an object whose lifespan has ended).
 template <class S>
 struct SetterArg;
 template <class C, class A>
 struct SetterArg<void (C::*)(A)> {
   using type = A;
+  static constexpr bool kLinksSelf = false;
 };
 template <class C, class A>
 struct SetterArg<void (*)(C&, A)> {
   using type = A;
+  static constexpr bool kLinksSelf = false;
+};
+template <class C, class A>
+struct SetterArg<void (*)(Linked<C&>, A)> {
+  using type = A;
+  static constexpr bool kLinksSelf = true;
 };
 
 template <class T, class G, class S>
@@ -105,9 +113,16 @@ class AccessorProperty : public Property {
     if constexpr (std::is_same_v<S, std::nullptr_t>) {
       return -1;  // never called: read-only
     } else {
-      using C = ConvOf<typename SetterArg<S>::type>;
-      if (C::Match(L, idx) < 0) return PushSetterMismatch(L, C::Name(L));
-      std::invoke(set_, *static_cast<T*>(self), C::Get(L, idx));
+      using Setter = SetterArg<S>;
+      using C = ConvOf<typename Setter::type>;
+      T& obj = *static_cast<T*>(self);
+      if constexpr (Setter::kLinksSelf) {
+        if (!Linkable(obj) || C::Match(L, idx) < 0) return PushSetterMismatch(L, C::Name(L));
+        std::invoke(set_, Linked<T&>(obj), C::Get(L, idx));
+      } else {
+        if (C::Match(L, idx) < 0) return PushSetterMismatch(L, C::Name(L));
+        std::invoke(set_, obj, C::Get(L, idx));
+      }
       return 0;
     }
   }

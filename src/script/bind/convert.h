@@ -121,9 +121,53 @@ struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
+// A parameter that the operation keeps as a link (a parent, a child, a roof's
+// owner): `Linked<T*>` (nil arrives as null) or `Linked<T&>` (the receiver of
+// a method or a setter that links it). It takes what T* or T& takes, but
+// never an object whose lifespan has ended (lifespan.h), not even through a
+// handle that shares its ownership and so still reaches it: the link would
+// outlive the object. Signatures name it as T* or T.
 template <class T>
-inline constexpr bool kIsBoundClass = std::is_class_v<T> && !IsSharedPtr<T>::value &&
-                                      !std::is_same_v<T, std::string> && !std::is_same_v<T, LuaRef>;
+class Linked;
+template <class T>
+class Linked<T*> {
+ public:
+  explicit Linked(T* p) : p_(p) {}
+  T* get() const { return p_; }
+
+ private:
+  T* p_;
+};
+template <class T>
+class Linked<T&> {
+ public:
+  explicit Linked(T& r) : p_(&r) {}
+  T& get() const { return *p_; }
+
+ private:
+  T* p_;
+};
+
+template <class T>
+struct IsLinked : std::false_type {};
+template <class T>
+struct IsLinked<Linked<T>> : std::true_type {};
+
+// Whether a link to `obj` may be made: it lives as long as the program, or
+// its lifespan has not ended.
+template <class T>
+bool Linkable(const T& obj) {
+  if constexpr (HasLifespan<T>) {
+    return !obj.lifespan.ended();
+  } else {
+    return true;
+  }
+}
+
+template <class T>
+inline constexpr bool kIsBoundClass =
+    std::is_class_v<T> && !IsSharedPtr<T>::value && !IsLinked<T>::value &&
+    !std::is_same_v<T, std::string> && !std::is_same_v<T, LuaRef>;
 
 // The object at `i` as an instance of `t`; null when it is none, or when it
 // was collected or its lifespan has ended.
@@ -197,7 +241,8 @@ struct Conv<T*, std::enable_if_t<kIsBoundClass<std::remove_const_t<T>>>> {
 };
 
 // Shared ownership with the program (results only). The handle keeps the
-// object's memory, but expires with its lifespan like any other.
+// object alive, so it stays usable after the program has let the object go;
+// only links to or from such an object are refused (Linked).
 template <class T>
 struct Conv<std::shared_ptr<T>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& v) {
@@ -207,19 +252,41 @@ struct Conv<std::shared_ptr<T>> {
     }
     using U = std::remove_const_t<T>;
     U* q = const_cast<U*>(v.get());
-    const std::shared_ptr<Lifespan::Token>* token = TokenOf(*q);
     if constexpr (std::is_polymorphic_v<U>) {
       void* whole = dynamic_cast<void*>(q);
       if (ClassInfo* dyn = DynamicClass(L, typeid(*q), &whole)) {
-        PushShared(L, dyn, std::shared_ptr<void>(v, whole), token);
+        PushShared(L, dyn, std::shared_ptr<void>(v, whole));
         return;
       }
     }
-    PushShared(L, RequireClass(L, typeid(U)), std::shared_ptr<void>(v, q), token);
+    PushShared(L, RequireClass(L, typeid(U)), std::shared_ptr<void>(v, q));
   }
   static std::string Name(lua_State* L) {
     return "std::shared_ptr<" + ClassName(L, typeid(T)) + ">";
   }
+};
+
+template <class T>
+struct Conv<Linked<T*>> {
+  static int Match(lua_State* L, int i) {
+    if (lua_type(L, i) == LUA_TNIL) return 0;
+    int d = 0;
+    const auto* p = static_cast<const T*>(ObjectAs(L, i, typeid(T), &d));
+    return p != nullptr && Linkable(*p) ? d : -1;
+  }
+  static Linked<T*> Get(lua_State* L, int i) { return Linked<T*>(Conv<T*>::Get(L, i)); }
+  static std::string Name(lua_State* L) { return Conv<T*>::Name(L); }
+};
+
+template <class T>
+struct Conv<Linked<T&>> {
+  static int Match(lua_State* L, int i) {
+    int d = 0;
+    const auto* p = static_cast<const T*>(ObjectAs(L, i, typeid(T), &d));
+    return p != nullptr && Linkable(*p) ? d : -1;
+  }
+  static Linked<T&> Get(lua_State* L, int i) { return Linked<T&>(Conv<T>::Get(L, i)); }
+  static std::string Name(lua_State* L) { return Conv<T>::Name(L); }
 };
 
 // The converter of a parameter or result type as written in a signature.

@@ -2,18 +2,19 @@
 //
 // Protocol: an object that the program destroys during play (a scene, a
 // player, the snow effect) carries a Lifespan, as its member `lifespan`, that
-// has begun (`Begin`). Every Lua handle the binding makes for it, plain or
-// sharing ownership, keeps the lifespan's token and checks it on every use.
-// The program ends the lifespan when it lets the object go (`End`), and
-// makes no new link to the object afterwards. A Lifespan that is destroyed
-// ends itself, so an object that was never let go expires when it dies at
-// the latest.
+// has begun (`Begin`). Every plain Lua handle the binding makes for it keeps
+// the lifespan's token and checks it on every use. The program ends the
+// lifespan when it lets the object go (`End`), drops every link to it and
+// makes no new one afterwards. A Lifespan that is destroyed ends itself, so
+// an object that was never let go expires when it dies at the latest.
 //
-// Failure policy: a handle whose object's lifespan has ended refuses every
-// use with the binding's "collected" error, and as an argument it matches no
-// parameter, as a collected object does. A handle that shares ownership
-// still keeps the object's memory until Lua collects it, but nothing reaches
-// the object through it any more, so nothing depends on when that happens.
+// Failure policy: a plain handle whose object's lifespan has ended refuses
+// every use with the binding's "collected" error, and as an argument it
+// matches no parameter, as a collected object does. A handle that shares
+// ownership keeps the object alive until Lua collects it, so it stays usable
+// (its fields read and write as before); but no operation that keeps a link
+// (a parameter of type Linked, convert.h) takes an object whose lifespan has
+// ended, as the argument or as the receiver, so no link outlives it.
 //
 // Objects that live as long as the program (the pooled actors, Game) carry a
 // Lifespan that never begins: it costs one null pointer, and their handles

@@ -143,17 +143,12 @@ void PushReference(lua_State* L, ClassInfo* cls, void* p,
   box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
 }
 
-void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
-                const std::shared_ptr<Lifespan::Token>* token) {
-  struct Held {
-    std::shared_ptr<void> owner;
-    std::shared_ptr<const Lifespan::Token> token;
-  };
-  auto* box = reinterpret_cast<Box<Held>*>(NewObject(L, cls, sizeof(Box<Held>), true));
-  new (&box->held) Held{std::move(owner), token != nullptr ? *token : nullptr};
-  box->head.ptr = box->held.owner.get();
-  box->head.life = box->held.token.get();
-  box->head.destroy = [](Object* o) { reinterpret_cast<Box<Held>*>(o)->held.~Held(); };
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner) {
+  using H = std::shared_ptr<void>;
+  auto* box = reinterpret_cast<Box<H>*>(NewObject(L, cls, sizeof(Box<H>), true));
+  new (&box->held) H(std::move(owner));
+  box->head.ptr = box->held.get();
+  box->head.destroy = [](Object* o) { reinterpret_cast<Box<H>*>(o)->held.~H(); };
 }
 
 std::string ClassName(lua_State* L, const std::type_info& t) {

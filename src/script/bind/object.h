@@ -2,10 +2,10 @@
 // full userdata that starts with an `Object` header. The header points at the
 // program's object as an instance of `cls`; owning objects (values made or
 // copied for Lua, shared pointers) also carry what they own and a destroy
-// function run by the garbage collector. A handle to an object that can die
-// during play also keeps the token of the object's lifespan (lifespan.h) and
-// stands for nothing once that has ended: code reaches the object only
-// through `Target`, never through `ptr`.
+// function run by the garbage collector. A plain reference to an object that
+// can die during play also keeps the token of the object's lifespan
+// (lifespan.h) and stands for nothing once that has ended: code reaches the
+// object only through `Target`, never through `ptr`.
 //
 // Each class has one `ClassInfo` per Lua state, kept by the state's
 // `Registry`, with its Lua metatables and its direct bases. A registry is
@@ -193,10 +193,9 @@ void PushValue(lua_State* L, ClassInfo* cls, T value) {
   }
 }
 
-// Pushes an object that shares ownership through `owner`; `token` as for
-// PushReference.
-void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner,
-                const std::shared_ptr<Lifespan::Token>* token = nullptr);
+// Pushes an object that shares ownership through `owner`: it stays usable as
+// long as Lua holds it, so it keeps no lifespan token.
+void PushShared(lua_State* L, ClassInfo* cls, std::shared_ptr<void> owner);
 
 inline constexpr const char* kUnregistered = "Trying to use unregistered class";
 
