@@ -17,14 +17,22 @@ lua_State* MainState() { return script::Script::Instance().state(); }
 
 Coroutine::Coroutine() : main_(MainState()) { NewThread(); }
 
-Coroutine::~Coroutine() {
-  if (threadRef_ >= 0) luaL_unref(main_, LUA_REGISTRYINDEX, threadRef_);
-}
+Coroutine::~Coroutine() = default;
 
-void Coroutine::NewThread() {
-  if (threadRef_ >= 0) luaL_unref(main_, LUA_REGISTRYINDEX, threadRef_);
-  thread_ = lua_newthread(main_);
-  threadRef_ = luaL_ref(main_, LUA_REGISTRYINDEX);
+bool Coroutine::NewThread() {
+  lua_State* thread = nullptr;
+  try {
+    script::bind::ProtectedWork(main_, 0, 1,
+                                [&thread](lua_State* S) { thread = lua_newthread(S); });
+  } catch (const script::Error&) {
+    return false;  // reported
+  }
+  script::bind::LuaRef ref(main_, -1);
+  lua_pop(main_, 1);
+  if (!ref) return false;
+  thread_ = thread;
+  threadRef_ = std::move(ref);
+  return true;
 }
 
 void Coroutine::Start(const std::string& name, Bullet* target) {
@@ -73,8 +81,16 @@ void Coroutine::Step() {
 
 void Coroutine::FirstStep() {
   started_ = true;
-  func_.Push(thread_);
-  PushActor(thread_, target_);
+  try {
+    // Handing the actor over makes its handle: pushed protected.
+    script::bind::ProtectedWork(thread_, 0, 2, [this](lua_State* S) {
+      func_.Push(S);
+      PushActor(S, target_);
+    });
+  } catch (const script::Error&) {
+    finished_ = true;  // reported
+    return;
+  }
   if (!ResumeThread()) return;
   lua_settop(thread_, 0);
 }
@@ -101,8 +117,7 @@ bool Coroutine::ResumeThread() {
   const int rc = lua_resume(thread_, 1);
   running_ = false;
   if (rc != 0 && rc != LUA_YIELD) {
-    const char* msg = lua_tostring(thread_, -1);
-    Fail(msg != nullptr ? msg : "(error object is not a string)");
+    Fail(script::ErrorText(thread_, -1));
     return false;
   }
   return true;
@@ -123,11 +138,11 @@ void Coroutine::Stop() {
   finished_ = true;
 }
 
-void Coroutine::Recycle() {
+bool Coroutine::Recycle() {
   // A suspended or failed thread cannot start a new function; a thread whose
   // function returned (or that never ran) can.
   if (lua_status(thread_) != 0) {
-    NewThread();
+    if (!NewThread()) return false;
   } else {
     lua_settop(thread_, 0);
   }
@@ -135,6 +150,7 @@ void Coroutine::Recycle() {
   target_ = nullptr;
   finished_ = true;
   running_ = false;
+  return true;
 }
 
 CoroutinePool& CoroutinePool::Instance() {
@@ -143,7 +159,10 @@ CoroutinePool& CoroutinePool::Instance() {
 }
 
 CoroutinePool::CoroutinePool() {
-  for (int32_t i = 0; i < kSize; ++i) free_.push_back(std::make_shared<Coroutine>());
+  for (int32_t i = 0; i < kSize; ++i) {
+    auto co = std::make_shared<Coroutine>();
+    if (co->thread() != nullptr) free_.push_back(std::move(co));
+  }
 }
 
 std::shared_ptr<Coroutine> CoroutinePool::Acquire() {
@@ -154,7 +173,6 @@ std::shared_ptr<Coroutine> CoroutinePool::Acquire() {
 }
 
 void CoroutinePool::Release(std::shared_ptr<Coroutine> co) {
-  if (!co) return;
-  co->Recycle();
+  if (!co || !co->Recycle()) return;
   free_.push_back(std::move(co));
 }

@@ -12,9 +12,12 @@
 // resume (a runtime error, a dead or non-function value, a result that is
 // not a number) writes "ERROR: ", the message and the backtrace of the
 // coroutine's own stack to standard output and stops the script (finished).
-// A thread that comes back to the pool suspended or failed is replaced by a
-// fresh one in the same slot; a thread whose function returned is reused as
-// it is.
+// Every allocation the program makes on a thread or for one runs protected
+// (script/bind/protect.h): with the script heap full, it fails as a reported
+// Lua error. A thread that comes back to the pool suspended or failed is
+// replaced by a fresh one in the same slot; when no fresh one can be made
+// (reported), the coroutine leaves the pool for good. A thread whose
+// function returned is reused as it is.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +55,9 @@ class Coroutine {
   lua_State* thread() const { return thread_; }
 
   // Back to the free state; replaces the thread unless its function
-  // returned normally. Called by the pool only.
-  void Recycle();
+  // returned normally. False when it needed a new thread and none could be
+  // made. Called by the pool only.
+  bool Recycle();
 
  private:
   void FirstStep();
@@ -65,12 +69,13 @@ class Coroutine {
   void Stop();
   // Reports a failed resume with the thread's backtrace and stops the script.
   void Fail(const std::string& message);
-  void NewThread();
+  // False, with thread_ unchanged, when no thread could be made (reported).
+  bool NewThread();
 
-  lua_State* main_ = nullptr;  // the script host's state; never closed
-  lua_State* thread_ = nullptr;
-  int threadRef_ = -1;    // registry reference that keeps thread_ alive
-  bool started_ = false;  // the first step has run
+  lua_State* main_ = nullptr;       // the script host's state; never closed
+  lua_State* thread_ = nullptr;     // null only when the first one could not be made
+  script::bind::LuaRef threadRef_;  // keeps thread_ alive
+  bool started_ = false;            // the first step has run
   script::bind::LuaRef func_;
   bool finished_ = true;
   bool running_ = false;
@@ -84,7 +89,8 @@ class CoroutinePool {
 
   // The front free coroutine, or empty when none is free.
   std::shared_ptr<Coroutine> Acquire();
-  // Back to the end of the free list.
+  // Back to the end of the free list; dropped instead when it cannot be
+  // made free (no new thread for it), so the pool shrinks.
   void Release(std::shared_ptr<Coroutine> co);
   int32_t FreeCount() const { return static_cast<int32_t>(free_.size()); }
 

@@ -22,8 +22,11 @@ void SelectPlayer(Game& game, int32_t flag) {
   }
   game.player->Reset();
   lua_State* L = script::Script::Instance().state();
-  script::bind::Conv<std::shared_ptr<Player>>::Push(L, game.player);
   try {
+    // The handle is pushed protected: making it allocates.
+    script::bind::ProtectedWork(L, 0, 1, [&game](lua_State* S) {
+      script::bind::Conv<std::shared_ptr<Player>>::Push(S, game.player);
+    });
     script::bind::SetGlobal(L, "player");
   } catch (const script::Error&) {
     // Reported by the script host; the game goes on with the new player.

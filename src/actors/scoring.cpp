@@ -1,8 +1,6 @@
 // The death spawns and the pay of kills, erased bullets and collected items.
 #include "actors/scoring.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -60,12 +58,8 @@ int32_t AddCapped(int32_t value, int32_t n, int32_t max) {
 script::bind::LuaRef TableOf(int64_t value) {
   lua_State* L = script::Script::Instance().state();
   if (L == nullptr) return {};
-  lua_createtable(L, 1, 0);
-  lua_pushnumber(L, static_cast<lua_Number>(value));
-  lua_rawseti(L, -2, 1);
-  script::bind::LuaRef ref(L, -1);
-  lua_pop(L, 1);
-  return ref;
+  const double v = static_cast<double>(value);
+  return script::bind::NumberTable(L, {&v, 1});
 }
 
 bool IsBombKill(const Bullet& actor) {

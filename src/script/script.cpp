@@ -41,6 +41,13 @@ constexpr char kMacroSource[] =
     "  return line\n"
     "end\n";
 
+// What the Lua library's own state does on an error outside any protected
+// call; the program makes no such call, so this ends nothing in play.
+int Panic(lua_State* L) {
+  std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+  return 0;
+}
+
 }  // namespace
 
 Script& Script::Instance() {
@@ -50,7 +57,8 @@ Script& Script::Instance() {
 
 void Script::Init(const ApiHooks& api) {
   if (state_ != nullptr) return;
-  lua_State* L = luaL_newstate();
+  lua_State* L = lua_newstate(&ScriptHeap::Alloc, &heap_);
+  lua_atpanic(L, &Panic);
   state_ = L;
   InstallStopHook(L);
   luaL_openlibs(L);
@@ -84,8 +92,7 @@ bool Script::DoFile() {
     std::printf("Script::DoFile - luaL_dofile: %s\n", failure.c_str());
   } else if (luaL_loadbuffer(state_, text->data(), text->size(), "@key.cfg") != 0 ||
              lua_pcall(state_, 0, LUA_MULTRET, 0) != 0) {
-    const char* msg = lua_tostring(state_, -1);
-    std::printf("Script::DoFile - luaL_dofile: %s\n", msg != nullptr ? msg : "");
+    std::printf("Script::DoFile - luaL_dofile: %s\n", ErrorText(state_, -1).c_str());
     ran = false;
   }
   std::fflush(stdout);
@@ -127,45 +134,14 @@ int32_t Script::CallGlobalInt(const char* name, int32_t arg) {
   return bind::CallGlobalInt(state_, name, arg);
 }
 
-std::string ErrorReport(lua_State* L, const std::string& message, int firstLevel) {
-  std::string report = "ERROR: " + message + "\n\nBacktrace:\n";
-  lua_Debug ar;
-  for (int level = firstLevel; lua_getstack(L, level, &ar) != 0; ++level) {
-    lua_getinfo(L, "Sln", &ar);
-    report += "#" + std::to_string(level) + " ";
-    if (ar.name != nullptr) {
-      report += std::string("<") + ar.namewhat + "> \"" + ar.name + "\"";
-    } else {
-      report += "--";
-    }
-    report += " (called";
-    if (ar.currentline > 0) report += " at line " + std::to_string(ar.currentline);
-    report += " in ";
-    if (ar.linedefined > 0) {
-      report += "function block between line " + std::to_string(ar.linedefined) + ".." +
-                std::to_string(ar.lastlinedefined) + " of ";
-    }
-    report += ar.short_src;
-    report += ")\n";
-  }
-  return report;
-}
-
 int Script::ErrorHandler(lua_State* L) {
-  std::string message;
-  if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
-    size_t n = 0;
-    const char* msg = lua_tolstring(L, -1, &n);
-    message.assign(msg, n);
-  } else {
-    message = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
-  }
-  // Level 0 is this handler itself.
-  const std::string report = ErrorReport(L, message, 1);
-  lua_pop(L, 1);
-  lua_pushlstring(L, report.data(), report.size());
+  // Level 0 is this handler itself. The report is written before it is
+  // pushed, which needs memory the script heap may not have left.
+  const std::string report = ErrorReport(L, ErrorText(L, -1), 1);
   std::printf("%s\n", report.c_str());
   std::fflush(stdout);
+  lua_pop(L, 1);
+  lua_pushlstring(L, report.data(), report.size());
   return 1;
 }
 

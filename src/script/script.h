@@ -19,6 +19,7 @@
 
 #include "script/bind/errors.h"
 #include "script/bind/number.h"
+#include "script/heap.h"
 
 struct lua_State;
 
@@ -35,11 +36,12 @@ class Script {
  public:
   static Script& Instance();
 
-  // Builds the state: the stop hook (script/stop_hook.h), standard libraries,
-  // the runtime modules, the script API, the macro globals, `game` and the
-  // constants. Runs once.
+  // Builds the state on the script heap (script/heap.h): the stop hook
+  // (script/stop_hook.h), standard libraries, the runtime modules, the
+  // script API, the macro globals, `game` and the constants. Runs once.
   void Init(const ApiHooks& api);
   lua_State* state() const { return state_; }
+  ScriptHeap& heap() { return heap_; }
 
   // Runs "key.cfg" from the current directory; a failure is reported on
   // standard output ("Script::DoFile - luaL_dofile: ...") and ignored. A file
@@ -66,11 +68,8 @@ class Script {
 
  private:
   Script() = default;
+  ScriptHeap heap_;
   lua_State* state_ = nullptr;
 };
-
-// An error report: "ERROR: ", the message, "\n\nBacktrace:\n" and one line
-// per stack level of `L` from `firstLevel` on.
-std::string ErrorReport(lua_State* L, const std::string& message, int firstLevel);
 
 }  // namespace script

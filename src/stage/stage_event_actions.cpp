@@ -1,13 +1,12 @@
 // What a due stage event does in the stage: spawns, scroll changes, the
 // background colour, the music, captions, the face window and the snow.
-#include <lua.hpp>
-
 #include <iterator>
 
 #include "actors/actor_classes.h"
 #include "actors/actor_pool.h"
 #include "core/game.h"
 #include "core/scene_list.h"
+#include "script/bind/lua_ref.h"
 #include "script/script.h"
 #include "stage/scene_stage.h"
 #include "stage/stage_music.h"
@@ -16,20 +15,6 @@ namespace {
 
 constexpr float kCaptionCentre = 128.0f;
 constexpr float kCaptionGlyphWidth = 6.0f;
-
-// A new Lua table of numbers, referenced.
-script::bind::LuaRef NumberTable(std::initializer_list<double> values) {
-  lua_State* L = script::Script::Instance().state();
-  lua_createtable(L, static_cast<int>(values.size()), 0);
-  int i = 1;
-  for (double v : values) {
-    lua_pushnumber(L, v);
-    lua_rawseti(L, -2, i++);
-  }
-  script::bind::LuaRef table(L, -1);
-  lua_pop(L, 1);
-  return table;
-}
 
 // Spawns an event's actor; its `vars` become the event's table when it has one.
 void SpawnFromEvent(ActorList& list, const StageEventEntry& e) {
@@ -106,8 +91,10 @@ void SceneActorsTest1::StartMusic() {
     if (music != nullptr) music->SetVolume(0.0f);
     std::shared_ptr<Bullet> fade =
         SpawnBullet(*game.effectList, BULLET_EFFECT_BGMFADE, ANIM_NONE, -32.0f, -32.0f, 0.0f, 0.0f);
-    if (fade != nullptr)
-      fade->vars = NumberTable({static_cast<double>(track.stream), 300.0, 0.0, 100.0});
+    if (fade != nullptr) {
+      const double args[] = {static_cast<double>(track.stream), 300.0, 0.0, 100.0};
+      fade->vars = script::bind::NumberTable(script::Script::Instance().state(), args);
+    }
   } else if (music != nullptr) {
     music->SetVolume(static_cast<float>(game.settings.volumeBGM));
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "script/constant_table.h"
 #include "stage/event_numbers.h"
@@ -121,22 +122,15 @@ class Line {
   // are none.
   script::bind::LuaRef NumberTable(size_t first) const {
     if (!Has(first)) return {};
-    lua_createtable(L_, static_cast<int>(fields_.size() - first), 0);
-    for (size_t c = first; c < fields_.size(); ++c) {
-      lua_pushnumber(L_, Double(fields_[c]));
-      lua_rawseti(L_, -2, static_cast<int>(c - first + 1));
-    }
-    return Pop();
+    std::vector<double> values;
+    for (size_t c = first; c < fields_.size(); ++c) values.push_back(Double(fields_[c]));
+    return script::bind::NumberTable(L_, values);
   }
 
   // The table {0, n}.
   script::bind::LuaRef PairTable(int32_t n) const {
-    lua_createtable(L_, 2, 0);
-    lua_pushnumber(L_, 0);
-    lua_rawseti(L_, -2, 1);
-    lua_pushnumber(L_, n);
-    lua_rawseti(L_, -2, 2);
-    return Pop();
+    const double values[] = {0.0, static_cast<double>(n)};
+    return script::bind::NumberTable(L_, values);
   }
 
  private:
@@ -150,12 +144,6 @@ class Line {
     if (!value) Report("number \"" + Shown(text) + "\" is not finite; it reads as 0");
     return value.value_or(0.0);
   }
-  script::bind::LuaRef Pop() const {
-    script::bind::LuaRef ref(L_, -1);
-    lua_pop(L_, 1);
-    return ref;
-  }
-
   const std::string& file_;
   size_t number_;
   const script::ConstantTable& constants_;

@@ -15,6 +15,7 @@
 #include "core/scene_factory.h"
 #include "core/scene_list.h"
 #include "core/sound_ids.h"
+#include "script/bind/call.h"
 #include "script/bind/number.h"
 #include "script/script.h"
 #include "stage/scene_stage.h"
@@ -47,7 +48,11 @@ void ReportStageEnd(const SceneActorsTest1& scene) {
 int32_t ReadKolvenAppear() {
   lua_State* L = script::Script::Instance().state();
   if (L == nullptr) return 0;
-  lua_getglobal(L, "kolven_appear");
+  try {
+    script::bind::PushGlobal(L, "kolven_appear");
+  } catch (const script::Error&) {
+    lua_pushnil(L);  // reported
+  }
   const bool number = lua_isnumber(L, -1) != 0;
   const int32_t value = number ? script::NumberToInt(lua_tonumber(L, -1)) : 0;
   lua_pop(L, 1);

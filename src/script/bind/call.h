@@ -9,8 +9,10 @@
 // __newindex, whose error would end the program outside a protected call; so
 // the program reads globals and fields through PushGlobal and PushField and
 // writes globals through SetGlobal, each a protected call like form A.
-// Inside a bound operation these throws travel back to the calling script as
-// its Lua error (see overload.h).
+// Anything else the program does to the state that allocates (when the
+// script heap is full, an allocation raises a Lua error too) runs as
+// ProtectedWork. Inside a bound operation these throws travel back to the
+// calling script as its Lua error (see overload.h).
 #pragma once
 
 #include <lua.hpp>
@@ -19,15 +21,9 @@
 
 #include "script/bind/convert.h"
 #include "script/bind/lua_ref.h"
+#include "script/bind/protect.h"
 
 namespace script::bind {
-
-// The message handler of every protected call of forms A and B.
-void SetMessageHandler(lua_State* L, lua_CFunction handler);
-
-// Calls the value below the `nargs` arguments on top of the stack; on success
-// leaves `nresults` results, on failure pops everything and throws.
-void ProtectedCall(lua_State* L, int nargs, int nresults);
 
 // Pushes the global `name`. A failing look-up is reported like a failing call
 // of form A and throws script::Error, leaving the stack as it was.
@@ -41,44 +37,38 @@ void SetGlobal(lua_State* L, const char* name);
 // CastFailed, after popping, when it is not a number.
 int32_t PopInt(lua_State* L);
 
-// Restores the stack top when the pushing of arguments throws.
-class StackGuard {
- public:
-  explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
-  ~StackGuard() {
-    if (armed_) lua_settop(L_, top_);
-  }
-  void Release() { armed_ = false; }
-
- private:
-  lua_State* L_;
-  int top_;
-  bool armed_ = true;
-};
-
 template <class... A>
-int PushArgs(lua_State* L, const A&... a) {
+void PushArgs(lua_State* L, const A&... a) {
   (void)L;
   (PushReturn<const A&>(L, a), ...);
-  return static_cast<int>(sizeof...(A));
+}
+
+// Pushes the arguments after the function on top of the stack, protected
+// (an object argument allocates); on failure pops the function too.
+template <class... A>
+void PushCallArgs(lua_State* L, const A&... a) {
+  if constexpr (sizeof...(A) > 0) {
+    try {
+      ProtectedWork(L, 0, sizeof...(A), [&](lua_State* S) { PushArgs(S, a...); });
+    } catch (...) {
+      lua_pop(L, 1);
+      throw;
+    }
+  }
 }
 
 // Form A.
 template <class... A>
 void CallGlobal(lua_State* L, const char* name, const A&... a) {
-  StackGuard guard(L);
   PushGlobal(L, name);
-  const int n = PushArgs(L, a...);
-  guard.Release();
-  ProtectedCall(L, n, 0);
+  PushCallArgs(L, a...);
+  ProtectedCall(L, sizeof...(A), 0);
 }
 template <class... A>
 int32_t CallGlobalInt(lua_State* L, const char* name, const A&... a) {
-  StackGuard guard(L);
   PushGlobal(L, name);
-  const int n = PushArgs(L, a...);
-  guard.Release();
-  ProtectedCall(L, n, 1);
+  PushCallArgs(L, a...);
+  ProtectedCall(L, sizeof...(A), 1);
   return PopInt(L);
 }
 
@@ -86,20 +76,16 @@ int32_t CallGlobalInt(lua_State* L, const char* name, const A&... a) {
 template <class... A>
 void Call(const LuaRef& f, const A&... a) {
   lua_State* L = f.state();
-  StackGuard guard(L);
   f.Push();
-  const int n = PushArgs(L, a...);
-  guard.Release();
-  ProtectedCall(L, n, 0);
+  PushCallArgs(L, a...);
+  ProtectedCall(L, sizeof...(A), 0);
 }
 template <class... A>
 int32_t CallInt(const LuaRef& f, const A&... a) {
   lua_State* L = f.state();
-  StackGuard guard(L);
   f.Push();
-  const int n = PushArgs(L, a...);
-  guard.Release();
-  ProtectedCall(L, n, 1);
+  PushCallArgs(L, a...);
+  ProtectedCall(L, sizeof...(A), 1);
   return PopInt(L);
 }
 

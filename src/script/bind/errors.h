@@ -1,7 +1,11 @@
-// The failures the binding layer hands to program code.
+// The failures the binding layer hands to program code, and how a failure
+// is told on standard output.
 #pragma once
 
 #include <stdexcept>
+#include <string>
+
+struct lua_State;
 
 namespace script {
 
@@ -17,5 +21,22 @@ class CastFailed : public std::runtime_error {
  public:
   CastFailed() : std::runtime_error("unable to make cast") {}
 };
+
+// An error report: "ERROR: ", the message, "\n\nBacktrace:\n" and one line
+// per stack level of `L` from `firstLevel` on.
+std::string ErrorReport(lua_State* L, const std::string& message, int firstLevel);
+
+// The error value at `idx` as text, without converting it on the Lua side
+// (which could allocate): a string as it is, a number as Lua writes it,
+// anything else "(error object is a TYPE value)".
+std::string ErrorText(lua_State* L, int idx);
+
+namespace bind {
+
+// Pushes the text of the exception being handled (the "<kind>: '<message>'"
+// form, or a Lua error text unchanged) and returns -1.
+int PushCurrentError(lua_State* L);
+
+}  // namespace bind
 
 }  // namespace script

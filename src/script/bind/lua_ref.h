@@ -2,11 +2,13 @@
 // state it was taken from: "any value" parameters and results, and the
 // functions and tables an actor keeps. It belongs to the state's main thread,
 // never to the coroutine thread it was taken on, so the value stays usable
-// after that thread has ended, been replaced and been collected.
+// after that thread has ended, been replaced and been collected. A value
+// that could not be referenced (no script memory left) leaves it empty.
 #pragma once
 
 #include <lua.hpp>
 
+#include <span>
 #include <utility>
 
 namespace script::bind {
@@ -19,12 +21,12 @@ class LuaRef {
   // References the value at `idx`.
   LuaRef(lua_State* L, int idx) : L_(MainThread(L)) {
     lua_pushvalue(L, idx);
-    ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+    ref_ = RefTop(L);
   }
   LuaRef(const LuaRef& o) : L_(o.L_) {
     if (o.valid()) {
       o.Push();
-      ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+      ref_ = RefTop(L_);
     }
   }
   LuaRef(LuaRef&& o) noexcept : L_(o.L_), ref_(o.ref_) { o.ref_ = LUA_NOREF; }
@@ -34,7 +36,7 @@ class LuaRef {
     return *this;
   }
   ~LuaRef() {
-    if (valid()) luaL_unref(L_, LUA_REGISTRYINDEX, ref_);
+    if (valid()) Unref(L_, ref_);
   }
 
   // True when it refers to a value (nil included).
@@ -55,8 +57,19 @@ class LuaRef {
   }
 
  private:
+  // Referencing and letting go write the registry, which may have to grow:
+  // both run protected (protect.h). RefTop pops the value on top of `L` and
+  // gives its reference, or LUA_NOREF when that failed (reported): the
+  // reference is then empty. A reference that cannot be let go stays taken.
+  static int RefTop(lua_State* L);
+  static void Unref(lua_State* L, int ref);
+
   lua_State* L_ = nullptr;
   int ref_ = LUA_NOREF;
 };
+
+// A new table of `values` (keys 1, 2, ...), referenced; empty when it
+// cannot be made (reported, no script memory left).
+LuaRef NumberTable(lua_State* L, std::span<const double> values);
 
 }  // namespace script::bind

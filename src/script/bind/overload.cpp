@@ -64,19 +64,6 @@ int OverloadSet::Invoke(lua_State* L) const {
   return PushCandidates(L, *this, "No matching overload found, candidates:\n");
 }
 
-int PushCurrentError(lua_State* L) {
-  try {
-    throw;
-  } catch (const script::Error& e) {
-    lua_pushstring(L, e.what());  // a Lua error coming back from a nested call
-  } catch (const std::exception& e) {
-    lua_pushfstring(L, "std::exception: '%s'", e.what());
-  } catch (...) {
-    lua_pushstring(L, "unknown C++ exception");
-  }
-  return -1;
-}
-
 int DispatchOverloads(lua_State* L) { return RaiseOnFailure<DispatchGuarded>(L); }
 
 void PushOverloadSet(lua_State* L, OverloadSet* set) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "script/bind/convert.h"
+#include "script/bind/errors.h"
 
 namespace script::bind {
 
@@ -188,10 +189,6 @@ struct OverloadSet {
   // Picks and runs a form; on failure pushes the error text and returns -1.
   int Invoke(lua_State* L) const;
 };
-
-// Pushes the text of the exception being handled (the "<kind>: '<message>'"
-// form, or a Lua error text unchanged) and returns -1.
-int PushCurrentError(lua_State* L);
 
 // The lua_CFunction over `Guarded`, which reports a failure by pushing the
 // error text and returning -1: the error is raised here, after Guarded's C++
