@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace {
 
 // `path` for n = 1, otherwise "<stem>_<n><ext>", where <ext> is the
@@ -21,17 +23,22 @@ std::string NumberedFileName(const std::string& path, int n) {
 }  // namespace
 
 bool SetAsideRefusedFile(const std::string& path) {
-  const std::string bad = path + ".bad";
-  if (std::rename(path.c_str(), bad.c_str()) == 0) {
-    std::printf("%s was refused when read: kept as %s\n", path.c_str(), bad.c_str());
+  // Each name is tried by the move itself, never looked up first: whatever
+  // has it, however late it came, is found there by the move and left.
+  for (int n = 1;; ++n) {
+    const std::string bad = NumberedFileName(path + ".bad", n);
+    if (platform::RenameWithoutReplacing(path, bad)) {
+      std::printf("%s was refused when read: kept as %s\n", path.c_str(), bad.c_str());
+      std::fflush(stdout);
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) return true;
+    std::printf("cannot keep %s as %s: %s; it is not written over\n", path.c_str(), bad.c_str(),
+                std::strerror(errno));
     std::fflush(stdout);
-    return true;
+    return false;
   }
-  if (errno == ENOENT) return true;
-  std::printf("cannot keep %s as %s: %s; it is not written over\n", path.c_str(), bad.c_str(),
-              std::strerror(errno));
-  std::fflush(stdout);
-  return false;
 }
 
 bool RecordFileExists(const std::string& path) {
