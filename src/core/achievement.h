@@ -33,9 +33,9 @@ class Achievement {
   void Load();
   // Writes the states, as held, to "acv.dat", replacing it whole or not at
   // all; a failed write is reported on standard output. Before the first save
-  // over a refused file, that file is renamed to "acv.dat.bad" (replacing an
-  // older one), reported with one line; when it cannot be renamed the refused
-  // file is not saved over.
+  // over a refused file, that file is renamed to "acv.dat.bad" (or, beside an
+  // older copy, "acv.dat_2.bad", ...), reported with one line; when it cannot
+  // be renamed the refused file is not saved over.
   void Save();
   // The title of `id`, "" for an id outside the table.
   std::string Title(int32_t id) const;

@@ -60,7 +60,8 @@ class Game {
   // short or mis-tagged file leaves the values held or empty tables; a file
   // that cannot be read or written is reported on standard output, and a
   // failed write leaves the old file whole. A "config.dat" that LoadConfig
-  // refused is set aside as "config.dat.bad" before SaveConfig writes it.
+  // refused is set aside as "config.dat.bad" (or the next free name, see
+  // SetAsideRefusedFile) before SaveConfig writes it.
   void LoadConfig();
   void SaveConfig();
   // The score name of the settings (see ScoreName).
@@ -69,7 +70,8 @@ class Game {
   // none when the file is not complete.
   void LoadHiscore();
   // Writes the first ten entries of each table, zero records for the rest. A
-  // file that LoadHiscore refused is first set aside as "hiscore.dat.bad".
+  // file that LoadHiscore refused is first set aside as "hiscore.dat.bad" (or
+  // the next free name, see SetAsideRefusedFile).
   void SaveHiscore();
   // Inserts `entry` into ranking table `table` (0..2; others are ignored)
   // before the first entry with a lower score, so equal scores keep the

@@ -54,8 +54,9 @@ class Input {
   // When it cannot be written one line on standard output says so; the
   // bindings in memory stay. While `refusedAtStart` holds (the "key.cfg"
   // there was refused when run at start-up: Game::keyConfigRefused) that
-  // file is first set aside as "key.cfg.bad" and `refusedAtStart` cleared;
-  // when it cannot be set aside, nothing is written.
+  // file is first set aside as "key.cfg.bad" (or the next free name, see
+  // SetAsideRefusedFile) and `refusedAtStart` cleared; when it cannot be set
+  // aside, nothing is written.
   void SaveKeyConfig(bool& refusedAtStart);
 
   std::map<int32_t, int32_t> padBindings;  // controller button -> joystick button 0..31

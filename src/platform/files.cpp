@@ -103,6 +103,19 @@ bool WriteAll(int fd, std::string_view bytes) {
   return !cut;
 }
 
+// The test seam's failure (FailRecordRenamesWith).
+std::optional<int> renameFailure;
+
+// renameat2 refusing to replace, or the test seam's failure in its place;
+// false with errno set.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameFailure) {
+    errno = *renameFailure;
+    return false;
+  }
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 // Syncs the directory holding `path`, so that a rename in it reaches the
 // disk. Best effort: the file is in place whatever this gives.
 void SyncDirectoryOf(const std::string& path) {
@@ -186,5 +199,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 void FailRecordWritesAfter(std::optional<size_t> bytes) { writeLimit = bytes; }
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (RenameNoReplace(from, to)) return true;
+  // EINVAL: the file system takes no flags (NFS, some FUSE ones); ENOSYS: the
+  // kernel or a sandbox lacks the call. A new link fails on a taken name too.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  if (unlink(from.c_str()) == 0) return true;
+  const int error = errno;
+  unlink(to.c_str());
+  errno = error;
+  return false;
+}
+
+void FailRecordRenamesWith(std::optional<int> error) { renameFailure = error; }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The program's directory, the current directory, directory listings and the
-// reading and writing of whole files. Paths use '/'.
+// The program's directory, the current directory, directory listings, the
+// reading and writing of whole files and renames that never replace. Paths
+// use '/'.
 #pragma once
 
 #include <cstddef>
@@ -53,5 +54,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // `bytes` bytes of a longer content and then fails as on a full disk
 // (ENOSPC); nothing (the default) writes normally.
 void FailRecordWritesAfter(std::optional<size_t> bytes);
+
+// Renames `from` to `to` unless something (a dangling link included) has the
+// name `to`: whatever has it is never replaced, also when it appeared at the
+// last moment. True when moved; otherwise false with errno set, EEXIST when
+// the name is taken. Where the file system or the kernel cannot rename so,
+// `from` is linked as `to` and then unlinked, which refuses a taken name
+// alike (but cannot move a directory: EPERM).
+bool RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Test seam: from now on the rename of RenameWithoutReplacing fails at once
+// with `error` (EINVAL, as a file system that cannot rename so, leads to the
+// link); nothing (the default) renames normally.
+void FailRecordRenamesWith(std::optional<int> error);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "core/achievement_file.h"
 #include "core/game.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -40,7 +42,10 @@ std::vector<int32_t> States(const Achievement& table) {
 class AchievementFileTest : public ::testing::Test {
  protected:
   void SetUp() override { workDir_.emplace("acv"); }
-  void TearDown() override { workDir_.reset(); }
+  void TearDown() override {
+    platform::FailRecordRenamesWith(std::nullopt);
+    workDir_.reset();
+  }
 
  private:
   std::optional<TempWorkDir> workDir_;
@@ -290,16 +295,19 @@ TEST_F(AchievementFileTest, RefusedFileIsNotSavedOverWithoutItsCopy) {
   std::string crc = good;
   crc[crc.size() - 8] ^= 0x01;
   WriteBytes("acv.dat", crc);
-  std::filesystem::create_directories("acv.dat.bad/inside");
+  // As in a directory the player may not write in (root may, so the rename is
+  // made to fail).
+  platform::FailRecordRenamesWith(EACCES);
   std::string out;
   Achievement table = LoadCapturing(out);
   table.entries[0].state = 0;
   EXPECT_EQ(SaveCapturing(table),
-            "cannot keep acv.dat as acv.dat.bad: Is a directory; it is not written over\n");
+            "cannot keep acv.dat as acv.dat.bad: Permission denied; it is not written over\n");
   EXPECT_EQ(ReadBytes("acv.dat"), crc);
+  EXPECT_FALSE(std::filesystem::exists("acv.dat.bad"));
 
   // Once it can be set aside, the save goes through.
-  std::filesystem::remove_all("acv.dat.bad");
+  platform::FailRecordRenamesWith(std::nullopt);
   EXPECT_EQ(SaveCapturing(table), "acv.dat was refused when read: kept as acv.dat.bad\n");
   EXPECT_EQ(ReadBytes("acv.dat.bad"), crc);
   Achievement loaded = LoadCapturing(out);

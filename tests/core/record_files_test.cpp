@@ -1,22 +1,26 @@
 // Every record file as the program loads and saves it: a file that was there
-// but refused when read is renamed to "<name>.bad" before its name is written
-// again, and a save that fails at any byte leaves the previous file and the
-// state in memory as they were, with no temporary file and one line on
-// standard output.
+// but refused when read is renamed to "<name>.bad" (or, that name taken, to
+// "<name>_2.bad", ...) before its name is written again, and a save that
+// fails at any byte leaves the previous file and the state in memory as they
+// were, with no temporary file and one line on standard output.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/achievement.h"
 #include "core/game.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "dir_entry.h"
 #include "platform/files.h"
 #include "record_files.h"
 #include "script/script.h"
@@ -43,6 +47,7 @@ class RecordFileRules : public RecordFiles {
   }
   void TearDown() override {
     platform::FailRecordWritesAfter(std::nullopt);
+    platform::FailRecordRenamesWith(std::nullopt);
     game.configRefused = game.hiscoreRefused = game.keyConfigRefused = false;
     RecordFiles::TearDown();
   }
@@ -106,10 +111,22 @@ TEST_F(RecordFileRules, ARefusedFileIsSetAsideBeforeItsNameIsWrittenAgain) {
     EXPECT_TRUE(Read(bad) == c.refused) << bad << " holds " << Read(bad).size() << " bytes";
     EXPECT_TRUE(Exists(c.name));
     EXPECT_FALSE(Read(c.name) == c.refused);
+    // A second refusal keeps its copy beside the first, which stays whole.
+    Bytes again = c.refused;  // the same damage, one byte apart
+    again.back() ^= 0x20;
+    const std::string second = std::string(c.name) + "_2.bad";
+    Write(c.name, again);
+    Capturing(file.load);
+    EXPECT_EQ(Capturing(file.save),
+              std::string(c.name) + " was refused when read: kept as " + second + "\n");
+    EXPECT_TRUE(Read(bad) == c.refused) << bad << " holds " << Read(bad).size() << " bytes";
+    EXPECT_TRUE(Read(second) == again) << second << " holds " << Read(second).size() << " bytes";
     // Later saves are over a sound file: nothing more is set aside.
     std::filesystem::remove(bad);
+    std::filesystem::remove(second);
     EXPECT_EQ(Capturing(file.save), "");
     EXPECT_FALSE(Exists(bad));
+    EXPECT_FALSE(Exists(second));
     std::filesystem::remove(c.name);
   }
   // A missing file is no refusal and no error, and a sound one is no refusal.
@@ -120,6 +137,53 @@ TEST_F(RecordFileRules, ARefusedFileIsSetAsideBeforeItsNameIsWrittenAgain) {
     Capturing(file.load);
     EXPECT_EQ(Capturing(file.save), "");
     EXPECT_FALSE(Exists(std::string(file.name) + ".bad"));
+  }
+}
+
+// No name is looked at before the move: each is tried by the move itself,
+// which never replaces what has the name. So whatever took a name, at any
+// moment up to the move (an earlier copy, or anything that appeared just
+// then), stays as it was and the copy goes on to the next name. The same
+// holds where the file system cannot rename so and the move links instead.
+TEST_F(RecordFileRules, ANameTakenWhenTheCopyIsMovedIsLeftAndTheNextTaken) {
+  enum Kind { kFile, kDirectory, kDanglingLink };
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, Kind>> taken;  // name suffixes
+    const char* keptAs;                               // suffix of the copy's name
+  } cases[] = {
+      {"two earlier copies", {{".bad", kFile}, {"_2.bad", kFile}}, "_3.bad"},
+      {"a later name only", {{"_2.bad", kFile}}, ".bad"},
+      {"a directory", {{".bad", kDirectory}}, "_2.bad"},
+      {"a dangling link", {{".bad", kDanglingLink}, {"_2.bad", kDirectory}}, "_3.bad"},
+  };
+  for (const std::optional<int> renameRefusal :
+       {std::optional<int>(), std::optional<int>(EINVAL)}) {
+    platform::FailRecordRenamesWith(renameRefusal);
+    for (const RecordFile& file : Files()) {
+      for (const auto& c : cases) {
+        const std::string name = file.name;
+        SCOPED_TRACE(name + ": " + c.what + (renameRefusal ? " (by a link)" : ""));
+        std::vector<std::string> taken, before;
+        for (const auto& [suffix, kind] : c.taken) {
+          taken.push_back(name + suffix);
+          if (kind == kFile) Write(taken.back(), Text("kept before as " + taken.back()));
+          if (kind == kDirectory) std::filesystem::create_directories(taken.back() + "/inside");
+          if (kind == kDanglingLink) std::filesystem::create_symlink("nowhere", taken.back());
+          before.push_back(DescribeEntry(taken.back()));
+        }
+        const Bytes refused = Text("refused " + name);
+        Write(name, refused);
+        Capturing(file.load);
+        const std::string kept = name + c.keptAs;
+        EXPECT_EQ(Capturing(file.save), name + " was refused when read: kept as " + kept + "\n");
+        EXPECT_EQ(Read(kept), refused);
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(DescribeEntry(taken[i]), before[i]);
+        for (const std::string& path : taken) std::filesystem::remove_all(path);
+        std::filesystem::remove(kept);
+        std::filesystem::remove(name);
+      }
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "support/dir_entry.h"
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +29,7 @@ namespace fs = std::filesystem;
 class FilesTest : public testing::Test {
  protected:
   void TearDown() override {
+    platform::FailRecordRenamesWith(std::nullopt);
     std::error_code ec;
     fs::current_path(cwd_, ec);
   }
@@ -275,6 +279,64 @@ TEST_F(FilesTest, AWriteInAReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_EQ(run.out, "cannot write " + path + ": Permission denied\n");
   EXPECT_EQ(Read(path), "the old content");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// A rename never replaces what has the new name: by the system's rename that
+// refuses to, and where a file system cannot rename so (the seam refuses it
+// as such a one does) by a link and an unlink, which cannot move a
+// directory. A refusal of any other kind is no reason to link.
+TEST_F(FilesTest, ARenameNeverReplacesWhatHasTheName) {
+  enum Kind { kNothing, kFile, kDirectory, kDanglingLink };
+  const struct {
+    const char* what;
+    Kind from, to;
+    int error, errorByLink;  // 0: moved
+  } cases[] = {
+      {"a file to a free name", kFile, kNothing, 0, 0},
+      {"a file onto a file", kFile, kFile, EEXIST, EEXIST},
+      {"a file onto a directory", kFile, kDirectory, EEXIST, EEXIST},
+      {"a file onto a dangling link", kFile, kDanglingLink, EEXIST, EEXIST},
+      {"a dangling link to a free name", kDanglingLink, kNothing, 0, 0},
+      {"a directory to a free name", kDirectory, kNothing, 0, EPERM},
+      {"nothing", kNothing, kNothing, ENOENT, ENOENT},
+  };
+  const auto make = [](Kind kind, const std::string& path) {
+    if (kind == kFile) Write(path, "content of " + path);
+    if (kind == kDirectory) fs::create_directories(path + "/inside");
+    if (kind == kDanglingLink) fs::create_symlink("nowhere", path);
+  };
+  for (const bool byLink : {false, true}) {
+    platform::FailRecordRenamesWith(byLink ? std::optional<int>(EINVAL) : std::nullopt);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (byLink ? " by a link" : ""));
+      const std::string from = Path("acv.dat"), to = Path("acv.dat.bad");
+      make(c.from, from);
+      make(c.to, to);
+      const std::string fromBefore = DescribeEntry(from), toBefore = DescribeEntry(to);
+      errno = 0;
+      const bool moved = platform::RenameWithoutReplacing(from, to);
+      const int error = errno;
+      const int expected = byLink ? c.errorByLink : c.error;
+      EXPECT_EQ(moved, expected == 0);
+      if (expected == 0) {
+        EXPECT_EQ(DescribeEntry(from), "");
+        EXPECT_EQ(DescribeEntry(to), fromBefore);
+      } else {
+        EXPECT_EQ(error, expected) << std::strerror(error);
+        EXPECT_EQ(DescribeEntry(from), fromBefore);
+        EXPECT_EQ(DescribeEntry(to), toBefore);
+      }
+      fs::remove_all(from);
+      fs::remove_all(to);
+    }
+  }
+  platform::FailRecordRenamesWith(EACCES);
+  Write(Path("acv.dat"), "refused");
+  EXPECT_FALSE(platform::RenameWithoutReplacing(Path("acv.dat"), Path("acv.dat.bad")));
+  EXPECT_EQ(errno, EACCES);
+  platform::FailRecordRenamesWith(std::nullopt);
+  EXPECT_EQ(Read(Path("acv.dat")), "refused");
+  EXPECT_FALSE(fs::exists(Path("acv.dat.bad")));
 }
 
 // A writer killed at any moment leaves one of the two contents whole.
