@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "script/bind/call.h"
+#include "script/bind/overload.h"
 #include "script/constant_table.h"
 #include "script/runtime_modules.h"
 #include "script/stop_hook.h"
@@ -101,7 +102,9 @@ bool Script::RunChunk(const void* data, size_t size, const char* chunkName, cons
     // Built by appending: GCC 12 warns falsely on the concatenations at -O3.
     std::string message;
     if (lua_isstring(state_, -1) != 0) {
-      message = lua_tostring(state_, -1);
+      // A refused call is told at its line, as the chunk's other errors are.
+      message = bind::RaisePosition(state_, -1);
+      message += lua_tostring(state_, -1);
     } else {
       message = "(error object is a ";
       message += luaL_typename(state_, -1);
