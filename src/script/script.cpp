@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "script/bind/call.h"
+#include "script/bind/overload.h"
 #include "script/constant_table.h"
 #include "script/runtime_modules.h"
 #include "script/stop_hook.h"
@@ -106,14 +107,9 @@ bool Script::RunChunk(const void* data, size_t size, const char* chunkName, cons
                   lua_pcall(state_, 0, 0, 0) == 0;
   if (!ok) {
     // Built by appending: GCC 12 warns falsely on the concatenations at -O3.
-    std::string message;
-    if (lua_isstring(state_, -1) != 0) {
-      message = lua_tostring(state_, -1);
-    } else {
-      message = "(error object is a ";
-      message += luaL_typename(state_, -1);
-      message += " value)";
-    }
+    // A refused call is told at its line, as the chunk's other errors are.
+    std::string message = bind::RaisePosition(state_, -1);
+    message += ErrorText(state_, -1);
     std::string from;
     if (origin != nullptr) {
       from = origin;

@@ -181,6 +181,36 @@ TEST_F(FunctionsTest, MathRandomUsesTheGameGenerator) {
   EXPECT_EQ(platform::RandomDrawCount() - before, 2u);
 }
 
+// Both draw from the game's generator, but `random` ends its ranges one
+// below `math.random`'s: over many draws each reaches both ends of its own
+// and never passes them.
+TEST_F(FunctionsTest, RandomEndsItsRangesOneBelowMathRandom) {
+  platform::SeedRandom(3);
+  const struct {
+    const char* draw;
+    const char* ends;
+  } kCases[] = {
+      {"random(5)", "1 4"},
+      {"math.random(5)", "1 5"},
+      {"random(3, 6)", "3 5"},
+      {"math.random(3, 6)", "3 6"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.draw);
+    EXPECT_EQ(Eval(std::string("(function()\n"
+                               "  local lo, hi = math.huge, -math.huge\n"
+                               "  for i = 1, 2000 do\n"
+                               "    local v = ") +
+                   c.draw +
+                   "\n"
+                   "    lo, hi = math.min(lo, v), math.max(hi, v)\n"
+                   "  end\n"
+                   "  return lo .. ' ' .. hi\n"
+                   "end)()"),
+              c.ends);
+  }
+}
+
 TEST_F(FunctionsTest, ScriptFacingHelpers) {
   EXPECT_EQ(Eval("Angle(0, 0, 10, 0)"), "89.999794006348");
   EXPECT_EQ(Eval("Distance(0, 0, 3, 4)"), "5");

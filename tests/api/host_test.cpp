@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <string>
 
 #include "api/api.h"
 #include "core/game.h"
@@ -41,6 +42,44 @@ TEST(ScriptHost, InitBuildsTheGlobals) {
   const char* bad = "error('x')";
   EXPECT_FALSE(host.RunChunk(bad, std::strlen(bad), "chunknamea"));
   EXPECT_EQ(lua_gettop(L), 1);
+}
+
+// The binding's own errors carry no position; a chunk that fails on one is
+// told at the line of the call, as a chunk's other errors are, while the
+// error value a script catches stays the binding's message.
+TEST(ScriptHost, AChunkFailingOnABindingErrorIsToldAtTheCallsLine) {
+  auto& host = script::Script::Instance();
+  host.Init(api::ScriptApi());
+  const std::string candidates = "No matching overload found, candidates:\nvoid PlaySound(int)";
+  struct Case {
+    const char* what;
+    const char* code;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a call at the top level that fits no form", "local a = 1\nPlaySound('x')\n",
+       "[string \"chunknamea\"]:2: " + candidates},
+      {"the call in a function the top level calls",
+       "local function f()\n  PlaySound('x')\nend\n\nf()\n",
+       "[string \"chunknamea\"]:2: " + candidates},
+      {"a read-only field assigned", "local s = TextureSetting('a.png')\n\ns.filename = 'b.png'\n",
+       "[string \"chunknamea\"]:3: property 'filename' is read only"},
+      {"another error after a caught one", "pcall(PlaySound, 'x')\nerror('later')\n",
+       "[string \"chunknamea\"]:2: later"},
+      {"the message caught has no position",
+       "local ok, e = pcall(function() PlaySound('x') end)\n"
+       "assert(not ok and e == 'No matching overload found, candidates:\\n' ..\n"
+       "  'void PlaySound(int)')\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStdout();
+    const bool ran = host.RunChunk(c.code, std::strlen(c.code), "chunknamea", "motion_bin_03.lua");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              c.report.empty() ? "" : "Script::RunChunk - motion_bin_03.lua: " + c.report + "\n");
+    EXPECT_EQ(ran, c.report.empty());
+  }
 }
 
 }  // namespace

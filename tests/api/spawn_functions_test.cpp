@@ -351,13 +351,16 @@ TEST_F(SpawnFunctionsTest, IcicleBlueLaserAndItem) {
 }
 
 // The aimed bullet flies at the player's direction cut to a multiple of 4
-// degrees toward zero; without a player it flies straight up.
+// degrees toward zero; without a player it flies straight up. A player
+// straight below (179.99959 degrees, by the program's 3.1416) is fired at
+// 176, one straight right or left at 88 or -88.
 TEST_F(SpawnFunctionsTest, AimedBulletsFlyInStepsOfFourDegrees) {
   const struct {
     double aim;  // degrees from (100, 100) to the player
     float angle;
-  } kCases[] = {{7.9, 4.0f}, {-7.9, -4.0f},   {3.9, 0.0f},     {-3.9, 0.0f},
-                {8.1, 8.0f}, {179.5, 176.0f}, {-91.0, -88.0f}, {0.0, 0.0f}};
+  } kCases[] = {{7.9, 4.0f},     {-7.9, -4.0f},   {3.9, 0.0f},     {-3.9, 0.0f},
+                {8.1, 8.0f},     {179.5, 176.0f}, {-91.0, -88.0f}, {0.0, 0.0f},
+                {180.0, 176.0f}, {90.0, 88.0f},   {-90.0, -88.0f}};
   Game& g = Game::Instance();
   g.player = std::make_shared<PlayerOA>();
   for (const auto& c : kCases) {

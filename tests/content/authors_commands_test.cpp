@@ -117,21 +117,35 @@ TEST_F(AuthorsCommands, TheLintTellsMalformedRowsAndABadMapWithFileAndLine) {
 }
 
 // A chunk that fails at the start-up is told at its file's line when the
-// build's map lies beside the pack.
+// build's map lies beside the pack, a call the binding refuses too.
 TEST_F(AuthorsCommands, TheLintTellsAFailingChunkAtItsFilesLine) {
-  std::string chunk = *Find("motion_bin_02.lua");
-  if (!chunk.empty() && chunk.back() != '\n') chunk += '\n';
-  const int first = static_cast<int>(Lines(chunk).size()) + 3;
-  chunk += "\n-- motion_bin_02/zz_broken.lua\ndo local x = 1\nerror('broken registry')\nend\n";
-  const fs::path pack = WritePack({{"motion_bin_02.lua", chunk}});
-  std::ofstream(pack.string() + ".lines", std::ios::binary)
-      << ReadFile(PackPath() + ".lines") << "motion_bin_02.lua " << first << " " << first + 1
-      << " 1 content/scripts/motion_bin_02/zz_broken.lua\n";
-  const Outcome run = Lint(pack);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            "Script::RunChunk - motion_bin_02.lua: content/scripts/motion_bin_02/zz_broken.lua:2: "
-            "broken registry\n");
+  struct Case {
+    const char* what;
+    const char* line2;  // of the file added to the chunk
+    const char* told;
+  };
+  const Case cases[] = {
+      {"an error raised", "error('broken registry')", "broken registry\n"},
+      {"a call that fits no form", "PlaySound('se0.wav')",
+       "No matching overload found, candidates:\nvoid PlaySound(int)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string chunk = *Find("motion_bin_02.lua");
+    if (!chunk.empty() && chunk.back() != '\n') chunk += '\n';
+    const int first = static_cast<int>(Lines(chunk).size()) + 3;
+    chunk +=
+        std::string("\n-- motion_bin_02/zz_broken.lua\ndo local x = 1\n") + c.line2 + "\nend\n";
+    const fs::path pack = WritePack({{"motion_bin_02.lua", chunk}});
+    std::ofstream(pack.string() + ".lines", std::ios::binary)
+        << ReadFile(PackPath() + ".lines") << "motion_bin_02.lua " << first << " " << first + 1
+        << " 1 content/scripts/motion_bin_02/zz_broken.lua\n";
+    const Outcome run = Lint(pack);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, std::string("Script::RunChunk - motion_bin_02.lua: "
+                                   "content/scripts/motion_bin_02/zz_broken.lua:2: ") +
+                           c.told);
+  }
 }
 
 TEST_F(AuthorsCommands, TheLintRefusesWhatIsNoPack) {

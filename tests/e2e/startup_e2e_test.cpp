@@ -341,11 +341,12 @@ TEST(ProgramStartupFailure, RegisteredResourcesAndFailingChunks) {
        "スクリプトを読み込めませんでした\n",
        "Script::RunChunk - motion_bin_01.lua: [string \"chunknamea\"]:1: broken registry\n"},
       {"chunk calling a registration with wrong arguments",
-       {{"motion_bin_03.lua", "RegisterTextureSetting(0, 'font.png')\n"}},
+       {{"motion_bin_03.lua", "local id = 0\nRegisterTextureSetting(id, 'font.png')\n"}},
        ".\\game (line 360)",
        "スクリプトを読み込めませんでした\n",
-       // The binding's own message, which names no line.
-       "Script::RunChunk - motion_bin_03.lua: No matching overload found, candidates:\n"},
+       // The binding's own message, told at the line of the call.
+       "Script::RunChunk - motion_bin_03.lua: [string \"chunknamea\"]:2: No matching overload "
+       "found, candidates:\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -265,6 +265,24 @@ TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
   }
 }
 
+// A bound call that fails on an error of the scripts it called back raises
+// that error's report, which names its own positions: the chunk's line adds
+// none of the call's.
+TEST(ScriptHost, RunChunkAddsNoPositionToAnErrorThatNamesOne) {
+  auto& host = script::Script::Instance();
+  host.Init(script::ApiHooks{});
+  script::bind::Function(host.state(), "CallBoomBack",
+                         [] { script::Script::Instance().CallGlobal("Boom"); });
+  const char* code = "function Boom() error('boom') end\n\nCallBoomBack()\n";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(host.RunChunk(code, std::strlen(code), "chunknamea", "motion_bin_03.lua"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\nScript::RunChunk - motion_bin_03.lua: ERROR: [string \"chunknamea\"]:1: "
+                     "boom\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST(ScriptHost, DoFileReportsAndGoesOn) {
   auto& host = script::Script::Instance();
   host.Init(script::ApiHooks{});

@@ -5,7 +5,8 @@
 // start with N empty cells (255), for maps whose drawn part lies further
 // right; each line "layer" starts a layer, and the lines after it are its
 // rows, top row first, of two-digit hexadecimal cells or "." for an empty
-// cell (255).
+// cell (255). Authors read it, with an example, in content/REFERENCE.md
+// ("Map grids").
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,11 @@
 // lines of its joined script chunks to their files (chunk_lines.h). A script
 // file that does not load as Lua stops the build before anything is made,
 // each told as "FILE:LINE: message" on standard error.
+//
+// A build that fails, for whatever reason, leaves neither OUTPUT nor
+// OUTPUT.lines: those of an earlier build are removed before it starts, and
+// what it wrote is removed when it fails, so that the program never starts
+// on an old pack after a failed build.
 #include <zip.h>
 
 #include <cstdlib>
@@ -18,6 +23,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "art.h"
@@ -55,7 +61,6 @@ void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
   setenv("TZ", "UTC0", 1);
   tzset();
   const time_t fixedTime = 1262304000;  // 2010-01-01 00:00 UTC
-  std::remove(path.c_str());
   int err = 0;
   zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!za) throw std::runtime_error("cannot create " + path);
@@ -78,6 +83,18 @@ void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
   }
 }
 
+// Removes the pack and its line map, trying both: the reason when one is
+// there and cannot be removed, else nothing.
+std::string RemoveOutputs(const std::string& output) {
+  std::string failure;
+  for (const std::string& path : {output, output + ".lines"}) {
+    std::error_code error;
+    if (!std::filesystem::remove(path, error) && error && failure.empty())
+      failure = "cannot remove " + path + ": " + error.message();
+  }
+  return failure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +104,8 @@ int main(int argc, char** argv) {
   }
   const std::string content = argv[1], misaki = argv[2], output = argv[3];
   try {
+    if (const std::string failure = RemoveOutputs(output); !failure.empty())
+      throw std::runtime_error(failure);
     std::vector<Entry> entries;
     chunklines::ChunkLines lines;
     std::vector<std::string> errors;
@@ -149,6 +168,7 @@ int main(int argc, char** argv) {
     if (!map.flush()) throw std::runtime_error("cannot write " + output + ".lines");
   } catch (const std::exception& e) {
     std::cerr << "packgen: " << e.what() << "\n";
+    RemoveOutputs(output);  // what this build wrote before it failed
     return 1;
   }
   return 0;

@@ -267,7 +267,10 @@ Findings ScriptFindings(const LintPack& pack, lua_State* L) {
   const std::vector<LuaSource> sources = Sources(pack);
   Findings out;
   FormsAndNames(sources, pack.facts, out);
-  static const std::regex random(R"(\bmath\s*\.\s*random\b|\bos\s*\.\s*(time|clock)\b)");
+  // math.random, os.time and os.clock, also as math["random"] and so on.
+  static const std::regex random(
+      R"re(\bmath\s*(\.\s*random\b|\[\s*["']random["']\s*\])|)re"
+      R"re(\bos\s*(\.\s*(time|clock)\b|\[\s*["'](time|clock)["']\s*\]))re");
   static const std::regex mild(R"(\.\s*mild\b|\[\s*["']mild["']\s*\])");
   static const std::regex scroll(R"(\.\s*scroll(Speed|Angle|X|Y)\s*=(?!=))");
   const std::vector<bool> demo = PlayedBackMild(pack, L, sources);

@@ -1,5 +1,6 @@
 #include "script/bind/overload.h"
 
+#include <cctype>
 #include <climits>
 
 #include "script/bind/errors.h"
@@ -7,6 +8,23 @@
 namespace script::bind {
 
 namespace {
+
+// Registry keys of the binding's last raise: its error value and the
+// position of the calling Lua code.
+char g_raisedValueKey;
+char g_raisedAtKey;
+
+// Whether the first line of `message` holds a position, ":LINE:", as Lua's
+// own errors and reports give one.
+bool NamesAPosition(const char* message) {
+  for (const char* p = message; *p != '\0' && *p != '\n'; ++p) {
+    if (*p != ':') continue;
+    const char* d = p + 1;
+    while (std::isdigit(static_cast<unsigned char>(*d)) != 0) ++d;
+    if (d != p + 1 && *d == ':') return true;
+  }
+  return false;
+}
 
 int PushCandidates(lua_State* L, const OverloadSet& set, const char* head) {
   std::string text = head;
@@ -62,6 +80,32 @@ int OverloadSet::Invoke(lua_State* L) const {
   const int r = forms.front()->Call(L, first, n);
   if (r != Overload::kNoMatch) return r;
   return PushCandidates(L, *this, "No matching overload found, candidates:\n");
+}
+
+void NoteRaise(lua_State* L) {
+  if (lua_checkstack(L, 2) == 0) return;
+  lua_pushlightuserdata(L, &g_raisedValueKey);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_pushlightuserdata(L, &g_raisedAtKey);
+  luaL_where(L, 1);  // level 0 is the C function raising
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+std::string RaisePosition(lua_State* L, int index) {
+  if (index < 0) index = lua_gettop(L) + index + 1;
+  if (lua_type(L, index) != LUA_TSTRING || NamesAPosition(lua_tostring(L, index))) return {};
+  std::string where;
+  lua_pushlightuserdata(L, &g_raisedValueKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_rawequal(L, -1, index) != 0) {
+    lua_pushlightuserdata(L, &g_raisedAtKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_type(L, -1) == LUA_TSTRING) where = lua_tostring(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return where;
 }
 
 int DispatchOverloads(lua_State* L) { return RaiseOnFailure<DispatchGuarded>(L); }

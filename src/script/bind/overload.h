@@ -190,13 +190,26 @@ struct OverloadSet {
   int Invoke(lua_State* L) const;
 };
 
+// Keeps, in the registry of `L`, the error value on top of the stack and
+// the position of the Lua code that called the running C function: the
+// binding raises its own messages without a position (scripts compare
+// them), so the place of the refused call is kept aside for reports.
+void NoteRaise(lua_State* L);
+
+// The position ("SOURCE:LINE: ") noted with the binding's last raise when
+// the value at `index` is the error value it raised and that names no
+// position of its own; empty otherwise.
+std::string RaisePosition(lua_State* L, int index);
+
 // The lua_CFunction over `Guarded`, which reports a failure by pushing the
 // error text and returning -1: the error is raised here, after Guarded's C++
 // frames are gone, since lua_error does not unwind them.
 template <int (*Guarded)(lua_State*)>
 int RaiseOnFailure(lua_State* L) {
   const int r = Guarded(L);
-  return r >= 0 ? r : lua_error(L);
+  if (r >= 0) return r;
+  NoteRaise(L);
+  return lua_error(L);
 }
 
 // The lua_CFunction of an overload set (upvalue 1: the set, as a light userdata).
