@@ -5,6 +5,7 @@
 
 #include "actors/actor_call.h"
 #include "actors/player.h"
+#include "script/heap.h"
 
 namespace {
 
@@ -476,6 +477,47 @@ TEST_F(ActorScriptTest, ClearEndsWhenTheClearedActorsKeepAppending) {
       EXPECT_EQ(out.substr(out.rfind("ERROR: ")).rfind(cut, 0), 0u) << out.substr(out.size() - 300);
     }
   }
+}
+
+// With the script heap full, what the stage asks of the scripts (typing and
+// starting actors, their first resume, a dead function, a new player, a
+// failed script's thread replaced) fails as reported Lua errors and play goes
+// on; nothing reaches Lua's panic. The failed script's coroutine, whose
+// thread cannot be replaced, leaves the pool. In a child process: the pool
+// stays short afterwards.
+TEST_F(ActorScriptTest, FullScriptHeapFailsAsReportedErrorsAndPlayGoesOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Run(R"(
+          function Broken(b) coroutine.yield(0) error("broken") end
+          function Idle(b) while not coroutine.yield(0) do end return 1 end
+          Typed = { update = Idle, init = function(b) end, dead = function(b) end }
+          function Fill() while true do hog = {hog} end end)");
+        constexpr BulletType kTyped = 0x1102;
+        StoreBulletSetting(kTyped, BulletSetting(10, 1000, 0, 1, false, "Typed"));
+        auto broken = SpawnScripted("Broken");
+        broken->StepScript();
+        broken->StepScript();  // fails: its thread must be replaced
+        auto dying = SpawnBullet(*Game::Instance().enemyList, kTyped, -1, 100, 100, 0, 0);
+        script::ScriptHeap& heap = script::Script::Instance().heap();
+        heap.set_limit(heap.used() + (256 << 10));
+        if (luaL_loadstring(L, "Fill()") != 0 || lua_pcall(L, 0, 0, 0) != LUA_ERRMEM) std::abort();
+        lua_pop(L, 1);
+        auto typed = SpawnBullet(*Game::Instance().enemyList, kTyped, -1, 100, 100, 0, 0);
+        auto started = SpawnScripted("Idle");
+        for (int f = 0; f < 3; ++f) {
+          for (auto* a : {&typed, &started}) Frame(**a);
+        }
+        dying->Dead();
+        SelectPlayer(Game::Instance(), 0);
+        const int32_t free = CoroutinePool::Instance().FreeCount();
+        broken->Dead();  // its failed thread cannot be replaced
+        std::fprintf(stderr, "played on; the failed coroutine left the pool: %d\n",
+                     CoroutinePool::Instance().FreeCount() == free);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "played on; the failed coroutine left the pool: 1");
 }
 
 // The program's reads of globals and tables for script names, type tables and

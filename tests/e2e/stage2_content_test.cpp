@@ -38,14 +38,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kMaxFrames = 5000;
+constexpr int32_t kStage2MaxFrames = 5000;
 
 using sample_stages::SampleBinDir;
 
 // The route's lines, then from `resultTaps` on Z tapped every 20 frames for
 // the result screen, which waits for a push.
 std::string Stage2Keys(const std::string& file, int32_t resultTaps) {
-  return sample_stages::RouteKeys(file) + sample_stages::DecideTaps(resultTaps, kMaxFrames);
+  return sample_stages::RouteKeys(file) + sample_stages::DecideTaps(resultTaps, kStage2MaxFrames);
 }
 
 // What one play of the stage showed.
@@ -79,7 +79,7 @@ Play PlayRoute(int32_t stage, const std::string& file, int32_t resultTaps,
   Play play;
   const SampleBinDir bin;
   StageRunHooks hooks;
-  hooks.maxFrames = kMaxFrames;
+  hooks.maxFrames = kStage2MaxFrames;
   hooks.inputScript = Stage2Keys(file, resultTaps);
   hooks.seed = seed;
   testing::internal::CaptureStdout();

@@ -14,6 +14,7 @@
 
 #include "script/bind/call.h"
 #include "script/bind/overload.h"
+#include "script/heap.h"
 #include "script/lua_state_fixture.h"
 #include "script/script.h"
 #include "support/temp_dir.h"
@@ -211,6 +212,110 @@ TEST_F(HostTest, LookUpsAndStoresThroughRaisingMetamethodsAreReported) {
   EXPECT_EQ(script::bind::CallGlobalInt(L, "Keep"), 5);
   EXPECT_EQ(lua_gettop(L), top);
   EXPECT_EQ(Run("rawset(_G, 'late', 1); assert(late == 1)"), "");
+}
+
+// The script heap refuses only growth past its ceiling: freeing and
+// shrinking always succeed, also over a lowered ceiling, and it counts what
+// is in use.
+TEST(ScriptHeapTest, RefusesOnlyGrowthPastItsCeiling) {
+  EXPECT_EQ(script::ScriptHeap::kLimit, size_t{64} << 20);
+  script::ScriptHeap heap;
+  heap.set_limit(1000);
+  auto alloc = [&heap](void* p, size_t from, size_t to) {
+    return script::ScriptHeap::Alloc(&heap, p, from, to);
+  };
+  void* a = alloc(nullptr, 0, 600);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(alloc(nullptr, 0, 401), nullptr);
+  EXPECT_EQ(heap.used(), 600u);
+  a = alloc(a, 600, 1000);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(alloc(a, 1000, 1001), nullptr);  // the block stays as it was
+  EXPECT_EQ(heap.used(), 1000u);
+  heap.set_limit(50);
+  a = alloc(a, 1000, 100);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(alloc(a, 100, 101), nullptr);
+  EXPECT_EQ(heap.used(), 100u);
+  EXPECT_EQ(alloc(a, 100, 0), nullptr);
+  EXPECT_EQ(heap.used(), 0u);
+}
+
+// A state on a full script heap: each of the program's ways into it fails as
+// a reported Lua error ("not enough memory"), the stack as it was, and never
+// reaches the panic function; once memory is freed, all work again.
+TEST(ScriptHeapTest, FullHeapFailsEveryCallAsAReportedError) {
+  script::ScriptHeap heap;
+  lua_State* L = lua_newstate(&script::ScriptHeap::Alloc, &heap);
+  lua_atpanic(L, [](lua_State* S) -> int {
+    std::fprintf(stderr, "panic: %s\n", lua_tostring(S, -1));
+    std::abort();
+  });
+  luaL_openlibs(L);
+  script::bind::SetMessageHandler(L, &script::Script::ErrorHandler);
+  // Fill takes the heap in small steps, so that hardly a byte is left.
+  ASSERT_EQ(luaL_dostring(L,
+                          "function Twice(n) return n * 2 end\n"
+                          "function Fill() while true do hog = {hog} end end"),
+            0);
+  LuaRef twice = [&] {
+    lua_getglobal(L, "Twice");
+    LuaRef f(L, -1);
+    lua_pop(L, 1);
+    return f;
+  }();
+  heap.set_limit(heap.used() + (256 << 10));
+  ASSERT_EQ(luaL_loadstring(L, "Fill()"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_ERRMEM);
+  lua_pop(L, 1);
+  const int top = lua_gettop(L);
+  const std::string unique(4096, 'u');  // never seen by the state: pushing it allocates
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"global read", [&] { script::bind::PushGlobal(L, unique.c_str()); }},
+      {"field read",
+       [&] {
+         lua_getglobal(L, "hog");
+         script::bind::PushField(L, -1, unique.c_str());
+       }},
+      {"global write",
+       [&] {
+         lua_pushnumber(L, 1);
+         script::bind::SetGlobal(L, unique.c_str());
+       }},
+      {"form A", [&] { script::bind::CallGlobal(L, "Fill"); }},
+      {"form B", [&] { script::bind::Call(twice, std::string(unique)); }},
+      {"protected work",
+       [&] {
+         script::bind::ProtectedWork(L, 0, 1, [](lua_State* S) { lua_newuserdata(S, 1 << 20); });
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lua_settop(L, top);
+    const int before = lua_gettop(L);
+    testing::internal::CaptureStdout();
+    std::string thrown;
+    try {
+      c.act();
+      ADD_FAILURE() << "no error";
+    } catch (const script::Error& e) {
+      thrown = e.what();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(thrown, "not enough memory");
+    EXPECT_EQ(out.rfind("ERROR: not enough memory\n\nBacktrace:\n", 0), 0u) << out;
+    EXPECT_LE(lua_gettop(L), before + 1);  // at most the table the case pushed
+  }
+  lua_settop(L, top);
+  lua_pushnil(L);
+  lua_setglobal(L, "hog");  // an existing key: nothing to allocate
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(script::bind::CallInt(twice, 21), 42);
+  twice.Reset();
+  lua_close(L);
 }
 
 TEST(ScriptHost, MacroGlobals) {
