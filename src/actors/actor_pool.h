@@ -16,16 +16,13 @@ template <class T>
 class ActorPool {
  public:
   explicit ActorPool(int32_t capacity) : slots_(static_cast<size_t>(capacity)) {
-    built_.reserve(slots_.size());
-    for (auto& s : slots_) {
-      s = std::make_shared<T>();
-      built_.push_back(s.get());
-    }
+    for (auto& s : slots_) s = std::make_shared<T>();
+    built_ = slots_;
   }
   // Every actor of the pool, resting in it or out.
   template <class F>
   void ForEachActor(F&& f) const {
-    for (T* a : built_) f(*a);
+    for (const std::shared_ptr<T>& a : built_) f(*a);
   }
   // The next free actor, or empty when every actor is out.
   std::shared_ptr<T> Take() {
@@ -43,7 +40,9 @@ class ActorPool {
 
  private:
   std::vector<std::shared_ptr<T>> slots_;
-  std::vector<T*> built_;  // never destroyed before the program ends
+  // Every actor it built, kept alive as long as the pool, so that no actor
+  // that was taken and never given back can leave a walk a freed one.
+  std::vector<std::shared_ptr<T>> built_;
   int32_t index_ = -1;
 };
 

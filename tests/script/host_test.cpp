@@ -23,6 +23,25 @@ namespace {
 
 using script::bind::LuaRef;
 
+// What a failing call threw (script::Error) and what it wrote on standard
+// output meanwhile.
+struct HostFailure {
+  std::string thrown;
+  std::string out;
+};
+HostFailure CatchHostFailure(const std::function<void()>& act) {
+  testing::internal::CaptureStdout();
+  HostFailure failure;
+  try {
+    act();
+    ADD_FAILURE() << "no error";
+  } catch (const script::Error& e) {
+    failure.thrown = e.what();
+  }
+  failure.out = testing::internal::GetCapturedStdout();
+  return failure;
+}
+
 class HostTest : public LuaStateFixture {
  protected:
   // Runs `name` through form A, capturing its report.
@@ -193,18 +212,10 @@ TEST_F(HostTest, LookUpsAndStoresThroughRaisingMetamethodsAreReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     lua_settop(L, top);
-    testing::internal::CaptureStdout();
-    std::string thrown;
-    try {
-      c.act();
-      ADD_FAILURE() << "no error";
-    } catch (const script::Error& e) {
-      thrown = e.what();
-    }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(thrown.rfind(std::string("ERROR: ") + c.message + "\n\nBacktrace:\n", 0), 0u)
-        << thrown;
-    EXPECT_EQ(out, thrown + "\n");
+    const HostFailure f = CatchHostFailure(c.act);
+    EXPECT_EQ(f.thrown.rfind(std::string("ERROR: ") + c.message + "\n\nBacktrace:\n", 0), 0u)
+        << f.thrown;
+    EXPECT_EQ(f.out, f.thrown + "\n");
     EXPECT_EQ(lua_gettop(L), top + c.kept);
   }
   lua_settop(L, top);
@@ -295,19 +306,10 @@ TEST(ScriptHeapTest, FullHeapFailsEveryCallAsAReportedError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lua_settop(L, top);
-    const int before = lua_gettop(L);
-    testing::internal::CaptureStdout();
-    std::string thrown;
-    try {
-      c.act();
-      ADD_FAILURE() << "no error";
-    } catch (const script::Error& e) {
-      thrown = e.what();
-    }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(thrown, "not enough memory");
-    EXPECT_EQ(out.rfind("ERROR: not enough memory\n\nBacktrace:\n", 0), 0u) << out;
-    EXPECT_LE(lua_gettop(L), before + 1);  // at most the table the case pushed
+    const HostFailure f = CatchHostFailure(c.act);
+    EXPECT_EQ(f.thrown, "not enough memory");
+    EXPECT_EQ(f.out.rfind("ERROR: not enough memory\n\nBacktrace:\n", 0), 0u) << f.out;
+    EXPECT_LE(lua_gettop(L), top + 1);  // at most the table the case pushed
   }
   lua_settop(L, top);
   lua_pushnil(L);
@@ -376,8 +378,14 @@ TEST(ScriptHost, RunChunkReportsTheLuaMessageOfAFailure) {
 TEST(ScriptHost, RunChunkAddsNoPositionToAnErrorThatNamesOne) {
   auto& host = script::Script::Instance();
   host.Init(script::ApiHooks{});
-  script::bind::Function(host.state(), "CallBoomBack",
-                         [] { script::Script::Instance().CallGlobal("Boom"); });
+  // The host lives as long as the process: registered once, however often
+  // the test runs.
+  lua_getglobal(host.state(), "CallBoomBack");
+  if (lua_isnil(host.state(), -1)) {
+    script::bind::Function(host.state(), "CallBoomBack",
+                           [] { script::Script::Instance().CallGlobal("Boom"); });
+  }
+  lua_pop(host.state(), 1);
   const char* code = "function Boom() error('boom') end\n\nCallBoomBack()\n";
   testing::internal::CaptureStdout();
   EXPECT_FALSE(host.RunChunk(code, std::strlen(code), "chunknamea", "motion_bin_03.lua"));
