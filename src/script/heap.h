@@ -9,8 +9,6 @@
 
 #include <cstddef>
 
-struct lua_State;
-
 namespace script {
 
 class ScriptHeap {
@@ -22,7 +20,6 @@ class ScriptHeap {
   static void* Alloc(void* ud, void* ptr, size_t osize, size_t nsize);
 
   size_t used() const { return used_; }
-  size_t limit() const { return limit_; }
   // Test seam: another ceiling; kLimit restores the game's.
   void set_limit(size_t bytes) { limit_ = bytes; }
 

@@ -267,18 +267,6 @@ struct Conv<std::shared_ptr<T>> {
 };
 
 template <class T>
-struct Conv<Linked<T*>> {
-  static int Match(lua_State* L, int i) {
-    if (lua_type(L, i) == LUA_TNIL) return 0;
-    int d = 0;
-    const auto* p = static_cast<const T*>(ObjectAs(L, i, typeid(T), &d));
-    return p != nullptr && Linkable(*p) ? d : -1;
-  }
-  static Linked<T*> Get(lua_State* L, int i) { return Linked<T*>(Conv<T*>::Get(L, i)); }
-  static std::string Name(lua_State* L) { return Conv<T*>::Name(L); }
-};
-
-template <class T>
 struct Conv<Linked<T&>> {
   static int Match(lua_State* L, int i) {
     int d = 0;
@@ -287,6 +275,16 @@ struct Conv<Linked<T&>> {
   }
   static Linked<T&> Get(lua_State* L, int i) { return Linked<T&>(Conv<T>::Get(L, i)); }
   static std::string Name(lua_State* L) { return Conv<T>::Name(L); }
+};
+
+// As Linked<T&>, or nil.
+template <class T>
+struct Conv<Linked<T*>> {
+  static int Match(lua_State* L, int i) {
+    return lua_type(L, i) == LUA_TNIL ? 0 : Conv<Linked<T&>>::Match(L, i);
+  }
+  static Linked<T*> Get(lua_State* L, int i) { return Linked<T*>(Conv<T*>::Get(L, i)); }
+  static std::string Name(lua_State* L) { return Conv<T*>::Name(L); }
 };
 
 // The converter of a parameter or result type as written in a signature.

@@ -33,7 +33,8 @@ int RunWork(lua_State* L) {
   return failed ? lua_error(L) : std::min(lua_gettop(L), w->nresults);
 }
 
-// Pushes the function of RunProtected's call, made once per state (pushing a C function allocates).
+// Pushes the function of RunProtected's call, made once per state (pushing
+// a C function allocates).
 void PushRunWork(lua_State* L) {
   Registry& r = Registry::Of(L);
   if (r.runWork == LUA_NOREF) {

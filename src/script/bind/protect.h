@@ -19,17 +19,16 @@ void SetMessageHandler(lua_State* L, lua_CFunction handler);
 // a failing handler) is reported here, in the handler's words.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
 
+// ProtectedWork without its type: `run(L, work)`.
+void RunProtected(lua_State* L, int nargs, int nresults, void (*run)(lua_State*, void*),
+                  void* work);
+
 // Runs `work(L)` as a protected call: its stack is the `nargs` values on top
 // of the stack, and the `nresults` values it leaves on top (nil for any it
 // does not leave) come back in their place. What in it raises a Lua error (an
 // allocation when the script heap is full, a script's metamethod) or throws
 // is reported as ProtectedCall reports, the arguments are popped and
 // script::Error is thrown.
-template <class F>
-void ProtectedWork(lua_State* L, int nargs, int nresults, F work);
-
-void RunProtected(lua_State* L, int nargs, int nresults, void (*run)(lua_State*, void*),
-                  void* work);
 template <class F>
 void ProtectedWork(lua_State* L, int nargs, int nresults, F work) {
   RunProtected(
