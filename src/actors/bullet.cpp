@@ -2,6 +2,8 @@
 #include "actors/bullet.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "core/game.h"
 #include "core/wrap.h"
@@ -48,10 +50,29 @@ Bullet* Bullet::GetChild(int32_t i) const {
   return children[static_cast<size_t>(i)];
 }
 
-void Bullet::SetChild(Bullet* c) {
-  if (c == nullptr) return;
+bool Bullet::SetChild(Bullet* c) {
+  if (c == nullptr) return true;
+  if (c->Reaches(this)) return false;
   children.push_back(c);
   c->SetParent(this);
+  return true;
+}
+
+bool Bullet::Reaches(const Bullet* a) const {
+  if (a == this) return true;
+  if (children.empty()) return false;
+  // Each actor is walked once, so the walk ends whatever the entries name.
+  std::vector<const Bullet*> pending{this};
+  std::unordered_set<const Bullet*> seen{this};
+  while (!pending.empty()) {
+    const Bullet* b = pending.back();
+    pending.pop_back();
+    for (const Bullet* c : b->children) {
+      if (c == a) return true;
+      if (c != nullptr && seen.insert(c).second) pending.push_back(c);
+    }
+  }
+  return false;
 }
 
 void Bullet::RemoveChild(int32_t i) {

@@ -56,11 +56,15 @@ class Bullet {
   virtual bool CollectItems() { return false; }
   virtual void SetParent(Bullet* p) { parent = p; }
 
-  // Children: non-owning links; SetChild links both ways.
+  // Children: non-owning links; SetChild links both ways. No actor is ever
+  // its own child or descendant, since UpdateChildren would never end: a
+  // link that would close a circle is refused.
   int32_t GetChildCount() const { return static_cast<int32_t>(children.size()); }
   Bullet* GetChild(int32_t i) const;  // null out of range
-  void SetChild(Bullet* c);           // null is ignored
-  void RemoveChild(int32_t i);        // out of range does nothing
+  // Null is ignored. False, linking nothing on either side, when `c` is this
+  // actor or this actor is reached from `c` through children links.
+  bool SetChild(Bullet* c);
+  void RemoveChild(int32_t i);  // out of range does nothing
   void RemoveChildByTag(const std::string& t);
   bool IsExistChildByTag(const std::string& t) const;
   void UpdateChildren();
@@ -169,6 +173,9 @@ class Bullet {
   // Puts `co` in place of the update script, returning an unfinished old one
   // to the pool.
   void ReplaceScript(std::shared_ptr<Coroutine> co);
+  // Whether `a` is this actor or is reached from it through children links,
+  // whatever the entries name (dead or reset actors too).
+  bool Reaches(const Bullet* a) const;
   // Effects of PostUpdate that only enemies have.
   void SpawnHitSparks();
   void PayPointBlank();

@@ -90,7 +90,14 @@ void RegisterBullet(lua_State* L) {
       .Method("StopAnimation", [](Bullet& b) { b.StopAnimation(); })
       .Method("GetChildCount", [](Bullet& b) { return b.GetChildCount(); })
       .Method("GetChild", [](Bullet& b, int32_t i) { return b.GetChild(i); })
-      .Method("SetChild", [](Linked<Bullet&> b, Linked<Bullet*> c) { b.get().SetChild(c.get()); })
+      .Method("SetChild",
+              [](Linked<Bullet&> b, Linked<Bullet*> c) {
+                if (!b.get().SetChild(c.get())) {
+                  throw script::Refusal(
+                      "SetChild: the link would make a circle (an actor would be its own child "
+                      "or descendant)");
+                }
+              })
       .Method("RemoveChild", [](Bullet& b, int32_t i) { b.RemoveChild(i); })
       .Method("RemoveChildByTag", [](Bullet& b, const char* t) { b.RemoveChildByTag(t); })
       .Method("IsExistChildByTag", [](Bullet& b, const char* t) { return b.IsExistChildByTag(t); })

@@ -53,6 +53,10 @@ int PushCurrentError(lua_State* L) {
     throw;
   } catch (const script::Error& e) {
     lua_pushstring(L, e.what());  // a Lua error coming back from a nested call
+  } catch (const script::Refusal& e) {
+    luaL_where(L, 1);  // level 0 is the refusing function
+    lua_pushstring(L, e.what());
+    lua_concat(L, 2);
   } catch (const std::exception& e) {
     lua_pushfstring(L, "std::exception: '%s'", e.what());
   } catch (...) {

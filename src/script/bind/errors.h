@@ -16,6 +16,14 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a bound operation that refuses its call: the calling script gets
+// a Lua error at the line of the call ("SOURCE:LINE: " and the message), as
+// it gets the Lua library's own.
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A Lua value could not be converted to the type the program asked for.
 class CastFailed : public std::runtime_error {
  public:
@@ -34,7 +42,8 @@ std::string ErrorText(lua_State* L, int idx);
 namespace bind {
 
 // Pushes the text of the exception being handled (the "<kind>: '<message>'"
-// form, or a Lua error text unchanged) and returns -1.
+// form, a Lua error text unchanged, or a refusal at its caller's line) and
+// returns -1.
 int PushCurrentError(lua_State* L);
 
 }  // namespace bind
