@@ -116,11 +116,16 @@ bool Coroutine::ResumeThread() {
   running_ = true;
   const int rc = lua_resume(thread_, 1);
   running_ = false;
-  if (rc != 0 && rc != LUA_YIELD) {
+  const bool failed = rc != 0 && rc != LUA_YIELD;
+  if (failed) {
     Fail(script::ErrorText(thread_, -1));
-    return false;
+    // A failed thread keeps the stack it failed with, and all the script
+    // held in it; after a refusal of the script heap it goes now, so that
+    // the collection that follows gives that back.
+    if (script::Script::Instance().heap().refused()) DropThread();
   }
-  return true;
+  script::bind::AfterCall(main_);
+  return !failed;
 }
 
 void Coroutine::Fail(const std::string& message) {
@@ -138,10 +143,15 @@ void Coroutine::Stop() {
   finished_ = true;
 }
 
+void Coroutine::DropThread() {
+  threadRef_.Reset();
+  thread_ = nullptr;
+}
+
 bool Coroutine::Recycle() {
   // A suspended or failed thread cannot start a new function; a thread whose
   // function returned (or that never ran) can.
-  if (lua_status(thread_) != 0) {
+  if (thread_ == nullptr || lua_status(thread_) != 0) {
     if (!NewThread()) return false;
   } else {
     lua_settop(thread_, 0);

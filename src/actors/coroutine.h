@@ -17,7 +17,10 @@
 // Lua error. A thread that comes back to the pool suspended or failed is
 // replaced by a fresh one in the same slot; when no fresh one can be made
 // (reported), the coroutine leaves the pool for good. A thread whose
-// function returned is reused as it is.
+// function returned is reused as it is. A thread that fails after the script
+// heap refused an allocation is let go at once, so that the collection after
+// the resume (script/heap.h) frees what its stack held; its coroutine gets a
+// fresh thread when it comes back to the pool.
 #pragma once
 
 #include <cstdint>
@@ -71,9 +74,11 @@ class Coroutine {
   void Fail(const std::string& message);
   // False, with thread_ unchanged, when no thread could be made (reported).
   bool NewThread();
+  // Lets the thread go; thread_ is null until NewThread.
+  void DropThread();
 
   lua_State* main_ = nullptr;       // the script host's state; never closed
-  lua_State* thread_ = nullptr;     // null only when the first one could not be made
+  lua_State* thread_ = nullptr;     // null when none could be made, or dropped
   script::bind::LuaRef threadRef_;  // keeps thread_ alive
   bool started_ = false;            // the first step has run
   script::bind::LuaRef func_;

@@ -66,6 +66,7 @@ void Script::Init(const ApiHooks& api) {
   lua_checkstack(L, 2048);
   RunRuntimeModules(L);
   bind::SetMessageHandler(L, &Script::ErrorHandler);
+  bind::SetAfterCall(L, &ScriptHeap::Recover);
   if (api.registerApi != nullptr) api.registerApi(L);
   // The outcome of the macro text is not examined: it is fixed data.
   const int top = lua_gettop(L);
@@ -98,6 +99,7 @@ bool Script::DoFile() {
   }
   std::fflush(stdout);
   lua_settop(state_, top);
+  ScriptHeap::Recover(state_);
   return ran;
 }
 
@@ -119,6 +121,7 @@ bool Script::RunChunk(const void* data, size_t size, const char* chunkName, cons
     std::fflush(stdout);
   }
   lua_settop(state_, top);
+  ScriptHeap::Recover(state_);
   return ok;
 }
 

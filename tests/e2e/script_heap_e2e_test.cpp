@@ -1,7 +1,9 @@
-// The real program with a script that fills the script heap: every later call
-// into the scripts fails as a reported Lua error, the idle title still plays
-// its demonstration, and the run ends through its normal shut-down with its
-// records saved; nothing reaches Lua's panic.
+// The real program with a script that fills the script heap. What it keeps
+// makes every later call into the scripts fail as a reported Lua error, the
+// idle title still plays its demonstration, and the run ends through its
+// normal shut-down with its records saved; nothing reaches Lua's panic. What
+// it lets go of comes back at once: the demonstration plays as if nothing
+// had been filled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +42,38 @@ TEST(ScriptHeapRun, AScriptFillingTheHeapIsReportedAndTheRunEndsNormally) {
   EXPECT_EQ(states.damage, "");
   ASSERT_EQ(states.content.size(), 220u);
   EXPECT_EQ(states.content[7 * 4], 1);
+}
+
+// Init fills the heap to its last bytes with what it lets go of, catching
+// the failures; the idle title's demonstration then plays frame for frame as
+// it does without, with no error.
+TEST(ScriptHeapRun, AScriptThatFillsTheHeapAndLetsGoChangesNothing) {
+  stage_pack::PackOverlay overlay;
+  overlay.chunk =
+      "local SampleInit = Init\n"
+      "function Init()\n"
+      "  SampleInit()\n"
+      "  print_('filling')\n"
+      "  assert(not pcall(function()\n"
+      "    local t = {}\n"
+      "    for i = 1, 1e9 do t[i] = string.rep('x', 1048576) .. i end\n"
+      "  end))\n"
+      "  assert(not pcall(function() local t = {} while true do t = {t} end end))\n"
+      "end\n";
+  std::string logs[2];
+  for (int filling = 0; filling < 2; ++filling) {
+    SCOPED_TRACE(filling == 1 ? "filling" : "as composed");
+    const stage_pack::TestBinDir bin({}, "", filling == 1 ? overlay : stage_pack::PackOverlay{});
+    const std::string dir = bin.path() + "/";
+    const e2e::Result run =
+        e2e::Run(dir, {"QV_UNTHROTTLED=1", "QV_MAX_FRAMES=1500", "QV_STATE_HASH=hashes.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("filling") != std::string::npos, filling == 1) << run.out;
+    logs[filling] = ReadFile(dir + "hashes.txt");
+  }
+  EXPECT_NE(logs[0].find("\n100 "), std::string::npos) << "the demonstration stopped early";
+  EXPECT_EQ(logs[1], logs[0]);
 }
 
 }  // namespace

@@ -320,6 +320,98 @@ TEST(ScriptHeapTest, FullHeapFailsEveryCallAsAReportedError) {
   lua_close(L);
 }
 
+// A bare state on a script heap with the host's message handler and memory
+// recovery, and a ceiling `room` bytes above what it uses.
+struct RecoveringState {
+  explicit RecoveringState(size_t room) {
+    L = lua_newstate(&script::ScriptHeap::Alloc, &heap);
+    lua_atpanic(L, [](lua_State* S) -> int {
+      std::fprintf(stderr, "panic: %s\n", lua_tostring(S, -1));
+      std::abort();
+    });
+    luaL_openlibs(L);
+    script::bind::SetMessageHandler(L, &script::Script::ErrorHandler);
+    script::bind::SetAfterCall(L, &script::ScriptHeap::Recover);
+    EXPECT_EQ(luaL_dostring(L,
+                            "function Garbage() local t = {} for i = 1, 1e9 do\n"
+                            "  t[i] = string.rep('g', 65536) .. i end end\n"
+                            "function Caught() assert(not pcall(Garbage)) end\n"
+                            "function Keep() while true do kept = {kept} end end\n"
+                            "function Probe() local t = {} for i = 1, 100 do t[i] = {i} end end\n"
+                            "function Marks() marks = setmetatable({{}}, {__mode = 'v'}) end\n"
+                            "function Marked() assert(marks[1]) end"),
+              0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    heap.set_limit(heap.used() + room);
+  }
+  ~RecoveringState() { lua_close(L); }
+  // Form A; false when it failed (reported).
+  bool Call(const char* name) {
+    testing::internal::CaptureStdout();
+    bool ok = true;
+    try {
+      script::bind::CallGlobal(L, name);
+    } catch (const script::Error&) {
+      ok = false;
+    }
+    testing::internal::GetCapturedStdout();
+    return ok;
+  }
+
+  script::ScriptHeap heap;
+  lua_State* L = nullptr;
+};
+
+// What a call filled the heap with and let go of comes back as the call ends,
+// whether it failed or caught the failure itself: the next call runs. Below
+// the ceiling no call is followed by a collection.
+TEST(ScriptHeapTest, WhatACallLetGoOfAtTheCeilingIsCollectedAsItEnds) {
+  RecoveringState state(4 << 20);
+  ASSERT_TRUE(state.Call("Marks"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(state.Call("Probe"));
+  EXPECT_TRUE(state.Call("Marked")) << "collected below the ceiling";
+  const size_t base = state.heap.used();
+  for (const char* fill : {"Garbage", "Caught"}) {
+    SCOPED_TRACE(fill);
+    EXPECT_EQ(state.Call(fill), std::string(fill) == "Caught");
+    EXPECT_LT(state.heap.used(), base + (1 << 20));
+    EXPECT_TRUE(state.Call("Probe"));
+  }
+}
+
+// What a call keeps fills the heap for good: every call that needs memory
+// fails, and collecting after each would free next to nothing, so the
+// collections come after ever longer runs of failing calls, at most 64.
+// Once the script lets go, one of them frees the heap within that many calls.
+TEST(ScriptHeapTest, AHeapKeptFullIsCollectedLessOftenAndComesBackOnceLetGo) {
+  RecoveringState state(1 << 20);
+  lua_State* L = state.L;
+  EXPECT_FALSE(state.Call("Keep"));
+  // Room for what each failing call leaves behind (too little to count as
+  // freed), so that a collection shows in the heap's use.
+  for (int i = 0; i < 64; ++i) {
+    lua_getglobal(L, "kept");
+    lua_rawgeti(L, -1, 1);
+    lua_setglobal(L, "kept");
+    lua_pop(L, 1);
+  }
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  const size_t kept = state.heap.used();
+  int collections = 0;
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_FALSE(state.Call("Probe")) << i;
+    if (state.heap.used() < kept + 1024) ++collections;
+  }
+  EXPECT_GE(collections, 4);
+  EXPECT_LE(collections, 300 / 16);
+  lua_pushnil(L);
+  lua_setglobal(L, "kept");  // an existing global: nothing to allocate
+  int failed = 0;
+  while (!state.Call("Probe") && failed <= script::ScriptHeap::kMaxWait) ++failed;
+  EXPECT_LE(failed, script::ScriptHeap::kMaxWait);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(state.Call("Probe"));
+}
+
 TEST(ScriptHost, MacroGlobals) {
   auto& host = script::Script::Instance();
   host.Init(script::ApiHooks{});

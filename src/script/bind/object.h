@@ -125,8 +125,9 @@ class Registry {
 
   lua_State* main = nullptr;  // the state's main thread
   int emptyEnv = LUA_NOREF;
-  int messageHandler = LUA_NOREF;  // registry reference, or LUA_NOREF
-  int runWork = LUA_NOREF;         // registry reference to RunProtected's function
+  int messageHandler = LUA_NOREF;           // registry reference, or LUA_NOREF
+  int runWork = LUA_NOREF;                  // registry reference to RunProtected's function
+  void (*afterCall)(lua_State*) = nullptr;  // SetAfterCall (protect.h), or null
 
   // Anything the closures of this state refer to (overload sets, properties).
   template <class T>

@@ -46,6 +46,19 @@ void PushRunWork(lua_State* L) {
 
 }  // namespace
 
+void SetAfterCall(lua_State* L, void (*afterCall)(lua_State*)) {
+  Registry::Of(L).afterCall = afterCall;
+  // CollectGarbage runs through RunProtected's function: made now, before
+  // any script runs, if the message handler has not made it.
+  PushRunWork(L);
+  lua_pop(L, 1);
+}
+
+void AfterCall(lua_State* L) {
+  void (*afterCall)(lua_State*) = Registry::Of(L).afterCall;
+  if (afterCall != nullptr) afterCall(L);
+}
+
 void SetMessageHandler(lua_State* L, lua_CFunction handler) {
   Registry& r = Registry::Of(L);
   if (r.messageHandler != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, r.messageHandler);
@@ -75,8 +88,18 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
       std::printf("%s\n", ErrorReport(L, text, 0).c_str());
       std::fflush(stdout);
     }
+    AfterCall(L);
     throw Error(text);
   }
+  AfterCall(L);
+}
+
+void CollectGarbage(lua_State* L) {
+  lua_State* main = Registry::Of(L).main;
+  Work w{[](lua_State* S, void*) { lua_gc(S, LUA_GCCOLLECT, 0); }, nullptr, 0};
+  PushRunWork(main);
+  lua_pushlightuserdata(main, &w);
+  if (lua_pcall(main, 1, 0, 0) != 0) lua_pop(main, 1);
 }
 
 void RunProtected(lua_State* L, int nargs, int nresults, void (*run)(lua_State*, void*),

@@ -13,11 +13,25 @@ namespace script::bind {
 // call.h); it writes the report of a failed call.
 void SetMessageHandler(lua_State* L, lua_CFunction handler);
 
+// What runs after every protected call made here, failed or not, once the
+// stack is as the caller will find it (the script host gives back memory
+// there, script/heap.h); null for nothing.
+void SetAfterCall(lua_State* L, void (*afterCall)(lua_State*));
+// Runs it after a call made elsewhere (a resume).
+void AfterCall(lua_State* L);
+
 // Calls the value below the `nargs` arguments on top of the stack; on success
 // leaves `nresults` results, on failure pops everything and throws
 // script::Error. A failure the message handler never saw (no memory left, or
 // a failing handler) is reported here, in the handler's words.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
+
+// A full garbage collection, as a protected call on the main thread (`L` may
+// be a coroutine that failed). It reports nothing and runs no after-call
+// function; when it fails (its call finds no memory, a finalizer raises an
+// error), what it freed so far stays free. Needs SetMessageHandler or
+// SetAfterCall first.
+void CollectGarbage(lua_State* L);
 
 // ProtectedWork without its type: `run(L, work)`.
 void RunProtected(lua_State* L, int nargs, int nresults, void (*run)(lua_State*, void*),
