@@ -15,7 +15,9 @@ lua_State* MainState() { return script::Script::Instance().state(); }
 
 }  // namespace
 
-Coroutine::Coroutine() : main_(MainState()) { NewThread(); }
+Coroutine::Coroutine() : main_(MainState()), heap_(script::Script::Instance().heap()) {
+  NewThread();
+}
 
 Coroutine::~Coroutine() = default;
 
@@ -117,14 +119,13 @@ bool Coroutine::ResumeThread() {
   const int rc = lua_resume(thread_, 1);
   running_ = false;
   const bool failed = rc != 0 && rc != LUA_YIELD;
-  if (failed) {
-    Fail(script::ErrorText(thread_, -1));
+  if (failed) Fail(script::ErrorText(thread_, -1));
+  if (heap_.refused()) {
     // A failed thread keeps the stack it failed with, and all the script
-    // held in it; after a refusal of the script heap it goes now, so that
-    // the collection that follows gives that back.
-    if (script::Script::Instance().heap().refused()) DropThread();
+    // held in it: it goes first, so that the collection gives that back.
+    if (failed) DropThread();
+    script::ScriptHeap::Recover(main_);
   }
-  script::bind::AfterCall(main_);
   return !failed;
 }
 

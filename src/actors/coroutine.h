@@ -17,10 +17,12 @@
 // Lua error. A thread that comes back to the pool suspended or failed is
 // replaced by a fresh one in the same slot; when no fresh one can be made
 // (reported), the coroutine leaves the pool for good. A thread whose
-// function returned is reused as it is. A thread that fails after the script
-// heap refused an allocation is let go at once, so that the collection after
-// the resume (script/heap.h) frees what its stack held; its coroutine gets a
-// fresh thread when it comes back to the pool.
+// function returned is reused as it is.
+//
+// A resume during which the script heap refused an allocation is followed
+// by the heap's recovery (script/heap.h). A thread that failed then is let
+// go first, so that the collection frees what its stack held; its coroutine
+// gets a fresh thread when it comes back to the pool.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include <string>
 
 #include "script/bind/lua_ref.h"
+#include "script/heap.h"
 
 struct lua_State;
 class Bullet;
@@ -78,6 +81,7 @@ class Coroutine {
   void DropThread();
 
   lua_State* main_ = nullptr;       // the script host's state; never closed
+  script::ScriptHeap& heap_;        // its heap
   lua_State* thread_ = nullptr;     // null when none could be made, or dropped
   script::bind::LuaRef threadRef_;  // keeps thread_ alive
   bool started_ = false;            // the first step has run

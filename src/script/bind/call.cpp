@@ -42,10 +42,8 @@ int Resume(lua_State* thread, int nargs) {
   if (rc != 0 && rc != LUA_YIELD) {
     std::string text = ErrorText(thread, -1);
     lua_pop(thread, 1);
-    AfterCall(thread);
     throw Error(text);
   }
-  AfterCall(thread);
   return lua_gettop(thread);  // the values yielded or returned
 }
 

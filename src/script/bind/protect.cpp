@@ -54,11 +54,6 @@ void SetAfterCall(lua_State* L, void (*afterCall)(lua_State*)) {
   lua_pop(L, 1);
 }
 
-void AfterCall(lua_State* L) {
-  void (*afterCall)(lua_State*) = Registry::Of(L).afterCall;
-  if (afterCall != nullptr) afterCall(L);
-}
-
 void SetMessageHandler(lua_State* L, lua_CFunction handler) {
   Registry& r = Registry::Of(L);
   if (r.messageHandler != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, r.messageHandler);
@@ -71,7 +66,8 @@ void SetMessageHandler(lua_State* L, lua_CFunction handler) {
 }
 
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
-  const int handlerRef = Registry::Of(L).messageHandler;
+  const Registry& registry = Registry::Of(L);
+  const int handlerRef = registry.messageHandler;
   int handler = 0;
   if (handlerRef != LUA_NOREF) {
     handler = lua_gettop(L) - nargs;
@@ -88,10 +84,10 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
       std::printf("%s\n", ErrorReport(L, text, 0).c_str());
       std::fflush(stdout);
     }
-    AfterCall(L);
+    if (registry.afterCall != nullptr) registry.afterCall(L);
     throw Error(text);
   }
-  AfterCall(L);
+  if (registry.afterCall != nullptr) registry.afterCall(L);
 }
 
 void CollectGarbage(lua_State* L) {

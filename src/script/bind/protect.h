@@ -15,10 +15,9 @@ void SetMessageHandler(lua_State* L, lua_CFunction handler);
 
 // What runs after every protected call made here, failed or not, once the
 // stack is as the caller will find it (the script host gives back memory
-// there, script/heap.h); null for nothing.
+// there, script/heap.h); null for nothing. A resume is not made here: its
+// caller runs what it needs itself.
 void SetAfterCall(lua_State* L, void (*afterCall)(lua_State*));
-// Runs it after a call made elsewhere (a resume).
-void AfterCall(lua_State* L);
 
 // Calls the value below the `nargs` arguments on top of the stack; on success
 // leaves `nresults` results, on failure pops everything and throws
