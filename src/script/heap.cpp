@@ -36,14 +36,18 @@ ScriptHeap* ScriptHeap::Of(lua_State* L) {
 
 void ScriptHeap::Recover(lua_State* L) {
   ScriptHeap* heap = Of(L);
-  if (heap == nullptr || !heap->refused_) return;
+  // A finalizer that the collection runs may call into the state: what it
+  // meets waits for the next call.
+  if (heap == nullptr || !heap->refused_ || heap->collecting_) return;
   heap->refused_ = false;
   if (heap->skip_ > 0) {
     --heap->skip_;
     return;
   }
   // A refusal during the collection's own call sets the mark again.
+  heap->collecting_ = true;
   bind::CollectGarbage(L);
+  heap->collecting_ = false;
   const size_t free = heap->limit_ - std::min(heap->used_, heap->limit_);
   if (free < heap->limit_ / 64) {
     heap->wait_ = std::clamp(heap->wait_ * 2, 1, kMaxWait);

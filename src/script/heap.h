@@ -59,6 +59,7 @@ class ScriptHeap {
   bool refused_ = false;
   int skip_ = 0;  // refusals to let pass before the next collection
   int wait_ = 0;  // skip_ after the next collection that leaves the heap full
+  bool collecting_ = false;
 };
 
 }  // namespace script
