@@ -11,16 +11,6 @@ namespace {
 
 using ActorScriptTest = ActorTest;
 
-std::shared_ptr<Bullet> SpawnScripted(const std::string& func) {
-  return SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, func, 100, 100, 0, 0);
-}
-
-// One frame of an actor as the stage runs it.
-void Frame(Bullet& b) {
-  if (!b.isdead) b.Update();
-  if (!b.isdead) b.PostUpdate();
-}
-
 TEST_F(ActorScriptTest, ProtocolFirstResumeYieldsAndFinish) {
   Run(R"(
     log = {}

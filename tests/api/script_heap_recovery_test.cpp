@@ -74,15 +74,6 @@ constexpr const char* kFillers = R"(
   end
 )";
 
-std::shared_ptr<Bullet> SpawnScripted(const std::string& func) {
-  return SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, func, 100, 100, 0, 0);
-}
-
-void Frame(Bullet& b) {
-  if (!b.isdead) b.Update();
-  if (!b.isdead) b.PostUpdate();
-}
-
 class ScriptHeapRecoveryTest : public ActorTest {
  protected:
   void SetUp() override {

@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,15 @@ class ActorTest : public ::testing::Test {
     for (auto& t : g.textures) t = nullptr;
     g.player.reset();
     host_.Release();
+  }
+  // An enemy at (100, 100) running the update function `func`.
+  static std::shared_ptr<Bullet> SpawnScripted(const std::string& func) {
+    return SpawnScriptBullet(*Game::Instance().enemyList, 300, -1, func, 100, 100, 0, 0);
+  }
+  // One frame of an actor as the stage runs it.
+  static void Frame(Bullet& b) {
+    if (!b.isdead) b.Update();
+    if (!b.isdead) b.PostUpdate();
   }
   // Runs Lua source in the game's state; fails the test on an error.
   void Run(const std::string& src) {
